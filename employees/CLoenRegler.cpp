@@ -2,6 +2,12 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CMedarbejderTabeller.h"
+#include "data/SkriveFejl.h"
+#include "data/TabelRows.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
 #include "employees/CTillaegFradragData.h"
 #include "platform/Clock.h"
 
@@ -342,6 +348,37 @@ void CLoenRegler::ForeslaaValg(LoenFelter& f, int afloenForm, int afloenPeriode)
     f.valg[ID_FERIE_AKKORD] = r.ferie_af_akkord;
     if (r.atp_aud_timer >= 0.0)
         f.egneAtpTimer = CBeloebFormat().FormatTrimDecimals(r.atp_aud_timer);
+}
+
+Raekkeudfald CLoenRegler::GemFerietillaeg(CLoenDatabase* database, CTillaegFradragTabel& tabel,
+                                         const CTillaegFradragData& line)
+{
+    const platform::db::CAendring aendringsnavn("CLoenRegler::GemFerietillaeg");
+    const skrivefejl::CSkrivning skrivning(database->GetDatabase());
+    bool flyttet = false;
+    bool skrivefejl = false;
+    const AnsatUdfald udfald = AendrAnsat(database, line.se_nr, line.cpr_nr, [&] {
+        // The line belongs to the period shown: the current row must still be it.
+        CMedarbejdereTabel medarbejdere(database);
+        bool fejlet = false;
+        const bool fundet = tabelrows::ReadFirst(
+            medarbejdere,
+            medarbejdere.TableSql("select cpr_nr from %s where se_nr = ? and cpr_nr = ? and "
+                                  "nyeste = -1 and startdato = ? and slutdato = ?"),
+            {line.se_nr, line.cpr_nr, line.startdato, line.slutdato}, [] {}, true, &fejlet);
+        flyttet = !fundet && !fejlet;
+        if (!fundet)
+            return false;
+        skrivefejl = !tabel.WriteRow(line, true);
+        return !skrivefejl;
+    });
+    if (udfald == AnsatUdfald::Gjort)
+        return udfald;
+    if (flyttet || udfald == AnsatUdfald::Borte)
+        return AnsatUdfald::Borte;
+    if (skrivefejl)
+        platform::ui::Warning(skrivning.Tekst("Ferietillægget kunne ikke gemmes."));
+    return AnsatUdfald::Fejlet;
 }
 
 CTillaegFradragData CLoenRegler::FerietillaegLinje(const CMedarbejderData& scratch,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "data/CTabel.h"
 #include "data/FeltArt.h"
 #include "platform/DateTime.h"
 
@@ -9,9 +10,11 @@
 #include <optional>
 #include <string>
 
+class CLoenDatabase;
 class CMedarbejderData;
 class CMedarbejdereTabel;
 class CTillaegFradragData;
+class CTillaegFradragTabel;
 
 /// The contents and states of the pay page's controls.
 struct LoenFelter
@@ -131,6 +134,15 @@ public:
     static CTillaegFradragData FerietillaegLinje(const CMedarbejderData& scratch,
                                                  double grundlag, double pct, int fraMaaned,
                                                  int fraAar, int tilMaaned, int tilAar);
+    /// Stores the holiday-supplement line after its two dialogs, through tabel: in one
+    /// transaction the employee's current row is read again, and the line is added only
+    /// while that is still the period the line belongs to (its start and end dates). Gjort;
+    /// Borte when the employee or the period is no longer current (nothing told); Fejlet
+    /// when it could not be stored, told as "Ferietillægget kunne ikke gemmes." with the
+    /// cause.
+    [[nodiscard]] static Raekkeudfald GemFerietillaeg(CLoenDatabase* database,
+                                                     CTillaegFradragTabel& tabel,
+                                                     const CTillaegFradragData& line);
 
 private:
     const std::array<double, 3>* Band() const;

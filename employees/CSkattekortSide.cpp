@@ -347,12 +347,19 @@ bool CSkattekortSide::DeleteSelected()
     if (index < 0)
         return false;
     const CSkattekortData card = m_cards[static_cast<std::size_t>(index)];
-    if (m_tabel->ExecuteSql(
-            m_tabel->TableSql("delete from %s where cpr_nr = ? and se_nr = ? and dato = ?"),
-            {m_cprNr, m_seNr, card.dato}) == -1)
+    const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
+    bool slettet = false;
     {
-        // The table's own message has told what failed.
-        platform::ui::Warning(kIkkeSlettet);
+        // Told once below, with the cause.
+        const CStilleSkrivefejl stille;
+        slettet = m_tabel->ExecuteSql(
+                      m_tabel->TableSql("delete from %s where cpr_nr = ? and se_nr = ? and "
+                                        "dato = ?"),
+                      {m_cprNr, m_seNr, card.dato}) != -1;
+    }
+    if (!slettet)
+    {
+        platform::ui::Warning(skrivning.Tekst(kIkkeSlettet));
         Reload();
         return false;
     }

@@ -1,9 +1,12 @@
 #include "employees/CTaellevaerkTabel.h"
+#include "employees/RaekkeGemning.h"
 
 #include "data/TabelSkriv.h"
 
 #include "data/TabelKolonner.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
+#include "platform/MessageHook.h"
 
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
@@ -108,6 +111,28 @@ bool CTaellevaerkTabel::WriteRow(const CTaellevaerkData& definition, bool insert
 {
     return tabelskriv::WriteById(*this, definition.id, insert,
                                  [&](CDaoRecordset& rs) { WriteFields(definition, rs); });
+}
+
+Raekkeudfald CTaellevaerkTabel::GemRettet(const CTaellevaerkData& laest,
+                                           CTaellevaerkData& rettet)
+{
+    const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::GemRettet");
+    const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
+    Raekkeudfald udfald = Raekkeudfald::Fejlet;
+    D gemt = rettet;
+    if (tabelrows::StilleTransaktion(GetLoenDatabase(), [&] {
+            udfald = FletRaekke<D>(*this, kSpan, laest, gemt, &CTaellevaerkTabel::ReadRow,
+                                   [this](const D& ny) { return WriteRow(ny, false); });
+            return udfald == Raekkeudfald::Gjort;
+        }))
+    {
+        rettet = gemt;
+        return Raekkeudfald::Gjort;
+    }
+    if (udfald == Raekkeudfald::Borte)
+        return udfald;
+    platform::ui::Warning(skrivning.Tekst("Tælleværket kunne ikke gemmes."));
+    return Raekkeudfald::Fejlet;
 }
 
 int CTaellevaerkTabel::InsertRow(const CTaellevaerkData& definition)

@@ -66,6 +66,12 @@ public:
     /// Adds the definition as a new row; the id the database gave it, or 0 when nothing
     /// was written.
     [[nodiscard]] int InsertRow(const CTaellevaerkData& definition);
+    /// The definition dialog's change (FletRaekke, in one write transaction): only the
+    /// fields the user changed since laest are written over the row as it stands; told as
+    /// "Tælleværket kunne ikke gemmes." with the cause when that fails. rettet becomes the
+    /// row as stored.
+    [[nodiscard]] Raekkeudfald GemRettet(const CTaellevaerkData& laest,
+                                           CTaellevaerkData& rettet);
     [[nodiscard]] bool Write(const CTaellevaerkData& definition, bool insert)
     {
         return WriteRow(definition, insert);

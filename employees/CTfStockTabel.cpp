@@ -1,4 +1,5 @@
 #include "employees/CTfStockTabel.h"
+#include "employees/RaekkeGemning.h"
 
 #include "data/Laesefejl.h"
 #include "data/SkriveFejl.h"
@@ -119,6 +120,27 @@ bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)
 {
     return tabelskriv::WriteById(*this, line.id, insert,
                                  [&](CDaoRecordset& rs) { WriteFields(line, rs); });
+}
+
+Raekkeudfald CTfStockTabel::GemRettet(const CTfStockData& laest, CTfStockData& rettet)
+{
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::GemRettet");
+    const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
+    Raekkeudfald udfald = Raekkeudfald::Fejlet;
+    D gemt = rettet;
+    if (tabelrows::StilleTransaktion(GetLoenDatabase(), [&] {
+            udfald = FletRaekke<D>(*this, kSpan, laest, gemt, &CTfStockTabel::ReadRow,
+                                   [this](const D& ny) { return WriteRow(ny, false); });
+            return udfald == Raekkeudfald::Gjort;
+        }))
+    {
+        rettet = gemt;
+        return Raekkeudfald::Gjort;
+    }
+    if (udfald == Raekkeudfald::Borte)
+        return udfald;
+    platform::ui::Warning(skrivning.Tekst("Linien kunne ikke gemmes."));
+    return Raekkeudfald::Fejlet;
 }
 
 int CTfStockTabel::Insert(const CTfStockData& line)

@@ -142,6 +142,10 @@ private:
     /// Writes a new row of the year and reads the year's rows back, in one transaction;
     /// told with the cause, nothing written, when either fails.
     void SkrivNyRaekke(const std::function<bool()>& skrivOgLaes);
+    /// Edits the old-act year's newest row: the fields the user changed are laid over the
+    /// row as it stands in the write transaction (fletning::GemFlettet); refused and told
+    /// when another workstation changed the amount and days too, or the row is no longer
+    /// the year's newest.
     void RedigerGammel();
     void RedigerNy();
     bool SletNy();
@@ -167,10 +171,9 @@ private:
                                        CFerienedskrivData& redigeret,
                                        const CMedarbejderData& current);
     /// Inside the write transaction: whether the year's rows are still those the list
-    /// shows (old act: every ledger row; new act: every write-down, the newest as nyeste
-    /// when given). Sets aendret when they are not; false too when they could not be read
-    /// (told by the table).
-    [[nodiscard]] bool SomVist(bool& aendret, const CFerienedskrivData* nyeste = nullptr);
+    /// shows (old act: every ledger row; new act: every write-down). Sets aendret when they
+    /// are not; false too when they could not be read (told by the table).
+    [[nodiscard]] bool SomVist(bool& aendret);
     /// Tells that the year was changed from another workstation and shows it as stored.
     void FortaelAendret();
     /// True, after one message naming the employee, the year and the cause, when a read

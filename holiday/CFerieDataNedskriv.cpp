@@ -11,6 +11,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Fletning.h"
 #include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
@@ -101,7 +102,7 @@ void SetPayoutValues(CTillaegFradragData& line, const CFerienedskrivData& w)
 }
 } // namespace
 
-bool CFerieData::SomVist(bool& aendret, const CFerienedskrivData* nyeste)
+bool CFerieData::SomVist(bool& aendret)
 {
     aendret = false;
     bool laest = false;
@@ -113,12 +114,9 @@ bool CFerieData::SomVist(bool& aendret, const CFerienedskrivData* nyeste)
     }
     else
     {
-        CFerienedskrivArray vist = m_nedskrivninger;
-        if (nyeste != nullptr && !vist.empty())
-            vist.back() = *nyeste;
         CFerienedskrivArray rows;
         laest = m_nedskriv->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
-        aendret = laest && !SameRows(rows, vist);
+        aendret = laest && !SameRows(rows, m_nedskrivninger);
     }
     return laest && !aendret;
 }
@@ -241,10 +239,12 @@ void CFerieData::OnRedigerNedskrivning()
 
 void CFerieData::RedigerGammel()
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::RedigerGammel");
     CFerieregnskabData redigeret;
     CFerieregnskabData forrige;
     if (!ReadOldActRows(redigeret, &forrige))
         return;
+    const CFerieregnskabData laest = redigeret;
     if (m_raekker.size() == 1)
     {
         CFerieopgoerelse opgoerelse(redigeret);
@@ -261,10 +261,41 @@ void CFerieData::RedigerGammel()
             return;
         nedskrivning.Ok();
     }
+    // Only what the user changed is laid over the row as it stands now; the amount and the
+    // days are one value, refused when another workstation changed them too. The row must
+    // still be the year's newest (its balance).
+    using D = CFerieregnskabData;
+    static const std::vector<fletning::Gruppe<D>> kGrupper = {
+        {"Feriepengene og feriedagene", {&D::godtg, &D::dage}}, {nullptr, {&D::memo}}};
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    if (m_regnskab->WriteRow(redigeret, false) != 1)
+    bool flyttet = false;
+    bool laesefejl = false;
+    std::string modstrid;
+    const bool gjort = tabelrows::StilleTransaktion(m_database, [&] {
+        CFerieregnskabArray rows;
+        laesefejl = !m_regnskab->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
+        flyttet = !laesefejl && (rows.empty() || rows.back().id != laest.id);
+        if (laesefejl || flyttet)
+            return false;
+        const CFerieregnskabData& nu = rows.back();
+        fletning::Resultat<D> flettet = fletning::Flet<D>(laest, laest, redigeret, nu, kGrupper);
+        modstrid = flettet.modstrid;
+        if (!modstrid.empty())
+            return false;
+        redigeret = flettet.raekke;
+        return SameRow(redigeret, nu) || m_regnskab->WriteRow(redigeret, false) == 1;
+    });
+    if (!gjort)
     {
-        IkkeGemt(skrivning);
+        if (!modstrid.empty())
+        {
+            ui::Warning(fletning::ModstridTekst(modstrid, "Listen viser nu det gemte."));
+            SelectAar(m_selectedAar);
+        }
+        else if (flyttet)
+            FortaelAendret();
+        else if (!laesefejl)
+            IkkeGemt(skrivning);
         return;
     }
     if (m_raekker.empty() || m_vist.empty() || m_vist.back().id != redigeret.id)
@@ -313,15 +344,13 @@ void CFerieData::RedigerNy()
 
     if (lineGone)
     {
-        // The payout line was deleted on the pay page: the link is stale.
+        // The payout line was deleted on the pay page: the link is stale. It is cleared with
+        // the edit, in its transaction; left stale on "Afbryd", it is found stale again.
         for (CFerienedskrivData* w : {&redigeret, &uaendret})
         {
             w->slutdato = CDateTime();
             w->tfid = 0;
         }
-        // Left stale when this fails, the link is found stale and cleared again next time;
-        // the edit below stores the cleared link with the rest.
-        (void)m_nedskriv->WriteRow(redigeret, false);
     }
 
     CNedskrivFerie nedskrivning(m_saldo, redigeret, payoutDate);
@@ -336,7 +365,7 @@ void CFerieData::RedigerNy()
 
         const bool linkUnchanged = SameDate(redigeret.slutdato, uaendret.slutdato) &&
                                    redigeret.tfid == uaendret.tfid;
-        if (redigeret.dage == uaendret.dage && redigeret.godtg == uaendret.godtg &&
+        if (!lineGone && redigeret.dage == uaendret.dage && redigeret.godtg == uaendret.godtg &&
             redigeret.memo == uaendret.memo && (!offered || linkUnchanged))
             return;
 
@@ -373,7 +402,7 @@ CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,
         // Another workstation's change of the year's write-downs while the dialog was open
         // is kept: nothing is written over it.
         bool aendret = false;
-        if (!SomVist(aendret, &uaendret))
+        if (!SomVist(aendret))
             return aendret ? Skrevet::Aendret : Skrevet::Fejlet;
         if ((udbetaling && !WritePayoutLine(uaendret, redigeret, current))
             || m_nedskriv->WriteRow(redigeret, false) != 1)

@@ -54,8 +54,6 @@ std::span<const tabelkolonner::Kolonne<D>> Kolonner()
 
 constexpr const char* kSelectAar =
     "select * from %s where cpr_nr = ? and se_nr = ? and aar = ? order by id";
-constexpr const char* kUnbind =
-    "update %s set slutdato=0,tfid=0 where slutdato = ? and cpr_nr = ? and se_nr = ?";
 constexpr const char* kSelectNyeAar =
     "select * from %s where aar >= 2020 and aar < 9999 order by se_nr,cpr_nr,aar,id";
 
@@ -106,15 +104,6 @@ bool CFerienedskrivTabel::SelectAar(const std::string& cprNr, const std::string&
                            ReadRow(row, rs);
                            rows.push_back(row);
                        });
-}
-
-bool CFerienedskrivTabel::UnbindPeriode(const std::string& cprNr, const std::string& seNr,
-                                        const CDateTime& slutdato)
-{
-    const platform::db::CAendring aendringsnavn("CFerienedskrivTabel::UnbindPeriode");
-    if (!TableExists())
-        return true;
-    return ExecuteSql(TableSql(kUnbind), {slutdato, cprNr, seNr}) != -1;
 }
 
 namespace

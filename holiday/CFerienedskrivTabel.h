@@ -28,12 +28,6 @@ public:
     /// table's message) when they could not all be read.
     [[nodiscard]] bool SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
                                  CFerienedskrivArray& rows);
-    /// Releases the write-downs paid out in the pay period ending slutdato (its slutdato
-    /// and tfid back to 0), as when that period is removed. False (after a warning) when
-    /// the statement failed.
-    bool UnbindPeriode(const std::string& cprNr, const std::string& seNr,
-                       const platform::CDateTime& slutdato);
-
     /// The one-off conversion: each later "Ferieregnskab" row of a new-act year becomes a
     /// write-down of the difference to the row before it. All or nothing; false (after a
     /// message) when it failed.

@@ -36,8 +36,6 @@ constexpr const char* kSelectPeriode =
     "select * from %s where cprnr = ? and senr = ? and slutdato=? order by aar asc";
 constexpr const char* kDeletePeriode =
     "delete from %s where cprnr = ? and senr = ? and slutdato=?";
-constexpr const char* kMovePeriode =
-    "update %s set slutdato=? where cprnr = ? and senr = ? and slutdato=?";
 } // namespace
 
 CGemtFerieregnskabTabel::CGemtFerieregnskabTabel(CLoenDatabase* database) : CTabel(database)
@@ -140,14 +138,4 @@ bool CGemtFerieregnskabTabel::DeletePeriode(const std::string& cprNr, const std:
     if (!TableExists())
         return true;
     return ExecuteSql(TableSql(kDeletePeriode), {cprNr, seNr, slutdato}) != -1;
-}
-
-bool CGemtFerieregnskabTabel::MovePeriode(const std::string& cprNr, const std::string& seNr,
-                                          const CDateTime& gammelSlutdato,
-                                          const CDateTime& nySlutdato)
-{
-    const platform::db::CAendring aendringsnavn("CGemtFerieregnskabTabel::MovePeriode");
-    if (!TableExists())
-        return true;
-    return ExecuteSql(TableSql(kMovePeriode), {nySlutdato, cprNr, seNr, gammelSlutdato}) != -1;
 }

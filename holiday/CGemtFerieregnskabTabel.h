@@ -38,10 +38,6 @@ public:
     /// Deletes the period's lines; false (after a warning) when the statement failed.
     [[nodiscard]] bool DeletePeriode(const std::string& cprNr, const std::string& seNr,
                                      const platform::CDateTime& slutdato);
-    /// Moves the period's lines to a new end date; false (after a warning) on failure.
-    bool MovePeriode(const std::string& cprNr, const std::string& seNr,
-                     const platform::CDateTime& gammelSlutdato,
-                     const platform::CDateTime& nySlutdato);
 
 private:
     void Upgrade();

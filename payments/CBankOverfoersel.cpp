@@ -7,6 +7,7 @@
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/FilBesked.h"
+#include "data/Fletning.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
@@ -16,6 +17,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +235,26 @@ bool OverfoerBankValg(const CFirmaData& laest, const BankValg& vist, const BankV
         changed = changed || !fletning::Ens(flettet.raekke, firma, gruppe);
     firma = flettet.raekke;
     return changed;
+}
+
+BankGemning GemBankValg(CLoenDatabase* db, const std::string& seNr, const CFirmaData& laest,
+                        const BankValg& vist, const BankValg& valg, CFirmaData& firma)
+{
+    const platform::db::CAendring aendringsnavn("GemBankValg");
+    std::string modstrid;
+    const Raekkeudfald gemt = CVirksomhedsdataTabel(db).GemAendring(
+        seNr, [&](CFirmaData& nu) { return OverfoerBankValg(laest, vist, valg, nu, modstrid); },
+        "Bankoplysningerne kunne ikke gemmes i databasen.", &firma);
+    if (gemt == Raekkeudfald::Borte)
+        return BankGemning::Borte;
+    if (gemt != Raekkeudfald::Gjort)
+        return BankGemning::Fejlet;
+    if (!modstrid.empty())
+    {
+        ui::Warning(fletning::ModstridTekst(modstrid));
+        return BankGemning::Afvist;
+    }
+    return BankGemning::Gemt;
 }
 
 std::optional<std::vector<CBankOverfoersel::Dato>>

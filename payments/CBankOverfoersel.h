@@ -114,6 +114,26 @@ BankValg BankValgAf(const CFirmaData& firma);
 bool OverfoerBankValg(const CFirmaData& laest, const BankValg& vist, const BankValg& valg,
                       CFirmaData& firma, std::string& modstrid);
 
+/// What the bank tab's store came to.
+enum class BankGemning
+{
+    /// The changed choices are stored (or there was nothing to store).
+    Gemt,
+    /// The account was changed from another workstation too: nothing stored, told.
+    Afvist,
+    /// The company is gone: nothing stored, nothing told.
+    Borte,
+    /// Not stored; told with the cause.
+    Fejlet
+};
+
+/// The bank tab's store: in one write transaction the company row is read again and the
+/// choices of valg that differ from vist are laid over it (OverfoerBankValg, with laest the
+/// row as the tab read it). firma gets the row as it now stands (Gemt and Afvist).
+[[nodiscard]] BankGemning GemBankValg(CLoenDatabase* db, const std::string& seNr,
+                                      const CFirmaData& laest, const BankValg& vist,
+                                      const BankValg& valg, CFirmaData& firma);
+
 /// The pay-transfer view's data: disposition dates and pay rows of one company.
 class CBankOverfoersel
 {

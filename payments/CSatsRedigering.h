@@ -31,6 +31,8 @@ public:
     /// Takes the cut-over date and the known-through year. Refused, with a Danish text, when
     /// the date is not after the previous set's date or the year lies before it.
     bool SaetFraOgKendtTil(const platform::CDateTime& fra, int kendtTil, std::string& fejl);
+    /// Every set as shown before the edits (the proposed new sets among them, id 0).
+    const std::vector<DateretSats>& Vist() const { return m_original; }
     /// Every set with the edits; amounts changed by the user name the user as source.
     std::vector<DateretSats> Resultat() const;
 

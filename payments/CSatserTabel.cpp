@@ -5,6 +5,7 @@
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -163,17 +164,88 @@ bool CSatserTabel::SaveAll(const std::vector<DateretSats>& satser)
     }
 }
 
-bool GemSatser(CLoenDatabase* database, CSettings& settings,
-               const std::vector<DateretSats>& satser)
+namespace
 {
-    if (!CSatserTabel(database).SaveAll(satser))
-        return false;
-    std::vector<DateretSats> laest;
-    if (!CSatserTabel(database).ReadAll(laest) || laest.empty())
-        laest = satser;
-    settings.satsRegister.Set(std::move(laest));
+
+bool Ens(const DateretSats& a, const DateretSats& b)
+{
+    return a.id == b.id && a.ordning == b.ordning && a.fra == b.fra &&
+           a.kendtTil == b.kendtTil && a.satser == b.satser && a.kilde == b.kilde;
+}
+
+/// The register and the settings' tables from the sets as stored.
+void TilRegister(CSettings& settings, std::vector<DateretSats> satser)
+{
+    if (satser.empty())
+        return;
+    settings.satsRegister.Set(std::move(satser));
     settings.satsRegister.TilSettings(settings);
-    return true;
+}
+
+} // namespace
+
+SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
+                      const std::vector<DateretSats>& vist,
+                      const std::vector<DateretSats>& rettet)
+{
+    const platform::db::CAendring aendringsnavn("GemSatser");
+    const skrivefejl::CSkrivning skrivning(database->GetDatabase());
+    CSatserTabel tabel(database);
+    bool aendret = false;
+    bool laesefejl = false;
+    std::vector<DateretSats> gemte;
+    const bool gjort = tabelrows::StilleTransaktion(database, [&] {
+        std::vector<DateretSats> nu;
+        if (!tabel.ReadAll(nu))
+        {
+            laesefejl = true;
+            return false;
+        }
+        for (std::size_t i = 0; i < rettet.size(); ++i)
+        {
+            const DateretSats& ny = rettet[i];
+            const bool nySats = ny.id == 0;
+            if (!nySats && i < vist.size() && Ens(ny, vist[i]))
+                continue;
+            const auto stored = std::find_if(nu.begin(), nu.end(), [&](const DateretSats& s) {
+                return nySats ? s.ordning == ny.ordning && s.fra == ny.fra : s.id == ny.id;
+            });
+            if (!nySats && stored != nu.end() && Ens(*stored, ny))
+                continue; // the same change made elsewhere
+            if (nySats ? stored != nu.end()
+                       : stored == nu.end() || i >= vist.size() || !Ens(*stored, vist[i]))
+            {
+                aendret = true;
+                return false;
+            }
+            if (!tabelskriv::WriteById(tabel, ny.id, nySats,
+                                       [&](db::CDaoRecordset& rs) { WriteRow(ny, rs); }))
+                return false;
+        }
+        if (!tabel.ReadAll(gemte))
+        {
+            laesefejl = true;
+            return false;
+        }
+        return true;
+    });
+    if (gjort)
+    {
+        TilRegister(settings, std::move(gemte));
+        return SatsGemning::Gemt;
+    }
+    if (!aendret)
+    {
+        if (!laesefejl)
+            platform::ui::Warning(skrivning.Tekst("Satserne kunne ikke gemmes. Intet er ændret."));
+        return SatsGemning::Fejlet;
+    }
+    platform::ui::Warning("Satserne er ændret fra en anden arbejdsstation, efter at de blev vist "
+                          "her. Intet er gemt herfra; de gemte satser vises nu.");
+    std::vector<DateretSats> laest;
+    if (tabel.ReadAll(laest))
+        TilRegister(settings, std::move(laest));
+    return SatsGemning::Aendret;
 }
 
 bool SpoergOmAtpAar(CLoenDatabase* database, CSettings& settings, int year,
@@ -200,7 +272,9 @@ bool SpoergOmAtpAar(CLoenDatabase* database, CSettings& settings, int year,
                 for (DateretSats& s : satser)
                     if (s.ordning == k && s.fra == ny->fra)
                         s.kendtTil = std::max(s.kendtTil, year);
-        return GemSatser(database, settings, satser);
+        const std::vector<DateretSats> vist = reg.Alle();
+        return GemSatser(database, settings, vist, satser) == SatsGemning::Gemt ||
+               year <= reg.KendtTil(true);
     }
     if (aabn)
         aabn(year);

@@ -26,14 +26,34 @@ public:
     void BringUp(CSettings& settings);
     /// Every set; false when the table could not be read.
     [[nodiscard]] bool ReadAll(std::vector<DateretSats>& satser);
-    /// Replaces every row by the sets, as one change. False, with a warning, when not.
+    /// Start-up's first filling of a new table: replaces every row by the sets, as one
+    /// change. False, with a warning, when not.
     [[nodiscard]] bool SaveAll(const std::vector<DateretSats>& satser);
 };
 
-/// Stores the sets and puts them into the settings' register and tables (the caller saves
-/// the settings). False when the sets could not be stored (nothing changed then).
-[[nodiscard]] bool GemSatser(CLoenDatabase* database, CSettings& settings,
-                             const std::vector<DateretSats>& satser);
+/// What storing the user's rates came to.
+enum class SatsGemning
+{
+    /// Stored (or nothing to store).
+    Gemt,
+    /// A set the user changed was changed or removed from another workstation since it was
+    /// shown, or a new set's scheme and date were stored there meanwhile: nothing stored,
+    /// told; the register holds the sets as stored now.
+    Aendret,
+    /// Not stored; told with the cause.
+    Fejlet
+};
+
+/// The user's change of the rate sets: vist are the sets as shown (the register's, with any
+/// new set proposed, id 0), rettet the same sets as the user left them. Inside one write
+/// transaction the sets are read again; each set that differs from its shown self is
+/// written by its id (a new set added), and only while the stored set is still the one
+/// shown. Sets another workstation added or changed, that the user did not change, are
+/// kept. Then the register and the settings' tables hold every set as stored (the caller
+/// saves the settings).
+[[nodiscard]] SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
+                                    const std::vector<DateretSats>& vist,
+                                    const std::vector<DateretSats>& rettet);
 
 /// The question for a year after the years the ATP rates are known for: Yes records the
 /// year as known for the newest sets; No opens the rates for that year (aabn). True when

@@ -5,7 +5,6 @@
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/BeskedTilFlere.h"
-#include "platform/MessageHook.h"
 
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -115,11 +114,8 @@ std::vector<std::string> CBesked::ApplyToEmployees(const std::vector<std::string
                                                    const std::string& seNr)
 {
     const std::string tekst = ReplaceAll(m_besked->GetValue().utf8_string(), "\n", "\r\n");
-    const auto skipped = besked::ApplyToEmployees(m_tilstand.Kontekst().database, cprNumre,
-                                                  seNr, tekst, m_bevar->GetValue());
-    if (!skipped.empty())
-        platform::ui::Message(besked::SkippedMessage(skipped));
-    return skipped;
+    return besked::ApplyToEmployees(m_tilstand.Kontekst().database, cprNumre, seNr, tekst,
+                                    m_bevar->GetValue());
 }
 
 void CBesked::LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData&,

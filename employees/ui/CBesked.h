@@ -28,8 +28,8 @@ public:
     void SaveToRecord(CMedarbejderData& record);
     /// Several employees: an empty message, "keep" chosen, no hint.
     void PrepareForSeveral();
-    /// Several employees: the typed message into each one's current period; the skipped
-    /// ones are named to the user and returned.
+    /// Several employees: the typed message into each one's current period
+    /// (besked::ApplyToEmployees); the skipped ones are named to the user and returned.
     std::vector<std::string> ApplyToEmployees(const std::vector<std::string>& cprNumre,
                                               const std::string& seNr);
 

@@ -324,15 +324,19 @@ void CForuddefTFDlg::ShowRow()
 
 void CForuddefTFDlg::CommitCurrent()
 {
-    if (m_stored.id != -1 && !m_edited.Equals(m_stored) && !m_tabel->WriteRow(m_edited, false))
-    {
-        // The line keeps what is stored, so that the dialog shows no change as saved.
-        ui::Warning("Linien kunne ikke gemmes.");
-        m_edited = m_stored;
-        ShowRow();
+    if (m_stored.id == -1 || m_edited.Equals(m_stored))
         return;
-    }
-    m_stored = m_edited;
+    // Only the fields changed here are written over the line as it stands now.
+    CTfStockData gemt = m_edited;
+    const Raekkeudfald udfald = m_tabel->GemRettet(m_stored, gemt);
+    if (udfald == Raekkeudfald::Borte)
+        ui::Warning("Linien findes ikke længere og er ikke gemt.");
+    // Otherwise stored, with what another workstation stored in the other fields; or not
+    // stored (told): the line keeps what is stored, so that no change shows as saved.
+    if (udfald == Raekkeudfald::Gjort)
+        m_stored = gemt;
+    m_edited = m_stored;
+    ShowRow();
 }
 
 void CForuddefTFDlg::OnAdd()

@@ -357,13 +357,18 @@ bool CLoenDlg::StoreFerietillaeg(double grundlag, double pct, int fraMd, int fra
         CLoenRegler::FerietillaegLinje(periode, grundlag, pct, fraMd, fraAar, tilMd, tilAar);
     CTillaegFradragTabel own(m_tilstand.Kontekst().database);
     CTillaegFradragTabel& tabel = m_context.tabel != nullptr ? *m_context.tabel : own;
-    if (!tabel.WriteRow(line, true))
+    switch (CLoenRegler::GemFerietillaeg(m_tilstand.Kontekst().database, tabel, line))
     {
-        platform::ui::Message("Ferietillægget kunne ikke gemmes.", platform::ui::Buttons::Ok,
-                              platform::ui::Icon::Error, "Fejl");
+    case Raekkeudfald::Gjort:
+        return true;
+    case Raekkeudfald::Borte:
+        platform::ui::Warning("Lønperioden er ændret fra en anden arbejdsstation, efter at den "
+                              "blev vist. Ferietillægget er ikke gemt.");
         return false;
+    case Raekkeudfald::Fejlet:
+        break;
     }
-    return true;
+    return false;
 }
 
 void CLoenDlg::LoadFromRecord(const CMedarbejderData& record, bool editable)

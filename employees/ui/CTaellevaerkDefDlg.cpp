@@ -265,13 +265,21 @@ bool CTaellevaerkDefDlg::TransferDataFromWindow()
     }
     if (!m_edited.Equals(m_read))
     {
-        if (!m_tabel->Write(m_edited, false))
+        // Only the fields changed here are written over the definition as it stands now.
+        CTaellevaerkData gemt = m_edited;
+        switch (m_tabel->GemRettet(m_read, gemt))
         {
-            ui::Message("Tælleværket kunne ikke gemmes.", ui::Buttons::Ok, ui::Icon::Warning,
-                        "Tælleværk");
+        case Raekkeudfald::Gjort:
+            m_read = m_edited = gemt;
+            m_stored = true;
+            break;
+        case Raekkeudfald::Borte:
+            ui::Message("Tælleværket findes ikke længere og er ikke gemt.", ui::Buttons::Ok,
+                        ui::Icon::Warning, "Tælleværk");
+            return true;
+        case Raekkeudfald::Fejlet:
             return false;
         }
-        m_stored = true;
     }
     return true;
 }

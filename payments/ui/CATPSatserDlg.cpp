@@ -33,11 +33,13 @@ const bool kRegistered = RegisterDialog(
     std::string datoTekst;
     CSettingsExtraTabel extra(kontekst.db);
     const bool tekst = extra.GetValue("EXTRA_NO_DATEPICKER", datoTekst) && datoTekst == "1";
-    auto gem = [&kontekst](const std::vector<DateretSats>& satser) {
-        if (!GemSatser(kontekst.db, kontekst.settings, satser))
-            return false;
-        kontekst.switchboard.SaveSettings();
-        return true;
+    auto gem = [&kontekst](const std::vector<DateretSats>& vist,
+                           const std::vector<DateretSats>& rettet) {
+        const SatsGemning gemt = GemSatser(kontekst.db, kontekst.settings, vist, rettet);
+        // A refused store still brought the register up to the sets as stored.
+        if (gemt != SatsGemning::Fejlet)
+            kontekst.switchboard.SaveSettings();
+        return gemt;
     };
     CATPSatserDlg dlg(kontekst.settings.satsRegister, call.atpMode, tekst, gem, call.nytAar);
     dlg.ShowModal();
@@ -51,7 +53,8 @@ constexpr const char* kGrupper[] = {"Månedslønnede", "14-dages lønnede", "Uge
 CATPSatserDlg::CATPSatserDlg(const CSatsRegister& register_, bool atp, bool datoTekst, Gem gem,
                              int nytAar, wxWindow* parent)
     : CStdDialog(parent, atp ? "ATP satser" : "DA-Barsel satser"),
-      m_redigering(register_, atp, nytAar), m_datoTekst(datoTekst), m_gem(std::move(gem)),
+      m_register(register_), m_nytAar(nytAar), m_redigering(register_, atp, nytAar),
+      m_datoTekst(datoTekst), m_gem(std::move(gem)),
       m_ordning(m_redigering.ForsteOrdning())
 {
     (void)kRegistered;
@@ -221,5 +224,19 @@ bool CATPSatserDlg::TransferDataFromWindow()
                               "Fejl");
         return false;
     }
-    return !m_gem || m_gem(m_redigering.Resultat());
+    if (!m_gem)
+        return true;
+    switch (m_gem(m_redigering.Vist(), m_redigering.Resultat()))
+    {
+    case SatsGemning::Gemt:
+        return true;
+    case SatsGemning::Aendret:
+        // The register now holds the sets as stored: the dialog shows them.
+        m_redigering = CSatsRedigering(m_register, m_redigering.Atp(), m_nytAar);
+        TransferDataToWindow();
+        return false;
+    case SatsGemning::Fejlet:
+        break;
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 #include "data/ui/CStdDialog.h"
 #include "data/CBeloebFormat.h"
 #include "payments/CSatsRedigering.h"
+#include "payments/CSatserTabel.h"
 
 #include <array>
 #include <functional>
@@ -15,7 +16,8 @@ class wxTextCtrl;
 /// Dialog 113 "ATP satser" / "DA-Barsel satser": the two newest rate sets of ATP (class A,
 /// B, C or D on screen) or of DA-Barsel, the cut-over date and the last year they are known
 /// to hold. It edits a copy; OK hands the result to the caller's store, Afbryd changes
-/// nothing.
+/// nothing. When the store finds the sets changed from another workstation, the dialog
+/// stays open on the sets as stored now.
 class CATPSatserDlg : public CStdDialog
 {
 public:
@@ -37,7 +39,9 @@ public:
     static constexpr std::array<int, 13> kGlIds = {1035, 1048, 1049, 1050, 1051, 1052, 1053,
                                                    1054, 1055, 1056, 1057, 1058, 1059};
 
-    using Gem = std::function<bool(const std::vector<DateretSats>&)>;
+    /// Stores the user's change: the sets as shown, the sets as edited.
+    using Gem = std::function<SatsGemning(const std::vector<DateretSats>& vist,
+                                          const std::vector<DateretSats>& rettet)>;
 
     /// atp: ATP mode, else DA-Barsel. datoTekst: the date is typed (setting
     /// "EXTRA_NO_DATEPICKER"). nytAar > 0: a new set from 1 January of that year.
@@ -56,6 +60,8 @@ private:
     void ShowRates();
     [[nodiscard]] bool ReadRates();
 
+    const CSatsRegister& m_register;
+    int m_nytAar;
     CSatsRedigering m_redigering;
     bool m_datoTekst;
     Gem m_gem;

@@ -17,7 +17,6 @@
 #include "platform/MessageHook.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
-#include "platform/db/Aendring.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -265,20 +264,15 @@ BankValg CBankView::ShownChoices() const
 
 lagring::Udfald CBankView::SaveBankSettings()
 {
-    const platform::db::CAendring aendringsnavn("CBankView::SaveBankSettings");
     const BankValg vist = m_gemtValg.value_or(ShownChoices());
     const BankValg valg = ShownChoices();
     const CFirmaData laest = m_firma;
-    std::string modstrid;
-    const Raekkeudfald gemt = CVirksomhedsdataTabel(m_db).GemAendring(
-        m_seNr,
-        [&](CFirmaData& firma) { return OverfoerBankValg(laest, vist, valg, firma, modstrid); },
-        "Bankoplysningerne kunne ikke gemmes i databasen.", &m_firma);
-    if (gemt == Raekkeudfald::Borte)
+    const BankGemning gemt = GemBankValg(m_db, m_seNr, laest, vist, valg, m_firma);
+    if (gemt == BankGemning::Borte)
         return FortaelFirmaVaek();
-    if (gemt != Raekkeudfald::Gjort)
+    if (gemt == BankGemning::Fejlet)
         return lagring::Udfald::Fejlet;
-    if (!modstrid.empty())
+    if (gemt == BankGemning::Afvist)
     {
         // The account as now stored is shown; the user's other choices stay as typed, to
         // be stored as changes from it.
@@ -288,7 +282,6 @@ lagring::Udfald CBankView::SaveBankSettings()
         typed.konto = gemte.konto;
         ShowStoredChoices();
         ShowChoices(typed);
-        ui::Warning(fletning::ModstridTekst(modstrid));
         return lagring::Udfald::Afvist;
     }
     // The tab shows the choices as now stored, which the file and the letter use: the

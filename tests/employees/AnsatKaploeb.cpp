@@ -6,13 +6,16 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/BeskedTilFlere.h"
 #include "employees/CAnsatListe.h"
+#include "employees/CLoenRegler.h"
 #include "employees/CSkattekortSide.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTFLinjeListe.h"
 #include "employees/CTaeladmTabel.h"
 #include "employees/CTaelTabel.h"
 #include "employees/CTaellevaerkSide.h"
+#include "employees/CTaellevaerkTabel.h"
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 
@@ -423,6 +426,98 @@ const bool registreret[] = {
             EXPECT_EQ(Foruddef(to.A(), "select count(*) from TF_Stock"), "0");
             EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
         },
+    }),
+    aendringer::Registrer({
+        "employees/CTfStockTabel.cpp CTfStockTabel::GemRettet",
+        "changes the line's key while the dialog edits its text",
+        FirmaMedForuddef,
+        [](CToStationer& to) {
+            CTfStockData laest;
+            EXPECT_TRUE(CTfStockTabel(&to.A()).ReadById(
+                std::stoi(Foruddef(to.A(), "select id from TF_Stock")), laest));
+            return [&to, laest] {
+                CTfStockData rettet = laest;
+                rettet.text = "Tantieme";
+                return CTfStockTabel(&to.A()).GemRettet(laest, rettet) ==
+                       Raekkeudfald::Gjort;
+            };
+        },
+        [](CToStationer& to) { aendringer::Koer(to.B(), "update TF_Stock set key = 'K'"); },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(Foruddef(to.A(), "select key || '/' || text from TF_Stock"), "K/Tantieme");
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CTaellevaerkTabel.cpp CTaellevaerkTabel::GemRettet",
+        "renames the counter while the definition dialog changes its texts",
+        AnsatMedTaeller,
+        [](CToStationer& to) {
+            CTaellevaerkData laest;
+            EXPECT_TRUE(CTaellevaerkTabel(&to.A()).ReadById(
+                std::stoi(Foruddef(to.A(), "select id from Taellevaerk")), laest));
+            return [&to, laest] {
+                CTaellevaerkData rettet = laest;
+                rettet.udpertxt = "Km";
+                return CTaellevaerkTabel(&to.A()).GemRettet(laest, rettet) ==
+                       Raekkeudfald::Gjort;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Taellevaerk set navn = 'Km kørt'");
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(Foruddef(to.A(), "select navn || '/' || udpertxt from Taellevaerk"),
+                      "Km kørt/Km");
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CLoenRegler.cpp CLoenRegler::GemFerietillaeg",
+        "starts the next period while the supplement dialogs are open",
+        FirmaMedAnsat,
+        [](CToStationer& to) {
+            const CTillaegFradragData linie = CLoenRegler::FerietillaegLinje(
+                Medarbejder(to), 100000.0, 1.0, 5, 2025, 4, 2026);
+            return [&to, linie] {
+                CTillaegFradragTabel tabel(&to.A());
+                return CLoenRegler::GemFerietillaeg(&to.A(), tabel, linie) ==
+                       Raekkeudfald::Gjort;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Medarbejdere set startdato = startdato + 31, "
+                                     "slutdato = slutdato + 28 where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            // The line would have gone to the period that was shown, no longer current.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Linie(to.A(), "count(*)"), "0");
+        },
+    }),
+    aendringer::Registrer({
+        "employees/BeskedTilFlere.cpp besked::ApplyToEmployees",
+        "renames the employee and gives a message of its own",
+        FirmaMedAnsat,
+        [](CToStationer& to) {
+            return [&to] {
+                return besked::ApplyToEmployees(&to.A(), {kCpr}, kSe, "Hej", true).empty();
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Medarbejdere set navn = 'Anden', besked = 'B' "
+                                     "where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn || '/' || besked from Medarbejdere "
+                                                 "where cpr_nr = ? and nyeste = -1",
+                                         {kCpr}),
+                      "Anden/B\r\nHej");
+        },
+        true,
     }),
 };
 

@@ -13,6 +13,7 @@
 #include "employees/CUdvaelgelse.h"
 
 #include "platform/Clock.h"
+#include "platform/db/Aendring.h"
 #include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ protected:
     };
     void Add(const Ansat& a)
     {
+        const platform::db::CAendring opsaetning("opsætning");
         m_db.GetDatabase().Execute(
             "insert into Medarbejdere (se_nr, cpr_nr, medarbnr, navn, nyeste, stoppet, "
             "afloen_form, ophoerdato) values (?, ?, ?, ?, ?, ?, ?, 0)",
@@ -73,6 +75,7 @@ protected:
     }
     void FailOn(const std::string& table, const char* event)
     {
+        const platform::db::CAendring opsaetning("opsætning");
         testsupport::FailOn(m_db, table, event);
     }
     using Texts = std::vector<std::string>;
@@ -136,6 +139,7 @@ TEST_F(AnsatListeTest, DateSelectionJudgesTheLatestPeriod)
 {
     const auto period = [this](const char* cpr, bool nyeste, CDateTime start, CDateTime slut,
                                CDateTime disp, bool brugdisp) {
+        const platform::db::CAendring opsaetning("opsætning");
         m_db.GetDatabase().Execute(
             "insert into Medarbejdere (se_nr, cpr_nr, nyeste, stoppet, startdato, slutdato, "
             "dispdato, brugdisp) values (?, ?, ?, 0, ?, ?, ?, ?)",
@@ -265,8 +269,12 @@ TEST_F(AnsatListeTest, DuplicateTestAndTheCleanUpOfClosedRows)
     Add({"0101010001", "1", "Aktiv"});
     Add({"0202020002", "2", "Stoppet", true, true});
     Add({"0303030003", "3", "Gammel periode", false});
-    m_db.GetDatabase().Execute("insert into Tillaeg_fradrag (se_nr, cpr_nr, text) values (?, ?, ?)",
-                               {kSeA, "0303030003", "gammel linje"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(
+            "insert into Tillaeg_fradrag (se_nr, cpr_nr, text) values (?, ?, ?)",
+            {kSeA, "0303030003", "gammel linje"});
+    }
     CAnsatListe liste(&m_db, kSeA);
     EXPECT_EQ(liste.FindCpr("0101010001", true), CprOpslag::Brugt);
     EXPECT_EQ(liste.FindCpr("0202020002", true), CprOpslag::Brugt);
@@ -314,6 +322,7 @@ TEST_F(AnsatListeTest, NoEmployeeIsMadeUnderACompanyDeletedOrArchivedElsewhere)
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
+        const platform::db::CAendring opsaetning("opsætning");
         anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSeA});
         anden.GetDatabase().Execute("update Virksomhedsdata set ophoert = -1 where se_nr = ?",
                                     {kSeB});
@@ -364,17 +373,21 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
         for (const auto& [hvad, sql] : andre)
         {
             SCOPED_TRACE(std::string(kommando) + ", " + hvad);
-            m_db.GetDatabase().Execute("delete from Medarbejdere");
-            m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
-            Add({cpr, "1", "Anna"});
-            Add({cpr, "1", "Anna", false});
-            m_db.GetDatabase().Execute(
-                "insert into Tillaeg_fradrag (se_nr, cpr_nr, text) values (?, ?, ?)",
-                {kSeA, cpr, "linje"});
+            {
+                const platform::db::CAendring opsaetning("opsætning");
+                m_db.GetDatabase().Execute("delete from Medarbejdere");
+                m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
+                Add({cpr, "1", "Anna"});
+                Add({cpr, "1", "Anna", false});
+                m_db.GetDatabase().Execute(
+                    "insert into Tillaeg_fradrag (se_nr, cpr_nr, text) values (?, ?, ?)",
+                    {kSeA, cpr, "linje"});
+            }
             CAnsatListe liste(&m_db, kSeA);
             {
                 CLoenDatabase anden;
                 anden.Open(m_db.GetName(), false, "");
+                const platform::db::CAendring opsaetning("opsætning");
                 anden.GetDatabase().Execute(sql, {cpr});
                 anden.CloseAll();
             }
@@ -439,9 +452,13 @@ TEST_F(AnsatListeTest, TerminationDateWarningMoveAndPrintedCount)
     Add({"0101010001", "1", "Uden ophør"});
     Add({"0202020002", "2", "Med ophør"});
     Add({"0303030003", "3", "Uden ophør, ikke valgt"});
-    m_db.GetDatabase().Execute(
-        "update Medarbejdere set ophoerdato = ?, startdato = ?, bset = 0 where cpr_nr = ?",
-        {CDateTime(2026, 5, 31).GetOleDate(), CDateTime(2026, 5, 1).GetOleDate(), "0202020002"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(
+            "update Medarbejdere set ophoerdato = ?, startdato = ?, bset = 0 where cpr_nr = ?",
+            {CDateTime(2026, 5, 31).GetOleDate(), CDateTime(2026, 5, 1).GetOleDate(),
+             "0202020002"});
+    }
     CAnsatListe liste(&m_db, kSeA);
     EXPECT_EQ(*liste.UdenOphoersdato({"0101010001", "0202020002"}), (Texts{"0101010001"}));
     // Only the dated period with an unprinted payslip counts.

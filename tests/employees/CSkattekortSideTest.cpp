@@ -209,9 +209,10 @@ TEST_F(SkattekortSideTest, DeletingTheValidCardBringsThePeriodBack)
 
     testsupport::FailOn(m_db, CSkattekortTabel::kTableName, "DELETE");
     side.Select(1);
-    m_messages.Expect("");
+    // Told once, with the cause.
     m_messages.Expect("kunne ikke slettes");
     EXPECT_FALSE(side.DeleteSelected());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
     EXPECT_EQ(side.GetCards().size(), 1u);
 }
 

@@ -1,4 +1,5 @@
 #include "data/MedarbejdereTestSupport.h"
+#include "platform/db/Aendring.h"
 
 #include "app/Tabelregistrering.h"
 #include "data/CMedarbejderTabeller.h"
@@ -126,9 +127,12 @@ TEST_F(SkattekortTabelTest, OldTableGainsSerialNumberReadAsZero)
     for (const char* name : {"traekpct", "frikort", "dag", "uge", "_14dag", "md"})
         fields.push_back({name, db::dbDouble, 8, db::dbFixedField});
     testsupport::CreateFixtureTable(m_db, "Skattekort", fields);
-    m_db.GetDatabase().Execute(
-        "insert into Skattekort (cpr_nr, se_nr, dato, type, traekpct) values (?, ?, ?, ?, ?)",
-        {kCpr, kSeA, CDateTime(2024, 1, 1), -1, 38.0});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(
+            "insert into Skattekort (cpr_nr, se_nr, dato, type, traekpct) values (?, ?, ?, ?, ?)",
+            {kCpr, kSeA, CDateTime(2024, 1, 1), -1, 38.0});
+    }
 
     CSkattekortTabel tabel(&m_db);
     db::CDaoTableDef def(&m_db.GetDatabase());
@@ -170,8 +174,11 @@ TEST_F(SkattekortTabelTest, EmployeeMaintenanceUpgradesTheTablesItTouches)
                                     {{"cpr_nr", db::dbText, 10, db::dbVariableField},
                                      {"se_nr", db::dbText, 8, db::dbVariableField},
                                      {"dato", db::dbDate, 8, db::dbFixedField}});
-    m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
-                               {kCpr, kSeA});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
+                                   {kCpr, kSeA});
+    }
     app::RegistrerTabeller();
     {
         CSletMedarbejderTabeller slet(&m_db);

@@ -1,4 +1,5 @@
 #include "data/MedarbejdereTestSupport.h"
+#include "platform/db/Aendring.h"
 
 #include "employees/CTaelTabel.h"
 #include "employees/CTaeladmTabel.h"
@@ -58,7 +59,10 @@ TEST_F(TaellerTabellerTest, DefinitionRoundTripsAndWorksWithTheCounterHelpers)
     EXPECT_EQ(read.navn, "Søndagstimer");
 
     // any non-zero yes/no value reads as yes
-    m_db.GetDatabase().Execute("update Taellevaerk set udper = 1 where id = 1");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Taellevaerk set udper = 1 where id = 1");
+    }
     ASSERT_TRUE(tabel.ReadById(1, read));
     EXPECT_TRUE(read.udper);
 

@@ -1,4 +1,5 @@
 #include "data/MedarbejdereTestSupport.h"
+#include "platform/db/Aendring.h"
 
 #include "employees/CTfStockTabel.h"
 
@@ -86,9 +87,12 @@ TEST_F(TfStockTabelTest, OldTableGainsFreeChoiceFlagReadAsNo)
     for (const char* name : {"bKunTotal", "bFerie", "bSH", "bPens", "bAmbi", "bSygedagp", "bATP"})
         fields.push_back({name, db::dbBoolean, 1, db::dbFixedField});
     testsupport::CreateFixtureTable(m_db, "TF_Stock", fields);
-    m_db.GetDatabase().Execute(
-        "insert into TF_Stock (persgrp, [key], kode, se_nr, text) values (-1, ?, 1, ?, ?)",
-        {"A", kSeA, "x"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(
+            "insert into TF_Stock (persgrp, [key], kode, se_nr, text) values (-1, ?, 1, ?, ?)",
+            {"A", kSeA, "x"});
+    }
 
     CTfStockTabel tabel(&m_db);
     {

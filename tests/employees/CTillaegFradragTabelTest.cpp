@@ -1,4 +1,5 @@
 #include "data/MedarbejdereTestSupport.h"
+#include "platform/db/Aendring.h"
 
 #include "employees/CTillaegFradragTabel.h"
 
@@ -66,9 +67,12 @@ TEST_F(TillaegFradragTabelTest, OpenPeriodDatesAreStoredAs1950AndReadBackAsZero)
     }
 
     // a stored start date of 1950 alone makes both dates zero
-    m_db.GetDatabase().Execute("insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, "
-                               "slutdato, text) values (1, ?, ?, #01-01-1950#, ?, ?)",
-                               {kCpr, kSeA, end, "odd"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, "
+                                   "slutdato, text) values (1, ?, ?, #01-01-1950#, ?, ?)",
+                                   {kCpr, kSeA, end, "odd"});
+    }
     lines.clear();
     ASSERT_TRUE(tabel.ReadPeriod(kCpr, kSeA, end, lines));
     ASSERT_EQ(lines.size(), 1u);
@@ -170,9 +174,13 @@ TEST_F(TillaegFradragTabelTest, OldTableGainsLaterFlagsAndIndexes)
     for (const char* name : {"bKunTotal", "bFerie", "bSH", "bPens", "bAmbi"})
         fields.push_back({name, db::dbBoolean, 1, db::dbFixedField});
     testsupport::CreateFixtureTable(m_db, "Tillaeg_fradrag", fields);
-    m_db.GetDatabase().Execute("insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, "
-                               "slutdato, text, bPens) values (1, ?, ?, ?, ?, ?, -1)",
-                               {kCpr, kSeA, CDateTime(2024, 1, 1), CDateTime(2024, 1, 31), "x"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(
+            "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, slutdato, text, "
+            "bPens) values (1, ?, ?, ?, ?, ?, -1)",
+            {kCpr, kSeA, CDateTime(2024, 1, 1), CDateTime(2024, 1, 31), "x"});
+    }
 
     CTillaegFradragTabel tabel(&m_db);
     {

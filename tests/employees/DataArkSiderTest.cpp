@@ -115,6 +115,7 @@ TEST_F(BeskedTilFlereTest, AnEmployeeWithoutCurrentRowIsSkippedAndNamed)
 {
     Add("0101801111", "");
     Add("0101803333", "");
+    m_messages.Expect("Beskeden kunne ikke gives til disse medarbejdere:\n01 01 80-2222");
     const auto skipped = besked::ApplyToEmployees(
         &m_db, {"0101801111", "0101802222", "0101803333"}, kSe, "Hej", false);
     ASSERT_EQ(skipped, std::vector<std::string>{"0101802222"});

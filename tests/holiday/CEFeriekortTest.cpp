@@ -1,4 +1,5 @@
 #include "holiday/CEFeriekortBeregner.h"
+#include "platform/db/Aendring.h"
 #include "holiday/CEFeriekortTabel.h"
 
 #include "holiday/CFerieregnskabTabel.h"
@@ -105,7 +106,10 @@ TEST_F(EFeriekortTest, TableHasTwentyColumnsAndSavesOnlyExistingRowsOnUpdate)
 
     found.Netto_feriepenge_beloeb = 1000;
     EXPECT_TRUE(m_kort.Save(found, false));
-    m_db.GetDatabase().Execute("delete from EFeriekort");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from EFeriekort");
+    }
     EXPECT_FALSE(m_kort.Save(found, false));
     EXPECT_EQ(testsupport::CountRows(m_db, "EFeriekort"), 0);
     found.Clear();

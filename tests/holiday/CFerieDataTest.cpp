@@ -1,4 +1,5 @@
 #include "holiday/CFerieData.h"
+#include "platform/db/Aendring.h"
 
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
@@ -380,9 +381,12 @@ TEST_F(FerieDataTest, AWriteDownFromABalanceThatCannotBeReadChangesNothingAndSay
         }
         EXPECT_EQ(m_dialoger.payViewClosed, 2);
         m_dialoger.payViewClosed = 0;
-        for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Ferieregnskab",
-                                  "Ferienedskriv", "Tillaeg_fradrag"})
-            m_db.GetDatabase().Execute(std::string("delete from ") + table);
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Ferieregnskab",
+                                      "Ferienedskriv", "Tillaeg_fradrag"})
+                m_db.GetDatabase().Execute(std::string("delete from ") + table);
+        }
     }
 }
 
@@ -446,7 +450,10 @@ TEST_F(FerieDataTest, DeletingWriteDowns)
     // The payout line removed on the pay page: deletion is refused until an edit clears
     // the stale link.
     const int tfid = WriteDowns(2021)[0].tfid;
-    m_db.GetDatabase().Execute("delete from Tillaeg_fradrag where id = ?", {tfid});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from Tillaeg_fradrag where id = ?", {tfid});
+    }
     m_messages.Expect("Fjern nyeste nedskrivning", Answer::Yes);
     m_messages.Expect("knyttet til en tidligere lønperiode");
     data.OnSletNedskrivning();

@@ -1,4 +1,5 @@
 #include "holiday/CFerieKontoBeloeb.h"
+#include "platform/db/Aendring.h"
 
 #include "holiday/CFerieregnskabTabel.h"
 
@@ -154,7 +155,10 @@ TEST_F(FerieKontoBeloebTest, OnlyATextTheUserChangedIsStoredOverAnotherWorkstati
     const auto elsewhere = [this](const std::string& sql) {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
-        anden.GetDatabase().Execute(sql, {kSeA});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            anden.GetDatabase().Execute(sql, {kSeA});
+        }
         anden.CloseAll();
     };
     elsewhere("update Virksomhedsdata set feriebetalingslinje = 'B-linje', mailadr = 'a@b.dk' "

@@ -201,6 +201,39 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
+        "holiday/CFerieDataNedskriv.cpp CFerieData::RedigerGammel",
+        "writes the old-act year's balance down while the dialog is open",
+        [](CToStationer& to) {
+            FirmaMedAnsat(to);
+            Ledger(to.A(), kGammelt, 6000, 25);
+            Ledger(to.A(), kGammelt, 4800, 20);
+        },
+        [](CToStationer& to) {
+            auto skaerm = Vis(to, kGammelt);
+            return [skaerm, &to] {
+                skaerm->data.OnRedigerNedskrivning();
+                // Three days of 25 written down: the list shows 22 left.
+                return skaerm->data.Raekker().back().dage == "22,00" &&
+                       !aendringer::Viser(to.Beskeder().Vist(), kAndenStation);
+            };
+        },
+        [](CToStationer& to) {
+            IDialogen() = [&to] {
+                aendringer::Koer(to.B(), "update Ferieregnskab set dage = 18, godtg = 4320, "
+                                         "memo = 'B' where godtg = 4800");
+            };
+        },
+        [](CToStationer& to, bool gjort) {
+            // Money and days are one value: changed on both, A's is refused and told.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select dage from Ferieregnskab where memo = "
+                                                 "'B'"),
+                      "18");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), kAndenStation))
+                << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
         "holiday/CFerieDataNedskriv.cpp CFerieData::SletNy",
         "writes the year down again",
         [](CToStationer& to) {

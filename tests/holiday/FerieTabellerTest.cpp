@@ -1,4 +1,5 @@
 #include "holiday/CFerienedskrivTabel.h"
+#include "platform/db/Aendring.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
 
@@ -107,13 +108,19 @@ TEST_F(FerieTabellerTest, OldTablesGetTheLaterColumnsAndOldRowsReadAsBefore)
                         {"aar", db::dbInteger, 2, db::dbFixedField},
                         {"godtg", db::dbDouble, 8, db::dbFixedField},
                         {"dage", db::dbDouble, 8, db::dbFixedField}});
-    m_db.GetDatabase().Execute("insert into Ferieregnskab (se_nr, cpr_nr, aar, godtg, dage) "
-                               "values (?, ?, 2018, 1000, 25)",
-                               {kSeA, kCpr});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("insert into Ferieregnskab (se_nr, cpr_nr, aar, godtg, dage) "
+                                   "values (?, ?, 2018, 1000, 25)",
+                                   {kSeA, kCpr});
+    }
     const CDateTime slut(2019, 1, 31);
-    m_db.GetDatabase().Execute("insert into GemtFerieregnskab (cprnr, senr, slutdato, aar, "
-                               "godtg, dage) values (?, ?, ?, 2018, 1234.5678, 20.004)",
-                               {kCpr, kSeA, slut});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("insert into GemtFerieregnskab (cprnr, senr, slutdato, aar, "
+                                   "godtg, dage) values (?, ?, ?, 2018, 1234.5678, 20.004)",
+                                   {kCpr, kSeA, slut});
+    }
 
     CFerieregnskabTabel regnskab(&m_db);
     CGemtFerieregnskabTabel gemt(&m_db);
@@ -236,10 +243,13 @@ TEST_F(FerieTabellerTest, FailedConversionIsReportedAndLeavesNoTable)
          {"aar", db::dbInteger, 2, db::dbFixedField},
          {"godtg", db::dbDouble, 8, db::dbFixedField},
          {"dage", db::dbDouble, 8, db::dbFixedField}});
-    for (double godtg : {1000.0, 800.0})
-        m_db.GetDatabase().Execute("insert into Ferieregnskab (se_nr, cpr_nr, aar, godtg, dage) "
-                                   "values (?, ?, 2020, ?, 20)",
-                                   {kSeA, kCpr, godtg});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        for (double godtg : {1000.0, 800.0})
+            m_db.GetDatabase().Execute("insert into Ferieregnskab (se_nr, cpr_nr, aar, godtg, "
+                                       "dage) values (?, ?, 2020, ?, 20)",
+                                       {kSeA, kCpr, godtg});
+    }
     m_messages.Expect("kunne ikke overføres");
     CFerienedskrivTabel nedskriv(&m_db);
     nedskriv.CreateAndConvert();
@@ -248,36 +258,7 @@ TEST_F(FerieTabellerTest, FailedConversionIsReportedAndLeavesNoTable)
     EXPECT_EQ(testsupport::CountRows(m_db, "Ferieregnskab"), 2);
 }
 
-TEST_F(FerieTabellerTest, WriteDownsUnbindOnlyFromTheirPeriod)
-{
-    CFerienedskrivTabel nedskriv(&m_db);
-    ASSERT_EQ(nedskriv.CreateTable(), 1);
-    const CDateTime periode(2022, 1, 31);
-    CFerienedskrivData row;
-    static_cast<CFerieregnskabData&>(row) = Row(2021, 1000, 4);
-    row.slutdato = periode;
-    row.tfid = 17;
-    ASSERT_EQ(nedskriv.WriteRow(row, true), 1);
-    row.slutdato = CDateTime(2022, 2, 28);
-    row.tfid = 18;
-    ASSERT_EQ(nedskriv.WriteRow(row, true), 1);
-    CFerienedskrivData otherCompany = row;
-    otherCompany.se_nr = testsupport::kSeB;
-    otherCompany.slutdato = periode;
-    ASSERT_EQ(nedskriv.WriteRow(otherCompany, true), 1);
-
-    EXPECT_TRUE(nedskriv.UnbindPeriode(kCpr, kSeA, periode));
-    CFerienedskrivArray rows;
-    EXPECT_TRUE(nedskriv.SelectAar(kCpr, kSeA, 2021, rows));
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].slutdato.GetOleDate(), 0.0);
-    EXPECT_EQ(rows[0].tfid, 0);
-    EXPECT_EQ(rows[1].tfid, 18);
-    EXPECT_TRUE(nedskriv.SelectAar(kCpr, testsupport::kSeB, 2021, rows));
-    EXPECT_EQ(rows[0].tfid, 18);
-}
-
-TEST_F(FerieTabellerTest, SnapshotLinesMoveAndDeleteByPeriod)
+TEST_F(FerieTabellerTest, SnapshotLinesEditAndDeleteByPeriod)
 {
     CGemtFerieregnskabTabel gemt(&m_db);
     ASSERT_EQ(gemt.CreateTable(), 1);
@@ -307,19 +288,8 @@ TEST_F(FerieTabellerTest, SnapshotLinesMoveAndDeleteByPeriod)
     lines[0].aar = 2019;
     EXPECT_FALSE(gemt.WriteLine(lines[0], false));
 
-    EXPECT_TRUE(gemt.MovePeriode(kCpr, kSeA, jan, jan));
+    EXPECT_TRUE(gemt.DeletePeriode(kCpr, kSeA, jan));
     ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, jan, lines));
-    EXPECT_EQ(lines[0].saldo_godtg, 75.0);
-
-    const CDateTime janNy(2022, 1, 30);
-    EXPECT_TRUE(gemt.MovePeriode(kCpr, kSeA, jan, janNy));
-    ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, jan, lines));
-    EXPECT_TRUE(lines.empty());
-    ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, janNy, lines));
-    EXPECT_EQ(lines.size(), 2u);
-
-    EXPECT_TRUE(gemt.DeletePeriode(kCpr, kSeA, janNy));
-    ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, janNy, lines));
     EXPECT_TRUE(lines.empty());
     ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, feb, lines));
     EXPECT_FALSE(lines.empty());

@@ -1,14 +1,13 @@
-// The payment screens' races: each store lays the user's change over the company row as it
-// stands under the write lock (tests/app/Aendringer.h runs them).
+// The payment screens' races: each store lays the user's change over the rows as they stand
+// under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
 
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/Fletning.h"
 #include "payments/CBankOverfoersel.h"
 #include "payments/CPensionListe.h"
-
-#include "platform/MessageHook.h"
+#include "payments/CSatsRedigering.h"
+#include "payments/CSatserTabel.h"
 
 #include <gtest/gtest.h>
 
@@ -99,26 +98,19 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
-        "payments/ui/CBankView.cpp CBankView::SaveBankSettings",
+        "payments/CBankOverfoersel.cpp GemBankValg",
         "changes the signature",
         FirmaMedBank,
         [](CToStationer& to) {
-            // The tab's store (CBankView::SaveBankSettings): its choices laid over the row.
+            // The tab's store: its changed account laid over the row as it stands now.
             const CFirmaData laest = Firma(to.A());
             const BankValg vist = BankValgAf(laest);
             BankValg valg = vist;
             valg.konto = "0000333333";
             return [&to, laest, vist, valg] {
-                std::string modstrid;
-                const Raekkeudfald gemt = CVirksomhedsdataTabel(&to.A()).GemAendring(
-                    kSe,
-                    [&](CFirmaData& firma) {
-                        return OverfoerBankValg(laest, vist, valg, firma, modstrid);
-                    },
-                    "Bankoplysningerne kunne ikke gemmes i databasen.");
-                if (!modstrid.empty())
-                    platform::ui::Warning(fletning::ModstridTekst(modstrid));
-                return gemt == Raekkeudfald::Gjort && modstrid.empty();
+                CFirmaData firma;
+                return GemBankValg(&to.A(), kSe, laest, vist, valg, firma) ==
+                       BankGemning::Gemt;
             };
         },
         [](CToStationer& to) {
@@ -130,6 +122,44 @@ const bool registreret[] = {
             EXPECT_EQ(firma.konto, "0000333333");
             EXPECT_EQ(firma.underskrift, "Hanne");
             EXPECT_EQ(firma.regnr, "1111");
+        },
+    }),
+    aendringer::Registrer({
+        "payments/CSatserTabel.cpp GemSatser",
+        "adds a DA-Barsel rate set while the ATP rates dialog is open",
+        [](CToStationer&) {},
+        [](CToStationer& to) {
+            // The dialog edits the sets as the register holds them.
+            std::vector<DateretSats> satser;
+            EXPECT_TRUE(CSatserTabel(&to.A()).ReadAll(satser));
+            CSatsRegister reg;
+            reg.Set(satser);
+            auto r = std::make_shared<CSatsRedigering>(reg, true);
+            (*r->Ny(kSatsAtpA))[0] = 123.0;
+            return [&to, r] {
+                return GemSatser(&to.A(), to.Indstillinger(), r->Vist(), r->Resultat()) ==
+                       SatsGemning::Gemt;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(
+                to.B(), "insert into Satser (ordning, fra, kendt_til, kilde, sats0, sats1, "
+                        "sats2, sats3, sats4, sats5, sats6, sats7, sats8, sats9, sats10, "
+                        "sats11, sats12) select ordning, fra + 3653, 2040, 'Anden', sats0, "
+                        "sats1, sats2, sats3, sats4, sats5, sats6, sats7, sats8, sats9, "
+                        "sats10, sats11, sats12 from Satser where ordning = 4 order by fra "
+                        "desc limit 1");
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Satser where kilde = "
+                                                 "'Anden' and kendt_til = 2040"),
+                      "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Satser where ordning = 0 "
+                                                 "and sats0 = 123"),
+                      "1");
+            // The register holds every set as stored, the other workstation's among them.
+            EXPECT_EQ(to.Indstillinger().satsRegister.KendtTil(false), 2040);
         },
     }),
 };

@@ -4,6 +4,7 @@
 // the record the same writer gives for a plain name.
 
 #include "data/MedarbejdereTestSupport.h"
+#include "platform/db/Aendring.h"
 
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -146,12 +147,18 @@ protected:
     void Tekster(const std::string& tekst)
     {
         // The number has room for ten code points: its first characters.
-        m_db.GetDatabase().Execute(
-            "update Medarbejdere set navn = ?, medarbnr = ?, adresse1 = ?, adresse2 = ?, "
-            "postnr_by = ?",
-            {tekst, platform::text::Left(tekst, 4), tekst, tekst, "8000 " + tekst});
-        m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ?, adresse1 = ?",
-                                   {tekst, tekst});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Execute(
+                "update Medarbejdere set navn = ?, medarbnr = ?, adresse1 = ?, adresse2 = ?, "
+                "postnr_by = ?",
+                {tekst, platform::text::Left(tekst, 4), tekst, tekst, "8000 " + tekst});
+        }
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ?, adresse1 = ?",
+                                       {tekst, tekst});
+        }
     }
 
     /// A pay row in memory with the text in its name and number, a pension in each scheme
@@ -448,7 +455,10 @@ TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
         // The quarter's ATP in øre: 9 digits.
         {"DA-Barsel",
          [&] {
-             m_db.GetDatabase().Execute("update Medarbejdere set atp = 10000000");
+             {
+                 const platform::db::CAendring opsaetning("opsætning");
+                 m_db.GetDatabase().Execute("update Medarbejdere set atp = 10000000");
+             }
              CDABarsel d(&m_db, m_settings);
              d.LoadCompanies(kSeA);
              for (std::size_t i = 0; i < d.Quarters().size(); ++i)
@@ -464,7 +474,10 @@ TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
         // A type 4 value in hundredths: 10 digits.
         {"Statistik",
          [&] {
-             m_db.GetDatabase().Execute("update Statrec set korr = 100000000");
+             {
+                 const platform::db::CAendring opsaetning("opsætning");
+                 m_db.GetDatabase().Execute("update Statrec set korr = 100000000");
+             }
              const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
              EXPECT_EQ(r.udfald, CStatistikFil::Udfald::Afvist);
              return r.besked;

@@ -5,6 +5,7 @@
 #include "payments/CSatsRedigering.h"
 #include "payments/CSatserTabel.h"
 #include "pay/CLoenBeregner.h"
+#include "platform/db/Aendring.h"
 #include "statistics/CDABarsel.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST_F(SatserTest, ShippedSetsAreStoredAndTheSetInForceIsUsed)
     (*r.Ny(kSatsAtpA))[0] = 101;
     std::string fejl;
     ASSERT_TRUE(r.SaetFraOgKendtTil(CDateTime(2026, 1, 1), 2026, fejl)) << fejl;
-    ASSERT_TRUE(GemSatser(&m_db, m_settings, r.Resultat()));
+    ASSERT_EQ(GemSatser(&m_db, m_settings, r.Vist(), r.Resultat()), SatsGemning::Gemt);
     EXPECT_DOUBLE_EQ(Atp(2023, 12), 94.65);
     EXPECT_DOUBLE_EQ(Atp(2025, 6), 99.0);
     EXPECT_DOUBLE_EQ(Atp(2026, 2), 101.0);
@@ -73,6 +74,30 @@ TEST_F(SatserTest, ShippedSetsAreStoredAndTheSetInForceIsUsed)
     CSatserTabel(&m_db).BringUp(igen);
     EXPECT_EQ(igen.satsRegister.Alle().size(), 14u);
     EXPECT_EQ(igen.satsRegister.KendtTil(true), 2026);
+}
+
+TEST_F(SatserTest, ASetChangedHereAndElsewhereIsRefusedAndTheStoredSetsTakeOver)
+{
+    // The dialog changes class A's newest set; another workstation changed that set and
+    // class B's meanwhile.
+    CSatsRedigering r(m_settings.satsRegister, true);
+    (*r.Ny(kSatsAtpA))[0] = 101;
+    const auto anden = [this](const std::string& sql) {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(sql);
+    };
+    anden("update Satser set sats0 = 77 where ordning = 1");
+    EXPECT_EQ(GemSatser(&m_db, m_settings, r.Vist(), r.Resultat()), SatsGemning::Gemt);
+    EXPECT_DOUBLE_EQ(m_settings.satsRegister.Nyeste(kSatsAtpA)->satser[0], 101.0);
+    EXPECT_DOUBLE_EQ(m_settings.satsRegister.Nyeste(1)->satser[0], 77.0);
+
+    CSatsRedigering igen(m_settings.satsRegister, true);
+    (*igen.Ny(kSatsAtpA))[0] = 102;
+    anden("update Satser set sats0 = 105 where ordning = 0 and sats0 = 101");
+    m_messages.Expect("Satserne er ændret fra en anden arbejdsstation");
+    EXPECT_EQ(GemSatser(&m_db, m_settings, igen.Vist(), igen.Resultat()), SatsGemning::Aendret);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(m_settings.satsRegister.Nyeste(kSatsAtpA)->satser[0], 105.0);
 }
 
 TEST_F(SatserTest, SetsThatCouldNotBeReadAreNotTakenForNone)

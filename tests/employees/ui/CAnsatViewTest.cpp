@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "platform/db/Aendring.h"
 
 #include "ui/Brugerhaendelser.h"
 
@@ -119,13 +120,19 @@ protected:
     void Add(const std::string& cpr, const std::string& navn, const std::string& nr = "",
              bool udland = false, int afloenForm = 0)
     {
-        Db().Execute("insert into Medarbejdere (se_nr, cpr_nr, navn, medarbnr, udland, "
-                     "afloen_form, nyeste, stoppet, ophoerdato) "
-                     "values (?, ?, ?, ?, ?, ?, -1, 0, ?)",
-                     {kSe, cpr, navn, nr, udland ? -1L : 0L, static_cast<long>(afloenForm),
-                      platform::CDateTime(2026, 5, 31).GetOleDate()});
-        Db().Execute("insert into MedarbejdereExtra (se_nr, cpr_nr, nyeste) values (?, ?, -1)",
-                     {kSe, cpr});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            Db().Execute("insert into Medarbejdere (se_nr, cpr_nr, navn, medarbnr, udland, "
+                         "afloen_form, nyeste, stoppet, ophoerdato) "
+                         "values (?, ?, ?, ?, ?, ?, -1, 0, ?)",
+                         {kSe, cpr, navn, nr, udland ? -1L : 0L, static_cast<long>(afloenForm),
+                          platform::CDateTime(2026, 5, 31).GetOleDate()});
+        }
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            Db().Execute("insert into MedarbejdereExtra (se_nr, cpr_nr, nyeste) values (?, ?, -1)",
+                         {kSe, cpr});
+        }
     }
     platform::db::CDaoDatabase& Db() { return m_app.GetDatabase()->GetDatabase(); }
     long Count(const std::string& sql, const platform::db::Params& params = {})
@@ -346,7 +353,10 @@ TEST_F(AnsatViewTest, ForeignEmployeeAndTheChangeCprButton)
 TEST_F(AnsatViewTest, AFailedCprChangeLeavesEverythingUnderTheOldNumber)
 {
     Add("4711", "Udlænding", "1", true);
-    Db().Execute("insert into Tael (se_nr, cpr_nr) values (?, ?)", {kSe, "4711"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        Db().Execute("insert into Tael (se_nr, cpr_nr) values (?, ?)", {kSe, "4711"});
+    }
     ASSERT_EQ(sqlite3_exec(Db().Handle(),
                            "CREATE TRIGGER fail_tael BEFORE UPDATE ON Tael "
                            "BEGIN SELECT RAISE(ABORT, 'låst'); END",
@@ -394,7 +404,10 @@ TEST_F(AnsatViewTest, DeleteAsksPerRowAndMoveAsksOnce)
     EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 2);
 
     // Without a termination date the user is warned first; No ends the command.
-    Db().Execute("update Medarbejdere set ophoerdato = 0");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        Db().Execute("update Medarbejdere set ophoerdato = 0");
+    }
     Select(view, {0});
     m_messages.Expect("0202020002  Bent\r\n", Answer::No);
     view->OnMoveToTerminated();
@@ -440,8 +453,11 @@ TEST_F(AnsatViewTest, NewPeriodWarnsAboutUnprintedPayslipsThenHandsOver)
 {
     Add("0101010001", "Anna");
     Add("0202020002", "Bent");
-    Db().Execute("update Medarbejdere set startdato = ?, bset = 0",
-                 {platform::CDateTime(2026, 5, 1).GetOleDate()});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        Db().Execute("update Medarbejdere set startdato = ?, bset = 0",
+                     {platform::CDateTime(2026, 5, 1).GetOleDate()});
+    }
     CAnsatView* view = Open();
     Select(view, {0, 1});
 
@@ -490,7 +506,10 @@ TEST_F(AnsatViewTest, ACompanyMadeByAnotherCopyOpensWithTheSettingsEntryThatCopy
 
     // Renumbered by the other copy, whose file has no entry under the new number yet: an
     // empty one, as at start-up.
-    Db().Execute("update Virksomhedsdata set se_nr = ? where se_nr = ?", {"22222222", kSe});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        Db().Execute("update Virksomhedsdata set se_nr = ? where se_nr = ?", {"22222222", kSe});
+    }
     m_app.GetActiveDoc()->SetSeNr("22222222");
     view = Open();
     ASSERT_NE(view, nullptr);
@@ -532,9 +551,15 @@ TEST_F(AnsatViewTest, GroupChoicesAndARefillKeepTheButtonsInStepWithTheSelection
     Add("0101010001", "Anna");
     Add("4711", "Bent", "2", true);
     Add("0303030003", "Carl");
-    Db().Execute("update Medarbejdere set afloen_periode = 2 where cpr_nr = ?", {"4711"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        Db().Execute("update Medarbejdere set afloen_periode = 2 where cpr_nr = ?", {"4711"});
+    }
     // A stopped employee of the group has no row in the list.
-    Db().Execute("update Medarbejdere set stoppet = -1 where cpr_nr = ?", {"0303030003"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        Db().Execute("update Medarbejdere set stoppet = -1 where cpr_nr = ?", {"0303030003"});
+    }
     CAnsatView* view = Open();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Column(view, 2), (Texts{"Anna", "Bent"}));
@@ -574,11 +599,14 @@ TEST_F(AnsatViewTest, ClosePeriodButtonOpensTheCloseDialogAndClosesAPeriod)
     Add("0202020002", "Bent");
     // Both have printed the May payslip; the period is open. Neither has pay hours, which
     // the change list shows before each close, so the close always asks the same way.
-    Db().Execute("update Medarbejdere set startdato = ?, slutdato = ?, dispdato = ?, bset = -1, "
-                 "lontimer = 0",
-                 {platform::CDateTime(2026, 5, 1).GetOleDate(),
-                  platform::CDateTime(2026, 5, 31).GetOleDate(),
-                  platform::CDateTime(2026, 5, 28).GetOleDate()});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        Db().Execute("update Medarbejdere set startdato = ?, slutdato = ?, dispdato = ?, "
+                     "bset = -1, lontimer = 0",
+                     {platform::CDateTime(2026, 5, 1).GetOleDate(),
+                      platform::CDateTime(2026, 5, 31).GetOleDate(),
+                      platform::CDateTime(2026, 5, 28).GetOleDate()});
+    }
     ASSERT_EQ(afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe).size(), 1u);
     CAnsatView* view = Open();
     ASSERT_NE(view, nullptr);
@@ -683,7 +711,10 @@ TEST_F(AnsatViewTest, EveryCommandOnTheChosenRowsReadsThemAgainFirst)
     for (const Kommando& k : kommandoer)
     {
         SCOPED_TRACE(k.navn);
-        Db().Execute("delete from Medarbejdere");
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            Db().Execute("delete from Medarbejdere");
+        }
         Add("0101010001", "Anna", "1");
         // A foreign employee, so that "Skift CPR-nummer" is offered.
         Add("4711", "Bent", "2", true);
@@ -843,7 +874,10 @@ TEST_F(AnsatViewTest, NoNewEmployeeUnderACompanyDeletedElsewhere)
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSe});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSe});
+        }
         anden.CloseAll();
     }
     m_messages.Expect("Virksomheden findes ikke længere (slettet fra en anden arbejdsstation). "

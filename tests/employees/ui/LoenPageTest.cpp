@@ -35,6 +35,7 @@ private:
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejderPacking.h"
+#include "platform/db/Aendring.h"
 #include "employees/CLoenRegler.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -236,7 +237,24 @@ TEST_F(LoenPageTest, HolidaySupplementAddsAnAmContributionLineToThePeriod)
 {
     m_record.startdato = CDateTime(2024, 5, 1);
     LoadYear(2024);
+    {
+        // The period shown is the employee's current one.
+        const platform::db::CAendring opsaetning("opsætning");
+        CMedarbejderData gemt = m_record;
+        gemt.nyeste = true;
+        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(gemt, true));
+    }
     ASSERT_TRUE(m_page->StoreFerietillaeg(100000.0, 1.0, 5, 2023, 4, 2024));
+    // Not while another workstation has moved the period on: nothing is added, and told.
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "update Medarbejdere set startdato = ?, slutdato = ? where cpr_nr = ?",
+            {CDateTime(2025, 1, 1), CDateTime(2025, 1, 31), m_record.cpr_nr});
+    }
+    m_messages.Expect("Lønperioden er ændret fra en anden arbejdsstation");
+    EXPECT_FALSE(m_page->StoreFerietillaeg(100000.0, 1.0, 5, 2023, 4, 2024));
+    EXPECT_TRUE(m_messages.AllShown());
     CTillaegFradragTabel tabel(m_app.GetDatabase());
     ASSERT_TRUE(tabel.OpenPeriod(m_record.cpr_nr, m_record.se_nr, m_record.slutdato));
     CTillaegFradragData line;

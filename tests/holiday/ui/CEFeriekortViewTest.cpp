@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "platform/db/Aendring.h"
 #include "common/AleneSkaerm.h"
 
 #include "data/CLoenDoc.h"
@@ -293,7 +294,10 @@ TEST_F(EFeriekortDlgTest, OpeningStoresTheCardAndTypedAmountsAreNormalised)
               1234.5 + opened.SH_Fritvalgoverskud_netto_beloeb);
 
     // A card deleted meanwhile is not added again: the dialog stays open and says so.
-    m_db.GetDatabase().Execute("delete from EFeriekort", {});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from EFeriekort", {});
+    }
     m_messages.Expect("Feriekortet kunne ikke gemmes");
     EXPECT_FALSE(dlg.Gem());
     CEFeriekortData gone;

@@ -19,10 +19,10 @@ protected:
 
     CATPSatserDlg::Gem Gem()
     {
-        return [this](const std::vector<DateretSats>& satser) {
+        return [this](const std::vector<DateretSats>&, const std::vector<DateretSats>& satser) {
             m_gemt = satser;
             ++m_gemninger;
-            return true;
+            return SatsGemning::Gemt;
         };
     }
     static std::string Text(CATPSatserDlg& dlg, int id)
@@ -111,6 +111,31 @@ TEST_F(ATPSatserDlgTest, NewYearProposesACopyOfTheNewestSet)
     ASSERT_TRUE(dlg.TransferDataFromWindow());
     EXPECT_EQ(m_gemt.size(), m_register.Alle().size() + 4);
     EXPECT_EQ(Nyeste(kSatsAtpD)->fra, CDateTime(2026, 1, 1));
+}
+
+TEST_F(ATPSatserDlgTest, ChangedElsewhereTheDialogStaysOnTheStoredSets)
+{
+    // The store refuses: another workstation changed the newest class A set meanwhile, and
+    // the register now holds it as stored.
+    std::vector<DateretSats> vist;
+    CATPSatserDlg dlg(m_register, true, false,
+                      [&](const std::vector<DateretSats>& v, const std::vector<DateretSats>&) {
+                          vist = v;
+                          std::vector<DateretSats> gemte = m_register.Alle();
+                          for (DateretSats& s : gemte)
+                              if (s.ordning == kSatsAtpA)
+                                  s.satser[0] = 120.0;
+                          m_register.Set(gemte);
+                          return SatsGemning::Aendret;
+                      });
+    dlg.TransferDataToWindow();
+    dlg.Edit(CATPSatserDlg::kNyIds[1])->ChangeValue("70,00");
+    EXPECT_FALSE(dlg.TransferDataFromWindow());
+    // The store was given the sets as shown; the dialog now shows the stored ones, the
+    // user's edit gone with the refusal that told it.
+    EXPECT_EQ(vist.size(), m_register.Alle().size());
+    EXPECT_EQ(Text(dlg, CATPSatserDlg::kNyIds[0]), "120,00");
+    EXPECT_NE(Text(dlg, CATPSatserDlg::kNyIds[1]), "70,00");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "platform/db/Aendring.h"
 
 #include "app/ui/AppFixture.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -211,10 +212,13 @@ TEST_F(BankViewTest, APaymentMovedWhileTheTabIsOpenMakesNoFileNorLetterAndTheDat
     ASSERT_EQ(datoer(), std::vector<std::string>{"17-12-2026"});
     // The pay view moves Søren's payment to another date while the tab stays open.
     const auto flyt = [this](const CDateTime& til) {
-        EXPECT_EQ(m_app.GetDatabase()->GetDatabase().Execute(
-                      "update Medarbejdere set dispdato = ? where cpr_nr = ?",
-                      {til.GetOleDate(), std::string("0101801234")}),
-                  1);
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            EXPECT_EQ(m_app.GetDatabase()->GetDatabase().Execute(
+                          "update Medarbejdere set dispdato = ? where cpr_nr = ?",
+                          {til.GetOleDate(), std::string("0101801234")}),
+                      1);
+        }
     };
     const std::string intet = "Der er ingen betalinger på de markerede dispositionsdatoer.";
 
@@ -265,7 +269,10 @@ TEST_F(BankViewTest, AnAccountWhoseStoreFailedMakesNoFileNorLetter)
     CBankView* view = OpenWithOneRow();
     ASSERT_NE(view, nullptr);
     // A new account to pay from is typed while the company's row cannot be written.
-    testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Virksomhedsdata", "UPDATE");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Virksomhedsdata", "UPDATE");
+    }
     const std::string fejl = "Bankoplysningerne kunne ikke gemmes i databasen.\n\n";
     const auto path = m_folder.File("sdc.txt");
     MarkAndChoose(view, bankfiler::Format::Sdc);
@@ -288,7 +295,10 @@ TEST_F(BankViewTest, AnAccountWhoseStoreFailedMakesNoFileNorLetter)
               "1234567");
 
     // Writes go through again: the file carries the account shown.
-    m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Virksomhedsdata_UPDATE", {});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Virksomhedsdata_UPDATE", {});
+    }
     MarkAndChoose(view, bankfiler::Format::Sdc);
     m_messages.Expect("Filen er dannet.");
     view->ExportTo(path);
@@ -328,9 +338,12 @@ TEST_F(BankViewTest, OnlyTheChoicesChangedHereAreStoredOverAnotherWorkstations)
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        anden.GetDatabase().Execute(
-            "update Virksomhedsdata set regnr = '5555', konto = '0001111111' where se_nr = ?",
-            {"12345678"});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            anden.GetDatabase().Execute(
+                "update Virksomhedsdata set regnr = '5555', konto = '0001111111' where se_nr = ?",
+                {"12345678"});
+        }
         anden.CloseAll();
     }
     // Here only the signature changes.
@@ -355,7 +368,11 @@ TEST_F(BankViewTest, AStoreOnACompanyDeletedElsewhereIsToldAsGoneAndTheTabCloses
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {"12345678"});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?",
+                                        {"12345678"});
+        }
         anden.CloseAll();
     }
     const auto path = m_folder.File("sdc.txt");
@@ -392,9 +409,12 @@ TEST_F(BankViewTest, AnAccountChangedHereAndElsewhereIsRefusedWholeAndTheStoredO
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        anden.GetDatabase().Execute(
-            "update Virksomhedsdata set regnr = '2222', konto = '0000222222' where se_nr = ?",
-            {"12345678"});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            anden.GetDatabase().Execute(
+                "update Virksomhedsdata set regnr = '2222', konto = '0000222222' where se_nr = ?",
+                {"12345678"});
+        }
         anden.CloseAll();
     }
     text(CBankView::ID_KONTO_NR)->ChangeValue("0000333333");

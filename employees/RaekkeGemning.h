@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/CTabel.h"
+#include "data/Fletning.h"
+#include "data/TabelRows.h"
+
+#include <functional>
+#include <span>
+
+/// Inside its caller's write transaction, a dialog's change of one row known by its id: the
+/// row is read again by laest's id and the fields the user changed (rettet against laest)
+/// are laid over it; every other field keeps what another workstation stored meanwhile.
+/// Written only when it then differs. Gjort, rettet then the row as stored; Borte when the
+/// row is gone; Fejlet when it could not be read or written (nothing told).
+template <class R>
+[[nodiscard]] Raekkeudfald FletRaekke(CTabel& tabel,
+                                      std::span<const tabelkolonner::Kolonne<R>> kolonner,
+                                      const R& laest, R& rettet,
+                                      void (*laesRaekke)(R&, const platform::db::CDaoRecordset&),
+                                      const std::function<bool(const R&)>& skriv)
+{
+    static const std::vector<fletning::Gruppe<R>> kGrupper = fletning::Grupper<R>(kolonner, {});
+    R nu{};
+    bool fejlet = false;
+    if (!tabelrows::ReadFirst(tabel, tabel.TableSql("select * from %s where id = ?"), {laest.id},
+                              [&] { laesRaekke(nu, tabel.Recordset()); }, false, &fejlet))
+        return fejlet ? Raekkeudfald::Fejlet : Raekkeudfald::Borte;
+    const R ny = fletning::Flet<R>(laest, laest, rettet, nu, kGrupper).raekke;
+    if (!tabelkolonner::Equal(ny, nu, kolonner) && !skriv(ny))
+        return Raekkeudfald::Fejlet;
+    rettet = ny;
+    return Raekkeudfald::Gjort;
+}
