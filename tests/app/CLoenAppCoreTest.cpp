@@ -11,6 +11,7 @@
 #include "holiday/CFerienedskrivTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/TabelRegister.h"
+#include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
 
 #include <sqlite3.h>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <csignal>
 #include <future>
+#include <optional>
 #include <deque>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +82,8 @@ protected:
     void MakeDatabase(const std::vector<std::pair<std::string, bool>>& firmaer,
                       const std::string& password = {})
     {
+        // The test's own set-up.
+        const platform::db::CAendring opsaetning("opsætning");
         CLoenDatabase db;
         db.Create(DbPath());
         {
@@ -440,6 +444,7 @@ TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
 {
     MakeDatabase({{"11111111", false}});
     {
+        const platform::db::CAendring opsaetning("opsætning");
         CLoenDatabase db;
         db.Open(DbPath(), false, "");
         auto& engine = db.GetDatabase();
@@ -494,6 +499,7 @@ namespace
 /// while longer than a write.
 void Fill(const std::string& path)
 {
+    const platform::db::CAendring opsaetning("opsætning");
     CLoenDatabase db;
     db.Open(path, false, "");
     auto& engine = db.GetDatabase();
@@ -534,6 +540,8 @@ struct CheckReport
 
 TEST_F(StartupTest, ACheckInTheBackgroundHoldsTheFirstWriteUntilItsResult)
 {
+    // The test's own writes stand for the user's first change.
+    const platform::db::CAendring skrivning("skrivning");
     MakeDatabase({{"11111111", false}});
     {
         // Every table of the program, with the indexes in its own collation.
@@ -583,6 +591,8 @@ TEST_F(StartupTest, CompactionRightAfterTheStartWaitsForTheCheckAndHasTheFileToI
 
 TEST_F(StartupTest, ADamagedFileFoundInTheBackgroundTakesNoWriteUntilOpenedAnyway)
 {
+    // The test's own writes stand for the user's first change.
+    const platform::db::CAendring skrivning("skrivning");
     MakeDatabase({{"11111111", false}});
     Fill(DbPath());
     Damage(DbPath());
@@ -805,6 +815,7 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
     sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
     // One row under the old number in every table that holds an SE number.
     std::vector<std::pair<std::string, std::string>> tabeller;
+    std::optional<platform::db::CAendring> opsaetning(std::in_place, "opsætning");
     for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
     {
         const std::string kolonne = SeKolonne(handle, navn);
@@ -826,6 +837,7 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
         EXPECT_TRUE(std::any_of(tabeller.begin(), tabeller.end(),
                                 [&](const auto& t) { return t.first == navn; }))
             << navn;
+    opsaetning.reset();
 
     CKillingApp app(core, -1);
     CFirmaOplysninger dlg(core.GetDatabase(), &core.GetSettings(), &app, "11111111");
