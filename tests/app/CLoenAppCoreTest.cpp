@@ -22,7 +22,6 @@
 #include <atomic>
 #include <csignal>
 #include <future>
-#include <optional>
 #include <deque>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -815,29 +814,31 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
     sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
     // One row under the old number in every table that holds an SE number.
     std::vector<std::pair<std::string, std::string>> tabeller;
-    std::optional<platform::db::CAendring> opsaetning(std::in_place, "opsætning");
-    for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
     {
-        const std::string kolonne = SeKolonne(handle, navn);
-        if (kolonne.empty() || navn == "Virksomhedsdata")
-            continue;
-        tabeller.emplace_back(navn, kolonne);
-        // A table keyed by SE number alone must be reachable by the whole-company operations.
-        EXPECT_NE(data::tabelregister::Find(navn), nullptr) << navn << " is not registered";
-        ASSERT_EQ(sqlite3_exec(handle,
-                               ("insert into \"" + navn + "\" (" + kolonne
-                                + ") values ('11111111')")
-                                   .c_str(),
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << navn << ": " << sqlite3_errmsg(handle);
+        const platform::db::CAendring opsaetning("opsætning");
+        for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
+        {
+            const std::string kolonne = SeKolonne(handle, navn);
+            if (kolonne.empty() || navn == "Virksomhedsdata")
+                continue;
+            tabeller.emplace_back(navn, kolonne);
+            // A table keyed by SE number alone must be reachable by the whole-company
+            // operations.
+            EXPECT_NE(data::tabelregister::Find(navn), nullptr) << navn << " is not registered";
+            ASSERT_EQ(sqlite3_exec(handle,
+                                   ("insert into \"" + navn + "\" (" + kolonne
+                                    + ") values ('11111111')")
+                                       .c_str(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << navn << ": " << sqlite3_errmsg(handle);
+        }
     }
     // The tables the earlier fault left behind are among them.
     for (const char* navn : {"TF_Stock", "GemtFerieregnskab", "EFeriekort", "Medarbejdere"})
         EXPECT_TRUE(std::any_of(tabeller.begin(), tabeller.end(),
                                 [&](const auto& t) { return t.first == navn; }))
             << navn;
-    opsaetning.reset();
 
     CKillingApp app(core, -1);
     CFirmaOplysninger dlg(core.GetDatabase(), &core.GetSettings(), &app, "11111111");
