@@ -146,9 +146,9 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
     return true;
 }
 
-fletning::Udfald COekonomiskTabel::GemAendring(COekonomiskData& laest, COekonomiskData& data)
+fletning::Udfald COekonomiskTabel::GemForbindelse(COekonomiskData& laest, COekonomiskData& data)
 {
-    const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemAendring");
+    const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemForbindelse");
     // The access values only work together, as do a journal's number and name.
     static const std::vector<fletning::Gruppe<O>> kGrupper = {
         {"Aftaletype, aftalenummer, bruger-ID, adgangskode, kundenummer og adgangs-ID",

@@ -52,7 +52,7 @@ public:
     /// are each one value. Gemt: laest and data become the row as stored. Modstrid (a value
     /// changed here and elsewhere too; told): nothing written, laest and data become the
     /// row as it stands. Fejlet: nothing written, told once with its cause.
-    [[nodiscard]] fletning::Udfald GemAendring(COekonomiskData& laest, COekonomiskData& data);
+    [[nodiscard]] fletning::Udfald GemForbindelse(COekonomiskData& laest, COekonomiskData& data);
 
 private:
     void ReadRow(COekonomiskData& data);

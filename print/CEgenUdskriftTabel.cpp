@@ -200,9 +200,10 @@ bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNe
         if (addNew)
         {
             bool fejlet = false;
-            if (tabelrows::ReadFirst(*this, TableSql("select id from %s where selvudId=? and feltnavn=?"),
-                                     {db::CVariant(row.selvudId), db::CVariant(row.feltnavn)}, [] {},
-                                     true, &fejlet))
+            const std::string sql = TableSql("select id from %s where selvudId=? and feltnavn=?");
+            if (tabelrows::ReadFirst(*this, sql,
+                                     {db::CVariant(row.selvudId), db::CVariant(row.feltnavn)},
+                                     [] {}, true, &fejlet))
                 return true;
             if (fejlet)
                 return false;

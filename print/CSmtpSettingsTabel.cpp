@@ -132,9 +132,9 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
     rs.SetFieldValue("initsekvens", sealed);
 }
 
-fletning::Udfald CSmtpSettingsTabel::GemAendring(CMailData& laest, CMailData& data)
+fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(CMailData& laest, CMailData& data)
 {
-    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemAendring");
+    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemIndstillinger");
     // The server's values only work together; the sender, the copy and the choice of
     // server or mail program stand alone.
     static const std::vector<fletning::Gruppe<M>> kGrupper = {

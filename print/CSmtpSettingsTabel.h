@@ -32,7 +32,7 @@ public:
     /// Modstrid (that value changed here and elsewhere too; told): nothing written, laest
     /// and data become the row as it stands. Fejlet: nothing written, told once with its
     /// cause.
-    [[nodiscard]] fletning::Udfald GemAendring(CMailData& laest, CMailData& data);
+    [[nodiscard]] fletning::Udfald GemIndstillinger(CMailData& laest, CMailData& data);
 
 private:
     void ReadRow(CMailData& data);

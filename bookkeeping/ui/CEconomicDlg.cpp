@@ -249,7 +249,7 @@ bool CEconomicDlg::SaveValues()
         return true;
     // Only what the user changed since the row was read is written over it as it now
     // stands; a refusal or a failure is told by the store.
-    const fletning::Udfald udfald = COekonomiskTabel(m_db).GemAendring(m_laest, m_data);
+    const fletning::Udfald udfald = COekonomiskTabel(m_db).GemForbindelse(m_laest, m_data);
     if (udfald == fletning::Udfald::Gemt)
     {
         m_sletKodeord->SetValue(false);

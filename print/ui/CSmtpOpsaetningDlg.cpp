@@ -260,7 +260,7 @@ bool CSmtpOpsaetningDlg::SaveSettings()
     // Only what the user changed since the settings were read is written over them as they
     // now stand; a refusal or a failure is told by the store, and a failure loses nothing
     // while the dialog stays open.
-    const fletning::Udfald udfald = m_tabel.GemAendring(m_laest, m_data);
+    const fletning::Udfald udfald = m_tabel.GemIndstillinger(m_laest, m_data);
     if (udfald == fletning::Udfald::Fejlet)
         return false;
     m_harRaekke = true;

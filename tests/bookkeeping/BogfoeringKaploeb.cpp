@@ -1,4 +1,4 @@
-// The e-conomic dialog's race: its store (COekonomiskTabel::GemAendring, which the dialog
+// The e-conomic dialog's race: its store (COekonomiskTabel::GemForbindelse, which the dialog
 // calls) lays the user's change over the connection row as it stands under the write lock
 // (tests/app/Aendringer.h runs it).
 #include "app/Aendringer.h"
@@ -20,7 +20,7 @@ COekonomiskData Laes(CLoenDatabase& db)
 }
 
 const bool registreret = aendringer::Registrer({
-    "bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemAendring",
+    "bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse",
     "chooses another journal",
     [](CToStationer& to) {
         COekonomiskData data;
@@ -35,7 +35,7 @@ const bool registreret = aendringer::Registrer({
         COekonomiskData rettet = laest;
         rettet.brugerid = "ny";
         return [&to, laest, rettet]() mutable {
-            return COekonomiskTabel(&to.A()).GemAendring(laest, rettet)
+            return COekonomiskTabel(&to.A()).GemForbindelse(laest, rettet)
                    == fletning::Udfald::Gemt;
         };
     },

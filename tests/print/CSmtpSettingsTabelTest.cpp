@@ -203,7 +203,8 @@ TEST_F(SmtpSettingsTabelTest, AChangeIsLaidOverAnotherWorkstationsStoreOrRefused
     andetSted([](CMailData& d) { d.frommail = "b@b.dk"; });
     CMailData rettet = laest;
     rettet.bcc = "kopi@a.dk";
-    ASSERT_EQ(CSmtpSettingsTabel(&m_db).GemAendring(laest, rettet), fletning::Udfald::Gemt);
+    ASSERT_EQ(CSmtpSettingsTabel(&m_db).GemIndstillinger(laest, rettet),
+              fletning::Udfald::Gemt);
     EXPECT_EQ(gemt().frommail, "b@b.dk");
     EXPECT_EQ(gemt().bcc, "kopi@a.dk");
     EXPECT_EQ(rettet.frommail, "b@b.dk");
@@ -215,7 +216,8 @@ TEST_F(SmtpSettingsTabelTest, AChangeIsLaidOverAnotherWorkstationsStoreOrRefused
     testsupport::CScriptedMessages beskeder;
     beskeder.Expect("Mailserver, port, brugernavn, kodeord og ukrypteret login er ændret fra en "
                     "anden arbejdsstation");
-    EXPECT_EQ(CSmtpSettingsTabel(&m_db).GemAendring(laest, rettet), fletning::Udfald::Modstrid);
+    EXPECT_EQ(CSmtpSettingsTabel(&m_db).GemIndstillinger(laest, rettet),
+              fletning::Udfald::Modstrid);
     EXPECT_TRUE(beskeder.AllShown());
     EXPECT_EQ(rettet.hostaddress, "smtp.b.dk");
     EXPECT_EQ(laest.brugernavn, "a");

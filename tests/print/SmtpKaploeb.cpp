@@ -1,4 +1,4 @@
-// The mail settings dialog's race: its store (CSmtpSettingsTabel::GemAendring, which the
+// The mail settings dialog's race: its store (CSmtpSettingsTabel::GemIndstillinger, which the
 // dialog calls) lays the user's change over the settings as they stand under the write
 // lock (tests/app/Aendringer.h runs it).
 #include "app/Aendringer.h"
@@ -20,7 +20,7 @@ CMailData Laes(CLoenDatabase& db)
 }
 
 const bool registreret = aendringer::Registrer({
-    "print/CSmtpSettingsTabel.cpp CSmtpSettingsTabel::GemAendring",
+    "print/CSmtpSettingsTabel.cpp CSmtpSettingsTabel::GemIndstillinger",
     "changes the sender's address",
     [](CToStationer& to) {
         CMailData data;
@@ -34,7 +34,7 @@ const bool registreret = aendringer::Registrer({
         CMailData rettet = laest;
         rettet.bcc = "kopi@a.dk";
         return [&to, laest, rettet]() mutable {
-            return CSmtpSettingsTabel(&to.A()).GemAendring(laest, rettet)
+            return CSmtpSettingsTabel(&to.A()).GemIndstillinger(laest, rettet)
                    == fletning::Udfald::Gemt;
         };
     },
