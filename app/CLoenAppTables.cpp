@@ -10,6 +10,7 @@
 #include "holiday/FerieAarService.h"
 #include "pay/LoenBeregningService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,6 +40,8 @@ std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
 
 void CLoenAppCore::BringUpTables()
 {
+    // Start-up's creation and upgrade of every table runs as this one change.
+    const platform::db::CAendring aendringsnavn("CLoenAppCore::BringUpTables");
     // The reference files the tables are filled from ship with the program.
     platform::EnsureReferenceFiles();
     app::RegistrerTabeller();

@@ -1,8 +1,10 @@
 #include "app/CSikkerhed.h"
 
 #include "data/CLoenDatabase.h"
+#include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
 
 CSikkerhed::CSikkerhed(std::string stored) : m_stored(std::move(stored))
@@ -64,6 +66,8 @@ std::optional<std::string> CSikkerhed::NytKodeord(const std::string& nyt,
 
 bool CSikkerhed::Anvend(CLoenDatabase& database, const std::string& nyt)
 {
+    const platform::db::CAendring aendringsnavn("CSikkerhed::Anvend");
+    const skrivefejl::CSkrivning skrivning(database.GetDatabase());
     int fejl = 0;
     try
     {
@@ -75,13 +79,15 @@ bool CSikkerhed::Anvend(CLoenDatabase& database, const std::string& nyt)
     }
     if (fejl != 0)
     {
-        platform::ui::Error(platform::text::Format(
-            "Kodeordet kunne ikke ændres (fejl %d). Databasen har stadig det hidtidige "
-            "kodeord.%s",
-            fejl,
+        // Another user holding the file open is this change's own refusal; any other
+        // failure is told with the engine's cause.
+        const std::string tekst = platform::text::Format(
+            "Kodeordet kunne ikke ændres (fejl %d). Databasen har stadig det hidtidige kodeord.",
+            fejl);
+        platform::ui::Error(
             fejl == platform::db::jet::kOpenedExclusively
-                ? "\nAlle andre brugere skal lukke Mirvandtal, før kodeordet kan ændres."
-                : ""));
+                ? tekst + "\nAlle andre brugere skal lukke Mirvandtal, før kodeordet kan ændres."
+                : skrivning.Tekst(tekst));
         return false;
     }
     m_stored = nyt;

@@ -3,9 +3,11 @@
 #include "data/CBase64.h"
 #include "data/CLoenDatabase.h"
 #include "data/CTabelUpgrade.h"
+#include "data/SkriveFejl.h"
 #include "data/SegletTekst.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
@@ -108,7 +110,14 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
     if (!sealedOk)
         return false;
 
-    CheckSingleRow();
+    // The table holds one row: another that an older copy left goes, the first read kept
+    // (a table still to be made at its first use holds none).
+    if (m_database->GetDatabase().TableExists(GetTableName()))
+    {
+        const CStilleSkrivefejl stille;
+        if (ExecuteSql(TableSql("delete from %s where rowid > (select min(rowid) from %s)")) != 1)
+            return false;
+    }
     auto skriv = [&](CTabelRecordset& rs) {
         tabelkolonner::Write(data, rs, kSpan);
         rs.SetFieldValue("brugerid", CBase64::EncodeBase64(data.brugerid));
@@ -137,16 +146,19 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
     return true;
 }
 
-fletning::Udfald COekonomiskTabel::GemAendring(const COekonomiskData& laest,
-                                               COekonomiskData& rettet, std::string& modstrid)
+fletning::Udfald COekonomiskTabel::GemForbindelse(COekonomiskData& laest, COekonomiskData& data)
 {
+    const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemForbindelse");
     // The access values only work together, as do a journal's number and name.
     static const std::vector<fletning::Gruppe<O>> kGrupper = {
         {"Aftaletype, aftalenummer, bruger-ID, adgangskode, kundenummer og adgangs-ID",
          {&O::brugertype, &O::aftalenr, &O::brugerid, &O::kodeord, &O::kundenr, &O::token}},
         {"Kassekladdens nummer og navn", {&O::kladdenr, &O::kladdenavn}}};
-    return fletning::GemFlettet<O>(
-        m_database->GetDatabase(), laest, rettet, kGrupper,
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    std::string modstrid;
+    O gemt = data;
+    const fletning::Udfald udfald = fletning::GemFlettet<O>(
+        m_database->GetDatabase(), laest, gemt, kGrupper,
         [&](O& nu) {
             bool fejlet = false;
             (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
@@ -154,4 +166,19 @@ fletning::Udfald COekonomiskTabel::GemAendring(const COekonomiskData& laest,
             return !fejlet;
         },
         [&](const O& ny) { return Save(ny); }, modstrid);
+    switch (udfald)
+    {
+    case fletning::Udfald::Gemt:
+        data = laest = gemt;
+        break;
+    case fletning::Udfald::Modstrid:
+        platform::ui::Warning(fletning::ModstridTekst(modstrid));
+        data = laest = gemt;
+        break;
+    case fletning::Udfald::Fejlet:
+        platform::ui::Error(
+            skrivning.Tekst("Oplysningerne om forbindelsen til e-conomic kunne ikke gemmes."));
+        break;
+    }
+    return udfald;
 }

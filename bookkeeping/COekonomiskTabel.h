@@ -46,11 +46,13 @@ public:
     /// Makes data the table's one row; false, with the row as it was, when a value is too
     /// long, cannot be sealed or the database refuses it.
     [[nodiscard]] bool Save(const COekonomiskData& data);
-    /// A screen's change of the row (rettet, from laest as the screen read it), laid over
-    /// the row as it stands now in one transaction (fletning::GemFlettet): the connection's
-    /// values, and the journal's number and name, are each one value.
-    [[nodiscard]] fletning::Udfald GemAendring(const COekonomiskData& laest,
-                                               COekonomiskData& rettet, std::string& modstrid);
+    /// The e-conomic window's store: what the user changed in data since laest (the row as
+    /// the window read it) laid over the row as it stands now, in one transaction
+    /// (fletning::GemFlettet); the connection's values, and the journal's number and name,
+    /// are each one value. Gemt: laest and data become the row as stored. Modstrid (a value
+    /// changed here and elsewhere too; told): nothing written, laest and data become the
+    /// row as it stands. Fejlet: nothing written, told once with its cause.
+    [[nodiscard]] fletning::Udfald GemForbindelse(COekonomiskData& laest, COekonomiskData& data);
 
 private:
     void ReadRow(COekonomiskData& data);

@@ -196,6 +196,18 @@ bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNe
             borte = !laesning.Fejlet();
             return false;
         }
+        // The field ticked on another workstation meanwhile is stored once.
+        if (addNew)
+        {
+            bool fejlet = false;
+            const std::string sql = TableSql("select id from %s where selvudId=? and feltnavn=?");
+            if (tabelrows::ReadFirst(*this, sql,
+                                     {db::CVariant(row.selvudId), db::CVariant(row.feltnavn)},
+                                     [] {}, true, &fejlet))
+                return true;
+            if (fejlet)
+                return false;
+        }
         return SaveRow(*this, row, addNew) == Raekkeudfald::Gjort;
     });
     if (borte)

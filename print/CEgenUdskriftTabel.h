@@ -74,7 +74,9 @@ public:
     void ReadRow(CEgenUdskriftFeltData& row, CTabelRecordset& rs);
     /// Sets selvudId and feltnavn; the database numbers the rows.
     void WriteRow(const CEgenUdskriftFeltData& row, CTabelRecordset& rs);
-    /// As CEgenUdskriftTabel::Save.
+    /// As CEgenUdskriftTabel::Save, in one transaction with the printout read again: a
+    /// printout deleted meanwhile is told and gets no field, and a field already ticked
+    /// on it (from another workstation) is not added again (true, nothing written).
     [[nodiscard]] bool Save(const CEgenUdskriftFeltData& row, bool addNew);
     /// The captions of a printout's fields in row order; stops silently at an engine
     /// failure.

@@ -3,8 +3,10 @@
 #include "data/CLoenDatabase.h"
 #include "data/CTabelUpgrade.h"
 #include "data/SegletTekst.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
@@ -79,7 +81,14 @@ bool CSmtpSettingsTabel::Save(const CMailData& data)
     if (!sealed)
         return false;
 
-    CheckSingleRow();
+    // The table holds one row: another that an older copy left goes, the first read kept
+    // (a table still to be made at its first use holds none).
+    if (m_database->GetDatabase().TableExists(GetTableName()))
+    {
+        const CStilleSkrivefejl stille;
+        if (ExecuteSql(TableSql("delete from %s where rowid > (select min(rowid) from %s)")) != 1)
+            return false;
+    }
     bool saved = false;
     try
     {
@@ -123,9 +132,9 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
     rs.SetFieldValue("initsekvens", sealed);
 }
 
-fletning::Udfald CSmtpSettingsTabel::GemAendring(const CMailData& laest, CMailData& rettet,
-                                                 std::string& modstrid)
+fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(CMailData& laest, CMailData& data)
 {
+    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemIndstillinger");
     // The server's values only work together; the sender, the copy and the choice of
     // server or mail program stand alone.
     static const std::vector<fletning::Gruppe<M>> kGrupper = {
@@ -134,8 +143,11 @@ fletning::Udfald CSmtpSettingsTabel::GemAendring(const CMailData& laest, CMailDa
         {nullptr, {&M::bruges}},
         {nullptr, {&M::frommail}},
         {nullptr, {&M::bcc}}};
-    return fletning::GemFlettet<M>(
-        m_database->GetDatabase(), laest, rettet, kGrupper,
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    std::string modstrid;
+    M gemt = data;
+    const fletning::Udfald udfald = fletning::GemFlettet<M>(
+        m_database->GetDatabase(), laest, gemt, kGrupper,
         [&](M& nu) {
             bool fejlet = false;
             (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
@@ -143,4 +155,21 @@ fletning::Udfald CSmtpSettingsTabel::GemAendring(const CMailData& laest, CMailDa
             return !fejlet;
         },
         [&](const M& ny) { return Save(ny); }, modstrid);
+    switch (udfald)
+    {
+    case fletning::Udfald::Gemt:
+        data = laest = gemt;
+        break;
+    case fletning::Udfald::Modstrid:
+        platform::ui::Warning(fletning::ModstridTekst(modstrid));
+        data = laest = gemt;
+        break;
+    case fletning::Udfald::Fejlet:
+        // A password that cannot be sealed (no key file) or a refused row.
+        platform::ui::Error(skrivning.Tekst(
+            "Mail-indstillingerne kunne ikke gemmes. Kontroller at kodeordet højst har 74 tegn, "
+            "og at filen secret.key i programmappen kan læses og skrives."));
+        break;
+    }
+    return udfald;
 }

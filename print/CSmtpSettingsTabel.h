@@ -25,11 +25,14 @@ public:
     /// Makes data the table's one row. False, with the table as it was, when the
     /// database refuses it, the password is longer than kMaxKodeord or cannot be sealed.
     [[nodiscard]] bool Save(const CMailData& data);
-    /// A screen's change of the row (rettet, from laest as the screen read it), laid over
-    /// the row as it stands now in one transaction (fletning::GemFlettet): the server's
-    /// address, port, login and password and whether it may go unencrypted are one value.
-    [[nodiscard]] fletning::Udfald GemAendring(const CMailData& laest, CMailData& rettet,
-                                               std::string& modstrid);
+    /// The mail settings window's store: what the user changed in data since laest (the
+    /// row as the window read it) laid over the row as it stands now, in one transaction
+    /// (fletning::GemFlettet); the server's address, port, login and password and whether
+    /// it may go unencrypted are one value. Gemt: laest and data become the row as stored.
+    /// Modstrid (that value changed here and elsewhere too; told): nothing written, laest
+    /// and data become the row as it stands. Fejlet: nothing written, told once with its
+    /// cause.
+    [[nodiscard]] fletning::Udfald GemIndstillinger(CMailData& laest, CMailData& data);
 
 private:
     void ReadRow(CMailData& data);

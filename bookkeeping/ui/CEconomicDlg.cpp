@@ -5,10 +5,8 @@
 #include "data/ui/WxText.h"
 #include "bookkeeping/EconomicBeskeder.h"
 #include "data/CLoenDatabase.h"
-#include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/Aendring.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -228,7 +226,6 @@ void CEconomicDlg::OnAftaletype()
 
 bool CEconomicDlg::SaveValues()
 {
-    const platform::db::CAendring aendringsnavn("CEconomicDlg::SaveValues");
     const int t = m_type->GetSelection() + 1;
     m_data.brugertype = t >= 1 && t <= 3 ? t : 1;
     m_data.aftalenr = std::atol(m_aftalenr->GetValue().utf8_string().c_str());
@@ -251,26 +248,16 @@ bool CEconomicDlg::SaveValues()
     if (m_ulaest)
         return true;
     // Only what the user changed since the row was read is written over it as it now
-    // stands; a group of values changed here and elsewhere too is refused whole.
-    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
-    std::string modstrid;
-    COekonomiskData gemt = m_data;
-    switch (COekonomiskTabel(m_db).GemAendring(m_laest, gemt, modstrid))
+    // stands; a refusal or a failure is told by the store.
+    const fletning::Udfald udfald = COekonomiskTabel(m_db).GemForbindelse(m_laest, m_data);
+    if (udfald == fletning::Udfald::Gemt)
     {
-    case fletning::Udfald::Gemt:
-        m_data = m_laest = gemt;
         m_sletKodeord->SetValue(false);
         return true;
-    case fletning::Udfald::Modstrid:
-        ui::Message(fletning::ModstridTekst(modstrid), ui::Buttons::Ok, ui::Icon::Warning,
-                    "Advarsel");
-        TransferDataToWindow();
-        return false;
-    case fletning::Udfald::Fejlet:
-        break;
     }
-    ui::Message(skrivning.Tekst("Oplysningerne om forbindelsen til e-conomic kunne ikke gemmes."),
-                ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    // Refused: the window shows the row as it is stored now.
+    if (udfald == fletning::Udfald::Modstrid)
+        TransferDataToWindow();
     return false;
 }
 

@@ -54,7 +54,7 @@ public:
 
     void OnAftaletype();
     /// Takes the values from the controls and stores what changed since the row was read
-    /// (COekonomiskTabel::GemAendring); false (after a message) when that was refused or
+    /// (COekonomiskTabel::GemForbindelse); false (after a message) when that was refused or
     /// could not be stored.
     bool SaveValues();
     void OnHentKassekladder();

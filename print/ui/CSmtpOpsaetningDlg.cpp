@@ -4,11 +4,9 @@
 
 #include "data/ui/CDialogRegistry.h"
 #include "data/CLoenDatabase.h"
-#include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CSmtpKlient.h"
-#include "platform/db/Aendring.h"
 
 #include <climits>
 #include <cstdlib>
@@ -258,34 +256,21 @@ void CSmtpOpsaetningDlg::OnSendTestMail(wxCommandEvent&)
 
 bool CSmtpOpsaetningDlg::SaveSettings()
 {
-    const platform::db::CAendring aendringsnavn("CSmtpOpsaetningDlg::SaveSettings");
     TransferDataFromWindow();
     // Only what the user changed since the settings were read is written over them as they
-    // now stand; the server's values changed here and elsewhere too are refused whole.
-    const skrivefejl::CSkrivning skrivning(m_tabel.GetLoenDatabase()->GetDatabase());
-    std::string modstrid;
-    CMailData gemt = m_data;
-    switch (m_tabel.GemAendring(m_laest, gemt, modstrid))
+    // now stand; a refusal or a failure is told by the store, and a failure loses nothing
+    // while the dialog stays open.
+    const fletning::Udfald udfald = m_tabel.GemIndstillinger(m_laest, m_data);
+    if (udfald == fletning::Udfald::Fejlet)
+        return false;
+    m_harRaekke = true;
+    // Refused: the window shows the settings as they are stored now.
+    if (udfald == fletning::Udfald::Modstrid)
     {
-    case fletning::Udfald::Gemt:
-        m_data = m_laest = gemt;
-        m_harRaekke = true;
-        return true;
-    case fletning::Udfald::Modstrid:
-        platform::ui::Warning(fletning::ModstridTekst(modstrid));
-        m_data = m_laest = gemt;
-        m_harRaekke = true;
         TransferDataToWindow();
         return false;
-    case fletning::Udfald::Fejlet:
-        break;
     }
-    // A password that cannot be sealed (no key file) or a refused row: nothing is lost
-    // while the dialog stays open.
-    platform::ui::Error(skrivning.Tekst(
-        "Mail-indstillingerne kunne ikke gemmes. Kontroller at kodeordet højst har 74 tegn, og "
-        "at filen secret.key i programmappen kan læses og skrives."));
-    return false;
+    return true;
 }
 
 void CSmtpOpsaetningDlg::OnOK(wxCommandEvent&)

@@ -45,7 +45,8 @@ public:
     void OnOK(wxCommandEvent& event);
 
     /// Reads the controls and stores what the user changed since the settings were read
-    /// (CSmtpSettingsTabel::GemAendring); false (told) when that was refused or failed.
+    /// (CSmtpSettingsTabel::GemIndstillinger, which tells a refusal or a failure); false when
+    /// that was refused or failed.
     bool SaveSettings();
     const CMailData& GetMailData() const { return m_data; }
 

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "data/CLoenDatabase.h"
 #include "platform/FileIo.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <fstream>
@@ -19,6 +20,7 @@ protected:
     void MakeDatabase(const fs::path& mappe, const std::vector<double>& dispdatoer,
                       const std::string& password = {})
     {
+        const platform::db::CAendring opsaetning("opsætning");
         fs::create_directories(mappe);
         CLoenDatabase db;
         const std::string path = (mappe / "loendb.mdb").string();

@@ -11,6 +11,7 @@
 #include "holiday/CFerienedskrivTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/TabelRegister.h"
+#include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
 
 #include <sqlite3.h>
@@ -80,6 +81,8 @@ protected:
     void MakeDatabase(const std::vector<std::pair<std::string, bool>>& firmaer,
                       const std::string& password = {})
     {
+        // The test's own set-up.
+        const platform::db::CAendring opsaetning("opsætning");
         CLoenDatabase db;
         db.Create(DbPath());
         {
@@ -440,6 +443,7 @@ TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
 {
     MakeDatabase({{"11111111", false}});
     {
+        const platform::db::CAendring opsaetning("opsætning");
         CLoenDatabase db;
         db.Open(DbPath(), false, "");
         auto& engine = db.GetDatabase();
@@ -494,6 +498,7 @@ namespace
 /// while longer than a write.
 void Fill(const std::string& path)
 {
+    const platform::db::CAendring opsaetning("opsætning");
     CLoenDatabase db;
     db.Open(path, false, "");
     auto& engine = db.GetDatabase();
@@ -534,6 +539,8 @@ struct CheckReport
 
 TEST_F(StartupTest, ACheckInTheBackgroundHoldsTheFirstWriteUntilItsResult)
 {
+    // The test's own writes stand for the user's first change.
+    const platform::db::CAendring skrivning("skrivning");
     MakeDatabase({{"11111111", false}});
     {
         // Every table of the program, with the indexes in its own collation.
@@ -583,6 +590,8 @@ TEST_F(StartupTest, CompactionRightAfterTheStartWaitsForTheCheckAndHasTheFileToI
 
 TEST_F(StartupTest, ADamagedFileFoundInTheBackgroundTakesNoWriteUntilOpenedAnyway)
 {
+    // The test's own writes stand for the user's first change.
+    const platform::db::CAendring skrivning("skrivning");
     MakeDatabase({{"11111111", false}});
     Fill(DbPath());
     Damage(DbPath());
@@ -805,21 +814,25 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
     sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
     // One row under the old number in every table that holds an SE number.
     std::vector<std::pair<std::string, std::string>> tabeller;
-    for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
     {
-        const std::string kolonne = SeKolonne(handle, navn);
-        if (kolonne.empty() || navn == "Virksomhedsdata")
-            continue;
-        tabeller.emplace_back(navn, kolonne);
-        // A table keyed by SE number alone must be reachable by the whole-company operations.
-        EXPECT_NE(data::tabelregister::Find(navn), nullptr) << navn << " is not registered";
-        ASSERT_EQ(sqlite3_exec(handle,
-                               ("insert into \"" + navn + "\" (" + kolonne
-                                + ") values ('11111111')")
-                                   .c_str(),
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << navn << ": " << sqlite3_errmsg(handle);
+        const platform::db::CAendring opsaetning("opsætning");
+        for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
+        {
+            const std::string kolonne = SeKolonne(handle, navn);
+            if (kolonne.empty() || navn == "Virksomhedsdata")
+                continue;
+            tabeller.emplace_back(navn, kolonne);
+            // A table keyed by SE number alone must be reachable by the whole-company
+            // operations.
+            EXPECT_NE(data::tabelregister::Find(navn), nullptr) << navn << " is not registered";
+            ASSERT_EQ(sqlite3_exec(handle,
+                                   ("insert into \"" + navn + "\" (" + kolonne
+                                    + ") values ('11111111')")
+                                       .c_str(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << navn << ": " << sqlite3_errmsg(handle);
+        }
     }
     // The tables the earlier fault left behind are among them.
     for (const char* navn : {"TF_Stock", "GemtFerieregnskab", "EFeriekort", "Medarbejdere"})

@@ -1,11 +1,9 @@
-// The e-conomic dialog's race: its store lays the user's change over the connection row as
-// it stands under the write lock (tests/app/Aendringer.h runs it).
+// The e-conomic dialog's race: its store (COekonomiskTabel::GemForbindelse, which the dialog
+// calls) lays the user's change over the connection row as it stands under the write lock
+// (tests/app/Aendringer.h runs it).
 #include "app/Aendringer.h"
 
 #include "bookkeeping/COekonomiskTabel.h"
-#include "data/SkriveFejl.h"
-
-#include "platform/MessageHook.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +19,8 @@ COekonomiskData Laes(CLoenDatabase& db)
     return data;
 }
 
-// The dialog's store (CEconomicDlg::SaveValues): the core call and what the dialog tells of
-// its outcome.
-bool GemForbindelse(CLoenDatabase& db, const COekonomiskData& laest,
-                    const COekonomiskData& rettet)
-{
-    const skrivefejl::CSkrivning skrivning(db.GetDatabase());
-    std::string modstrid;
-    COekonomiskData gemt = rettet;
-    switch (COekonomiskTabel(&db).GemAendring(laest, gemt, modstrid))
-    {
-    case fletning::Udfald::Gemt: return true;
-    case fletning::Udfald::Modstrid:
-        platform::ui::Warning(fletning::ModstridTekst(modstrid));
-        return false;
-    case fletning::Udfald::Fejlet: break;
-    }
-    platform::ui::Error(
-        skrivning.Tekst("Oplysningerne om forbindelsen til e-conomic kunne ikke gemmes."));
-    return false;
-}
-
 const bool registreret = aendringer::Registrer({
-    "bookkeeping/ui/CEconomicDlg.cpp CEconomicDlg::SaveValues",
+    "bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse",
     "chooses another journal",
     [](CToStationer& to) {
         COekonomiskData data;
@@ -54,10 +31,13 @@ const bool registreret = aendringer::Registrer({
         ASSERT_TRUE(COekonomiskTabel(&to.A()).Save(data));
     },
     [](CToStationer& to) {
-        const COekonomiskData laest = Laes(to.A());
+        COekonomiskData laest = Laes(to.A());
         COekonomiskData rettet = laest;
         rettet.brugerid = "ny";
-        return [&to, laest, rettet] { return GemForbindelse(to.A(), laest, rettet); };
+        return [&to, laest, rettet]() mutable {
+            return COekonomiskTabel(&to.A()).GemForbindelse(laest, rettet)
+                   == fletning::Udfald::Gemt;
+        };
     },
     [](CToStationer& to) {
         COekonomiskData data = Laes(to.B());

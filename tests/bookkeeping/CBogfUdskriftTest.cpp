@@ -6,6 +6,7 @@
 #include "data/MedarbejdereTestSupport.h"
 #include "data/SegletTekst.h"
 #include "platform/db/CDaoRecordset.h"
+#include "platform/db/Aendring.h"
 
 #include "bookkeeping/BogfTestSupport.h"
 
@@ -164,8 +165,12 @@ TEST_F(OekonomiskTabelTest, SaveReducesSeveralRowsToOne)
     COekonomiskData d;
     d.kladdenr = 1;
     ASSERT_TRUE(m_tabel.Save(d));
-    m_db.GetDatabase().Execute("insert into oekonomisk (brugertype, kladdenr) values (1, 2)",
-                               {});
+    {
+        // A second row, as an older copy could leave it.
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("insert into oekonomisk (brugertype, kladdenr) values (1, 2)",
+                                   {});
+    }
     d.kladdenr = 3;
     ASSERT_TRUE(m_tabel.Save(d));
     EXPECT_EQ(testsupport::CountRows(m_db, "oekonomisk"), 1);
@@ -176,18 +181,21 @@ TEST_F(OekonomiskTabelTest, SaveReducesSeveralRowsToOne)
 
 TEST_F(OekonomiskTabelTest, OlderTableGetsTheTokenColumn)
 {
-    m_db.GetDatabase().Execute("drop table oekonomisk", {});
-    testsupport::CreateFixtureTable(
-        m_db, "oekonomisk",
-        {{"brugertype", platform::db::dbInteger, 2, platform::db::dbFixedField},
-         {"aftalenr", platform::db::dbLong, 4, platform::db::dbFixedField},
-         {"brugerid", platform::db::dbText, 30, platform::db::dbVariableField},
-         {"kodeord", platform::db::dbText, 100, platform::db::dbVariableField},
-         {"kundenr", platform::db::dbText, 30, platform::db::dbVariableField},
-         {"kladdenr", platform::db::dbLong, 4, platform::db::dbFixedField},
-         {"kladdenavn", platform::db::dbText, 200, platform::db::dbVariableField}});
-    m_db.GetDatabase().Execute(
-        "insert into oekonomisk (brugertype, aftalenr, kladdenr) values (1, 9, 4)", {});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("drop table oekonomisk", {});
+        testsupport::CreateFixtureTable(
+            m_db, "oekonomisk",
+            {{"brugertype", platform::db::dbInteger, 2, platform::db::dbFixedField},
+             {"aftalenr", platform::db::dbLong, 4, platform::db::dbFixedField},
+             {"brugerid", platform::db::dbText, 30, platform::db::dbVariableField},
+             {"kodeord", platform::db::dbText, 100, platform::db::dbVariableField},
+             {"kundenr", platform::db::dbText, 30, platform::db::dbVariableField},
+             {"kladdenr", platform::db::dbLong, 4, platform::db::dbFixedField},
+             {"kladdenavn", platform::db::dbText, 200, platform::db::dbVariableField}});
+        m_db.GetDatabase().Execute(
+            "insert into oekonomisk (brugertype, aftalenr, kladdenr) values (1, 9, 4)", {});
+    }
     COekonomiskTabel upgraded(&m_db);
     COekonomiskData read;
     ASSERT_TRUE(upgraded.Load(read));

@@ -19,6 +19,7 @@
 #include "statistics/CStatistikTabel.h"
 
 #include "platform/db/StepFailure.h"
+#include "platform/db/Aendring.h"
 
 #include <sqlite3.h>
 
@@ -329,8 +330,11 @@ TEST_F(WebEksportTest, ASectionThatCannotBeReadWholeStopsTheExport)
     }
     {
         // A section's table that cannot be opened: no file without its rows.
-        m_db.GetDatabase().Execute("drop table TF_Stock", {});
-        m_db.GetDatabase().Execute("create view TF_Stock as select * from Mangler", {});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Execute("drop table TF_Stock", {});
+            m_db.GetDatabase().Execute("create view TF_Stock as select * from Mangler", {});
+        }
         m_messages.Expect("Couldn't create fields in new table!", platform::ui::Answer::Ok);
         m_messages.Expect("Tabellen TF_Stock kunne ikke læses", platform::ui::Answer::Ok);
         EXPECT_FALSE(CWebEksport(&m_db, m_settings).Build(kSeA, out));

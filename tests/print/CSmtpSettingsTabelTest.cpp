@@ -1,8 +1,10 @@
 #include "print/CSmtpSettingsTabel.h"
 
 #include "common/DbTest.h"
+#include "common/TestSupport.h"
 #include "data/CBase64.h"
 #include "platform/Secret.h"
+#include "platform/db/Aendring.h"
 
 #include <filesystem>
 #include <functional>
@@ -121,8 +123,13 @@ TEST_F(SmtpSettingsTabelTest, TwoOldRowsBecomeOne)
 {
     CSmtpSettingsTabel tabel(&m_db);
     ASSERT_EQ(tabel.CreateTable(), 1);
-    for (const char* host : {"a.dk", "b.dk"})
-        m_db.GetDatabase().Execute("insert into SMTPSettings (hostaddress) values (?)", {host});
+    {
+        // Two rows, as an older copy could leave them.
+        const platform::db::CAendring opsaetning("opsætning");
+        for (const char* host : {"a.dk", "b.dk"})
+            m_db.GetDatabase().Execute("insert into SMTPSettings (hostaddress) values (?)",
+                                       {host});
+    }
     ASSERT_EQ(Rows(), 2);
     CMailData d = Sample();
     d.bruges = false;
@@ -135,10 +142,13 @@ TEST_F(SmtpSettingsTabelTest, TwoOldRowsBecomeOne)
 
 TEST_F(SmtpSettingsTabelTest, AnOlderTableGetsTheUnencryptedLoginColumnOff)
 {
-    m_db.GetDatabase().Execute(
-        "create table SMTPSettings (bruges bit, frommail text(100), bcc text(100), "
-        "hostaddress text(100), hostport short, brugernavn text(100), initsekvens text(255))");
-    m_db.GetDatabase().Execute("insert into SMTPSettings (hostaddress) values (?)", {"a.dk"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(
+            "create table SMTPSettings (bruges bit, frommail text(100), bcc text(100), "
+            "hostaddress text(100), hostport short, brugernavn text(100), initsekvens text(255))");
+        m_db.GetDatabase().Execute("insert into SMTPSettings (hostaddress) values (?)", {"a.dk"});
+    }
     CSmtpSettingsTabel tabel(&m_db);
     CMailData back;
     back.tilladUkrypteret = true;
@@ -193,19 +203,24 @@ TEST_F(SmtpSettingsTabelTest, AChangeIsLaidOverAnotherWorkstationsStoreOrRefused
     andetSted([](CMailData& d) { d.frommail = "b@b.dk"; });
     CMailData rettet = laest;
     rettet.bcc = "kopi@a.dk";
-    std::string modstrid;
-    ASSERT_EQ(CSmtpSettingsTabel(&m_db).GemAendring(laest, rettet, modstrid),
+    ASSERT_EQ(CSmtpSettingsTabel(&m_db).GemIndstillinger(laest, rettet),
               fletning::Udfald::Gemt);
     EXPECT_EQ(gemt().frommail, "b@b.dk");
     EXPECT_EQ(gemt().bcc, "kopi@a.dk");
-    laest = rettet;
-    // The server changed elsewhere, its login here: refused, the stored row handed back.
+    EXPECT_EQ(rettet.frommail, "b@b.dk");
+    EXPECT_EQ(laest.bcc, "kopi@a.dk");
+    // The server changed elsewhere, its login here: refused and told once, the stored row
+    // handed back.
     andetSted([](CMailData& d) { d.hostaddress = "smtp.b.dk"; });
     rettet.brugernavn = "ny";
-    EXPECT_EQ(CSmtpSettingsTabel(&m_db).GemAendring(laest, rettet, modstrid),
+    testsupport::CScriptedMessages beskeder;
+    beskeder.Expect("Mailserver, port, brugernavn, kodeord og ukrypteret login er ændret fra en "
+                    "anden arbejdsstation");
+    EXPECT_EQ(CSmtpSettingsTabel(&m_db).GemIndstillinger(laest, rettet),
               fletning::Udfald::Modstrid);
-    EXPECT_EQ(modstrid, "Mailserver, port, brugernavn, kodeord og ukrypteret login");
+    EXPECT_TRUE(beskeder.AllShown());
     EXPECT_EQ(rettet.hostaddress, "smtp.b.dk");
+    EXPECT_EQ(laest.brugernavn, "a");
     EXPECT_EQ(gemt().brugernavn, "a");
     EXPECT_EQ(gemt().hostaddress, "smtp.b.dk");
 }

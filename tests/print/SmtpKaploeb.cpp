@@ -1,11 +1,9 @@
-// The mail settings dialog's race: its store lays the user's change over the settings as
-// they stand under the write lock (tests/app/Aendringer.h runs it).
+// The mail settings dialog's race: its store (CSmtpSettingsTabel::GemIndstillinger, which the
+// dialog calls) lays the user's change over the settings as they stand under the write
+// lock (tests/app/Aendringer.h runs it).
 #include "app/Aendringer.h"
 
-#include "data/SkriveFejl.h"
 #include "print/CSmtpSettingsTabel.h"
-
-#include "platform/MessageHook.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +19,8 @@ CMailData Laes(CLoenDatabase& db)
     return data;
 }
 
-// The dialog's store (CSmtpOpsaetningDlg::SaveSettings): the core call and what the dialog
-// tells of its outcome.
-bool GemIndstillinger(CLoenDatabase& db, const CMailData& laest, const CMailData& rettet)
-{
-    const skrivefejl::CSkrivning skrivning(db.GetDatabase());
-    std::string modstrid;
-    CMailData gemt = rettet;
-    switch (CSmtpSettingsTabel(&db).GemAendring(laest, gemt, modstrid))
-    {
-    case fletning::Udfald::Gemt: return true;
-    case fletning::Udfald::Modstrid:
-        platform::ui::Warning(fletning::ModstridTekst(modstrid));
-        return false;
-    case fletning::Udfald::Fejlet: break;
-    }
-    platform::ui::Error(skrivning.Tekst("Mail-indstillingerne kunne ikke gemmes."));
-    return false;
-}
-
 const bool registreret = aendringer::Registrer({
-    "print/ui/CSmtpOpsaetningDlg.cpp CSmtpOpsaetningDlg::SaveSettings",
+    "print/CSmtpSettingsTabel.cpp CSmtpSettingsTabel::GemIndstillinger",
     "changes the sender's address",
     [](CToStationer& to) {
         CMailData data;
@@ -51,10 +30,13 @@ const bool registreret = aendringer::Registrer({
         ASSERT_TRUE(CSmtpSettingsTabel(&to.A()).Save(data));
     },
     [](CToStationer& to) {
-        const CMailData laest = Laes(to.A());
+        CMailData laest = Laes(to.A());
         CMailData rettet = laest;
         rettet.bcc = "kopi@a.dk";
-        return [&to, laest, rettet] { return GemIndstillinger(to.A(), laest, rettet); };
+        return [&to, laest, rettet]() mutable {
+            return CSmtpSettingsTabel(&to.A()).GemIndstillinger(laest, rettet)
+                   == fletning::Udfald::Gemt;
+        };
     },
     [](CToStationer& to) {
         CMailData data = Laes(to.B());

@@ -62,6 +62,30 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
+        "print/CEgenUdskriftTabel.cpp CEgenUdskriftFelterTabel::Save",
+        "ticks the same field on the printout",
+        Forbered,
+        [](CToStationer& to) {
+            const std::int32_t id = Udskrift(to.A());
+            return [&to, id] {
+                return CEgenUdskriftFelterTabel(&to.A()).Save({0, id, "Adresse"}, true);
+            };
+        },
+        [](CToStationer& to) {
+            const std::int32_t id = Udskrift(to.B());
+            ASSERT_TRUE(CEgenUdskriftFelterTabel(&to.B()).Save({0, id, "Adresse"}, true));
+        },
+        [](CToStationer& to, bool gjort) {
+            // What both wanted is there, once; nothing to tell.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from EgenUdskriftFelter "
+                                                 "where feltnavn = 'Adresse'"),
+                      "1");
+            EXPECT_EQ(Antal(to, "EgenUdskriftFelter"), "2");
+            EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
         "print/CEgenUdskriftTabel.cpp SaveRow",
         "deletes the printout being renamed",
         Forbered,

@@ -26,6 +26,7 @@
 #include "statistics/ui/CStatEditForm.h"
 #include "statistics/ui/CStatistikListeDlg.h"
 #include "taxreport/ui/CLetView.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <functional>
@@ -353,8 +354,11 @@ TEST_F(AfslutningTest, AStoreThatCannotBeWrittenKeepsItsTabAndSaysWhy)
         EXPECT_NE(vist[0].find(t.besked), std::string::npos) << vist[0];
         EXPECT_EQ(filbillede::Forskelle(foer, Filer()), "");
         // Writes go through again: the close stores the edit and the tab goes.
-        m_app.GetDatabase()->GetDatabase().Execute(
-            std::string("DROP TRIGGER fail_") + t.tabel + "_" + t.haendelse, {});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_app.GetDatabase()->GetDatabase().Execute(
+                std::string("DROP TRIGGER fail_") + t.tabel + "_" + t.haendelse, {});
+        }
         const auto laast = Filer();
         (void)m_app.CloseView(nummer);
         Pump();

@@ -4,6 +4,7 @@
 #include "app/ui/CLoenView.h"
 #include "data/ui/CommandIds.h"
 #include "payments/ui/PensionExpect.h"
+#include "platform/db/Aendring.h"
 
 #include <filesystem>
 #include <wx/button.h>
@@ -124,10 +125,13 @@ TEST_F(CLoenViewTest, ChangedSeNumberReplacesTheEntry)
     AddCompany("11111111", "Anders");
     AddCompany("22222222", "Bodil");
     CLoenView* menu = OpenMenu();
-    m_app.GetDatabase()->GetDatabase().Execute(
-        "update Virksomhedsdata set se_nr = ?, navn = ? where se_nr = ?",
-        {platform::db::CVariant("44444444"), platform::db::CVariant("Bodil Ny"),
-         platform::db::CVariant("22222222")});
+    {
+        const platform::db::CAendring andetSted("den anden arbejdsstation");
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "update Virksomhedsdata set se_nr = ?, navn = ? where se_nr = ?",
+            {platform::db::CVariant("44444444"), platform::db::CVariant("Bodil Ny"),
+             platform::db::CVariant("22222222")});
+    }
     m_app.OnCompanySeNrChanged("22222222", "44444444");
     EXPECT_EQ(menu->GetCompanyChoice()->GetString(1).utf8_string(), "44 44 44 44  Bodil Ny");
     EXPECT_EQ(menu->GetCompanyChoice()->GetSelection(), 1);
@@ -199,6 +203,7 @@ TEST_F(CLoenViewTest, ACompanyGoneElsewhereIsToldAsGoneAndNothingRunsOnIt)
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 3u);
     const auto elsewhere = [this](const char* sql, const char* seNr) {
+        const platform::db::CAendring andetSted("den anden arbejdsstation");
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         anden.GetDatabase().Execute(sql, {seNr});
@@ -241,6 +246,7 @@ TEST_F(CLoenViewTest, APlaceholderCompanyGoneElsewhereIsNotTakenForAnother)
     Choose(menu, 2);
     ASSERT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Nyt firma 2");
     {
+        const platform::db::CAendring andetSted("den anden arbejdsstation");
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         anden.GetDatabase().Execute("delete from Virksomhedsdata where navn = ?",

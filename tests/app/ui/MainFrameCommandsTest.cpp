@@ -10,6 +10,7 @@
 #include "data/ui/CommandIds.h"
 
 #include "print/ui/CUdskriftPrintout.h"
+#include "platform/db/Aendring.h"
 
 #include <filesystem>
 #include <functional>
@@ -115,10 +116,13 @@ TEST_F(MainFrameCommandsTest, ACompanyDeletedOrArchivedElsewhereOpensNothing)
         AddCompany("11111111", "Anker");
         m_app.RefreshCompanyFlags();
         m_app.OpenView(1);
-        CLoenDatabase anden;
-        anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        anden.GetDatabase().Execute(sql, {"11111111"});
-        anden.CloseAll();
+        {
+            const platform::db::CAendring andetSted("den anden arbejdsstation");
+            CLoenDatabase anden;
+            anden.Open(m_app.GetDatabase()->GetName(), false, "");
+            anden.GetDatabase().Execute(sql, {"11111111"});
+            anden.CloseAll();
+        }
         for (int id : kommandoer)
         {
             SCOPED_TRACE(std::string(hvad) + " " + std::to_string(id));
@@ -129,6 +133,7 @@ TEST_F(MainFrameCommandsTest, ACompanyDeletedOrArchivedElsewhereOpensNothing)
             EXPECT_NE(m_messages.Shown().back().find("11 11 11 11  "), std::string::npos);
             EXPECT_EQ(m_app.GetViews().size(), 1u);
         }
+        const platform::db::CAendring opsaetning("opsætning");
         m_app.GetDatabase()->GetDatabase().Execute(
             "delete from Virksomhedsdata where se_nr = '11111111'");
     }
@@ -145,6 +150,7 @@ TEST_F(MainFrameCommandsTest, ACompanyTheMenuBarToldAsGoneLeavesTheMainMenu)
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 2u);
     {
+        const platform::db::CAendring andetSted("den anden arbejdsstation");
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {"11111111"});
