@@ -201,8 +201,20 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
 void CLoenDatabase::WriteCompactedCopy(const std::string& path, const std::string& comp,
                                        const std::string& password)
 {
-    platform::db::CDaoDatabase::CompactDatabase(path, comp, password,
-                                                m_database.GetBusyTimeout());
+    // A connection of its own, opened exclusively: the copy must not miss what another user
+    // writes meanwhile. A failure of the engine while it copies is told with its cause.
+    platform::db::CDaoDatabase kilde;
+    kilde.SetBusyTimeout(m_database.GetBusyTimeout());
+    kilde.Open(path, true, password);
+    try
+    {
+        kilde.Run("VACUUM INTO ?", {comp});
+    }
+    catch (const CDaoException&)
+    {
+        m_kopiAarsag = skrivefejl::Fejlaarsag(kilde);
+        throw;
+    }
 }
 
 bool CLoenDatabase::Compact(const std::string& path, const std::string& password)
@@ -218,6 +230,7 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
     }
     const bool wasOpen = m_database.IsOpen();
     m_database.Close();
+    m_kopiAarsag.clear();
     const bool ok = CompactFile(path, password);
     bool reopened = true;
     if (wasOpen)
@@ -252,6 +265,8 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
         if (const std::string aarsag = skrivefejl::FilAarsag(path, ec ? 0 : size);
             !aarsag.empty())
             besked = std::string(kCompactFailedPrefix) + "\n\n" + aarsag;
+        else if (!m_kopiAarsag.empty())
+            besked = std::string(kCompactFailedPrefix) + "\n\n" + m_kopiAarsag;
     }
     platform::ui::Message(besked, platform::ui::Buttons::Ok,
                           ok ? platform::ui::Icon::Information : platform::ui::Icon::Warning);

@@ -75,6 +75,9 @@ private:
     bool CompactFile(const std::string& path, const std::string& password);
 
     platform::db::CDaoDatabase m_database;
+    /// Why the engine failed to write the last compacted copy ("" when it did not, or the
+    /// cause was another user having the file open).
+    std::string m_kopiAarsag;
     std::vector<std::unique_ptr<CTabelDefinition>> m_definitions;
     std::shared_ptr<const int> m_definitionsAlive = std::make_shared<const int>(0);
 };

@@ -308,19 +308,6 @@ bool CTabel::HasRows()
     return recordset && recordset->IsOpen() && !(recordset->IsBOF() && recordset->IsEOF());
 }
 
-void CTabel::CheckSingleRow()
-{
-    const platform::db::CAendring aendringsnavn("CTabel::CheckSingleRow");
-    long count = 0;
-    // A table that cannot be opened or read keeps its rows (an open failure has been
-    // told), and the first is the one read.
-    (void)Laes(TableSql("select count(*) from %s")).Foerste([&](CTabelRecordset& rs) {
-        count = rs.GetFieldValue(0).AsLong();
-    });
-    if (count > 1)
-        (void)ExecuteSql(TableSql("delete from %s"));
-}
-
 bool CTabel::FieldExists(const std::string& fieldName)
 {
     try

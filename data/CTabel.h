@@ -85,8 +85,6 @@ public:
     bool TableExists();
     /// True when the just-opened recordset has at least one row.
     bool HasRows();
-    /// Empties a table meant to hold one row when it holds more than one.
-    void CheckSingleRow();
     /// True when the open table definition (OpenTableDef) has a field of that name.
     bool FieldExists(const std::string& fieldName);
 

@@ -179,6 +179,9 @@ void CLoenView::OnInitialUpdate()
 
     CLoenDoc& doc = GetDocument();
     std::string seNr = doc.GetSeNr();
+    // The company chosen in the list is known by number and name: new companies share the
+    // placeholder number, and their names tell them apart.
+    const std::string navn = seNr.empty() ? std::string() : doc.GetFirmaNavn();
     if (seNr.empty())
         seNr = app.GetViewSeNr(false);
     if (seNr.empty())
@@ -186,7 +189,7 @@ void CLoenView::OnInitialUpdate()
     if (seNr.empty())
         seNr = app.GetSettings().sStartSeNr;
     if (!seNr.empty())
-        m_virksomhed->SetSelection(FindEntry(seNr));
+        m_virksomhed->SetSelection(FindEntry(seNr, navn));
     else if (m_virksomhed->GetCount() > 0)
         m_virksomhed->SetSelection(0);
 

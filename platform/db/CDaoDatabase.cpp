@@ -643,16 +643,6 @@ std::vector<std::string> CDaoDatabase::GetTableNames()
     return names;
 }
 
-void CDaoDatabase::CompactDatabase(const std::string& source, const std::string& destination,
-                                   const std::string& password, int busyTimeoutMs)
-{
-    CDaoDatabase db;
-    db.SetBusyTimeout(busyTimeoutMs);
-    // Exclusive: the copy must not miss what another user writes meanwhile.
-    db.Open(source, true, password);
-    db.Run("VACUUM INTO ?", {destination});
-}
-
 void CDaoDatabase::AfterCommit(std::function<void()> action)
 {
     if (!m_db || sqlite3_get_autocommit(m_db.get()))

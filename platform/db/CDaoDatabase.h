@@ -78,11 +78,6 @@ public:
     /// rollback journal (network file systems).
     bool UsesWal() const { return m_wal; }
 
-    /// Writes a compacted copy of an existing file, which must be free of other users
-    /// (3356 after busyTimeoutMs) and open with the password. The copy must not exist.
-    static void CompactDatabase(const std::string& source, const std::string& destination,
-                                const std::string& password, int busyTimeoutMs = 3000);
-
     /// The open SQLite handle (for the layer's own classes and benchmarks).
     sqlite3* Handle() const { return m_db.get(); }
     /// A prepared statement for SQLite SQL, kept for reuse; reset and unbound. The

@@ -387,21 +387,4 @@ TEST_F(CTabelTest, AWriteFailureIsCalledALockOnlyForALock)
     }
 }
 
-TEST_F(CTabelTest, CheckSingleRowEmptiesOnlyTablesWithMoreRows)
-{
-    CPersonTabel tabel(&m_db);
-    ASSERT_EQ(tabel.CreateTable(), 1);
-    auto rows = [&] { return tabel.GetDefinition()->GetRecordCount("Person"); };
-    tabel.CheckSingleRow();
-    EXPECT_EQ(rows(), 0);
-    ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (navn) values (?)"), {"a"}), 1);
-    tabel.CheckSingleRow();
-    EXPECT_EQ(rows(), 1);
-    for (int k = 0; k < 2; ++k)
-        ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (navn) values (?)"), {"b"}), 1);
-    tabel.CheckSingleRow();
-    EXPECT_EQ(rows(), 0);
-    EXPECT_EQ(tabel.GetDefinition()->GetRecordCount("Mangler"), 0);
-}
-
 } // namespace

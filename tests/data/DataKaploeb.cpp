@@ -7,6 +7,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/CSletLoensedler.h"
+#include "data/Datafiler.h"
 #include "data/MedarbejdereTestSupport.h"
 
 #include "platform/MessageHook.h"
@@ -131,6 +132,34 @@ const bool registreret[] = {
                                                  "cpr_nr = ?",
                                          {kCpr}),
                       "-1");
+        },
+    }),
+    // "Komprimer database" needs the file to itself: another workstation opening the
+    // program between the question and the copy makes it refuse, the file untouched.
+    aendringer::Registrer({
+        "data/Datafiler.cpp datafiler::Komprimer",
+        "opens the program",
+        [](CToStationer& to) { aendringer::Ansat(to, kSe, kCpr); },
+        [](CToStationer& to) {
+            // The user is alone with the file when the dialog opens.
+            to.B().CloseAll();
+            return [&to] {
+                return datafiler::Komprimer(to.A(), to.Mappe().string() + "/", "");
+            };
+        },
+        [](CToStationer& to) {
+            to.B().Open((to.Mappe() / "loendb.mdb").string(), false, "");
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Alle brugere skal lukke"))
+                << to.Beskeder().Alle();
+            // Both workstations go on with the file as it was.
+            EXPECT_TRUE(to.A().IsOpen());
+            EXPECT_EQ(aendringer::Vaerdi(to.B(), "select count(*) from Medarbejdere where "
+                                                 "cpr_nr = ?",
+                                         {kCpr}),
+                      "1");
         },
     }),
 };

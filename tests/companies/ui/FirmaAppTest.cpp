@@ -1,6 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
+#include "app/ui/CLoenView.h"
 #include "data/CLoenDatabase.h"
 #include "data/CSettings.h"
 #include "data/ui/CChildFrame.h"
@@ -11,6 +12,7 @@
 #include "companies/ui/CVirView.h"
 #include "companies/ui/FirmaDlgExpect.h"
 
+#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -152,6 +154,21 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     list->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     list->OnSelectionChanged();
     EXPECT_EQ(m_app.GetCurrentSeNr(), "00000000");
+
+    // "Vælg" on the second opens the main menu on the second, not on the first under the
+    // same number.
+    list->OnVaelg();
+    Pump();
+    auto* menu = dynamic_cast<CLoenView*>(m_app.IsViewOpen(2));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetCompanyChoice()->GetStringSelection().utf8_string(),
+              "00 00 00 00  Nyt firma 2");
+    m_app.OpenView(1);
+    Pump();
+    list = CompanyList();
+    ASSERT_NE(list, nullptr);
+    list->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->OnSelectionChanged();
 
     // "&Firma..." of the main window, as the main function menu's "&Firma" button does: on
     // the marked company, the second of the two, which the number alone does not tell.
