@@ -69,6 +69,7 @@ void AendretAndetSted(const std::string& cprNr, const std::string& seNr, const c
 
 bool CImportKoersel::Skriv(CImportLoenSettings& format)
 {
+    const platform::db::CAendring aendringsnavn("CImportKoersel::Skriv");
     // The new periods are asked for first: while the user answers, the database is not
     // locked for the other copies of the program.
     m_nyePerioder.clear();
@@ -90,7 +91,6 @@ bool CImportKoersel::Skriv(CImportLoenSettings& format)
 
 bool CImportKoersel::SkrivITransaktion(CImportLoenSettings& format)
 {
-    const platform::db::CAendring aendringsnavn("CImportKoersel::SkrivITransaktion");
     try
     {
         // The chosen new periods are started inside it too: a run failing anywhere leaves
