@@ -64,6 +64,7 @@
 #include <wx/listctrl.h>
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::ui::Answer;
@@ -899,7 +900,10 @@ TEST_F(DataViewTest, UnlockingLoadsThePagesEditableAndRecalculates)
 
 TEST_F(DataViewTest, AStoppedEmployeeAloneClosesTheView)
 {
-    m_app.GetDatabase()->GetDatabase().Execute("update Medarbejdere set stoppet = -1");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute("update Medarbejdere set stoppet = -1");
+    }
     m_doc.ValgteMedarbejdere() = {"0101800001"};
     COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
     CDataView* view = MakeView(dialoger);
@@ -1027,7 +1031,10 @@ TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
     EXPECT_EQ(tf->GetListe()->GetCount(), 1);
 
     // Once the table takes writes again, the same edits are stored whole.
-    m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Medarbejdere_UPDATE", {});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Medarbejdere_UPDATE", {});
+    }
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     view->OnViewCommand(ID_F3);
     EXPECT_EQ(view->GetRecord().navn, "Bent");
