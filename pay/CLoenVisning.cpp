@@ -63,9 +63,23 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
     // Without the current row the list cannot say which entry is the current period; a
     // list missing periods would have "Fjern ny lønperiode" take the newest for the only one.
     laesefejl::CKoersel koersel(m_database->GetDatabase());
-    const bool fundet = t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and "
-                                               "cpr_nr = ? and nyeste = -1"),
-                                    {seNr, cprNr}, current);
+    // The rows and their identity from one snapshot.
+    std::optional<platform::db::CReadTransaction> laesning;
+    VistePerioder viste;
+    try
+    {
+        laesning.emplace(m_database->GetDatabase());
+        visteperioder::LaesRaekker(*m_database, seNr, cprNr, viste.aktuelRaekke,
+                                   viste.forrigeRaekke);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // Counted as a failed read: told below.
+    }
+    const bool fundet = !koersel.Fejlet()
+                        && t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and "
+                                                  "cpr_nr = ? and nyeste = -1"),
+                                       {seNr, cprNr}, current);
     Laeseudfald udfald = Laeseudfald::Ok;
     std::optional<CDateTime> forrigeSlut;
     if (fundet && !koersel.Fejlet())
@@ -84,9 +98,10 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
         VisLaesefejl(cprNr, koersel);
         return std::nullopt;
     }
+    viste.aktuel = {current.startdato, current.slutdato, current.dispdato};
+    viste.forrigeSlut = forrigeSlut.value_or(CDateTime(0.0));
     if (vist != nullptr)
-        *vist = {{current.startdato, current.slutdato, current.dispdato},
-                 forrigeSlut.value_or(CDateTime(0.0))};
+        *vist = std::move(viste);
     if (!fundet)
         return std::vector<std::string>{kIngenSlutdato};
     if (current.slutdato.GetOleDate() == 0)
@@ -151,6 +166,7 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
             slut = CDateTime(aar, maaned, dag);
     }
     m_ansatVaek = false;
+    m_periodeVaek = false;
     CMedarbejdereTabel& t = *m_medarbejdere;
     const std::string sql = "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ?";
     bool fundet = false;
@@ -160,7 +176,22 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         // A read that fails is told once, with its cause, and is never taken for a missing
         // row: that would show defaults and store them as a second extra row.
         laesefejl::CKoersel koersel(m_database->GetDatabase());
-        fundet = t.ReadBySql(t.TableSql(sql), {cprNr, seNr, slut}, record);
+        // The current row and its identity from one snapshot.
+        std::optional<platform::db::CReadTransaction> laesning;
+        std::optional<platform::db::VistRaekke> aktuelRaekke;
+        std::optional<platform::db::VistRaekke> forrigeRaekke;
+        try
+        {
+            laesning.emplace(m_database->GetDatabase());
+            visteperioder::LaesRaekker(*m_database, seNr, cprNr, aktuelRaekke, forrigeRaekke);
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            // Counted as a failed read: told below.
+        }
+        fundet = !koersel.Fejlet() && t.ReadBySql(t.TableSql(sql), {cprNr, seNr, slut}, record);
+        if (fundet && record.nyeste)
+            m_aktuelRaekke = aktuelRaekke;
         if (fundet && !koersel.Fejlet())
             extraFundet = m_extra->ReadBySql(m_extra->TableSql(sql), {cprNr, seNr, slut}, extra);
         if (fundet && !extraFundet && record.nyeste && !koersel.Fejlet())
@@ -177,6 +208,7 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         CMedarbejderData aktuel;
         const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
         m_ansatVaek = !t.ReadCurrentStored(seNr, cprNr, {"navn"}, aktuel) && !fejl.Fejlet();
+        m_periodeVaek = !m_ansatVaek && !fejl.Fejlet();
         platform::ui::Warning(
             platform::text::Format(kFindesIkke, numre::FormatCprNr(cprNr).c_str()));
         return false;
@@ -188,11 +220,47 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         extra.Clear();
         return true;
     }
-    // The current row has no extra row yet: one is made from the row and stored. Should
-    // storing it fail, the same is made again at the next read.
-    extra.SetFromMedarbejder(record);
-    (void)m_extra->Save(extra, true);
+    // The current row has no extra row yet: one is made from the row and stored.
+    OpretExtra(record, extra);
     return true;
+}
+
+void CLoenVisning::OpretExtra(const CMedarbejderData& record, CMedarbejdereExtraData& extra)
+{
+    const platform::db::CAendring aendringsnavn("CLoenVisning::OpretExtra");
+    extra.SetFromMedarbejder(record);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    {
+        const CStilleSkrivefejl stille;
+        try
+        {
+            platform::db::CTransaction transaktion(m_database->GetDatabase());
+            // One made by another workstation since the read is the one shown; never a
+            // second.
+            CMedarbejdereExtraData der;
+            const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+            if (m_extra->ReadCurrent(record.se_nr, record.cpr_nr, der))
+            {
+                extra = std::move(der);
+                return;
+            }
+            // A row that could not be read is not missing: a second one is not made.
+            if (!fejl.Fejlet() && m_extra->Save(extra, true))
+            {
+                transaktion.Commit();
+                return;
+            }
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            // Told just below.
+        }
+    }
+    // The period is shown all the same; the row is made again at the next read.
+    platform::ui::Warning(skrivning.Tekst(platform::text::Format(
+        "Lønperiodens øvrige oplysninger for %s kunne ikke gemmes. De dannes igen, næste gang "
+        "perioden vises.",
+        numre::FormatCprNr(record.cpr_nr).c_str())));
 }
 
 bool CLoenVisning::Beregn(CMedarbejderData& record)
@@ -232,7 +300,13 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
             else if (m_taeller->Recompute(edited)
                      && (extra.IsEqual(storedExtra) || m_extra->Save(extra, false)))
             {
+                // The row as stored here is what the view shows from now on.
+                std::optional<platform::db::VistRaekke> aktuel;
+                std::optional<platform::db::VistRaekke> forrige;
+                visteperioder::LaesRaekker(*m_database, edited.se_nr, edited.cpr_nr, aktuel,
+                                           forrige);
                 transaktion.Commit();
+                m_aktuelRaekke = aktuel;
                 return true;
             }
         }

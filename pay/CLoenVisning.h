@@ -70,10 +70,22 @@ public:
     [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr,
                                    const std::string& entry, CMedarbejderData& record,
                                    CMedarbejdereExtraData& extra);
+    /// The extra row of the current row record, which had none when read: made from the
+    /// row and stored, unless another workstation has made one since (then that one).
+    void OpretExtra(const CMedarbejderData& record, CMedarbejdereExtraData& extra);
     /// The last LaesPeriode found neither the period nor any current row of the employee,
     /// and no read failed: another copy of the program deleted the employee (told with
     /// kFindesIkke).
     bool AnsatVaek() const { return m_ansatVaek; }
+    /// The last LaesPeriode found no row of the period, the employee still there, and no
+    /// read failed: the period is gone (told with kFindesIkke).
+    bool PeriodeVaek() const { return m_periodeVaek; }
+    /// The current row by identity as the last LaesPeriode of it read it or the last Gem
+    /// stored it (none before); a command on the periods shown takes it
+    /// (visteperioder::Opdater).
+    const std::optional<platform::db::VistRaekke>& AktuelRaekke() const { return m_aktuelRaekke; }
+    /// The current row as a mark of its payslip left it.
+    void AktuelRaekkeMarkeret(const platform::db::VistRaekke& raekke) { m_aktuelRaekke = raekke; }
     /// %s: the CPR number as shown.
     static constexpr const char* kIkkeLaest =
         "Lønperioden for %s kunne ikke læses fra databasen og vises ikke.";
@@ -127,6 +139,8 @@ private:
     std::unique_ptr<CTaellerBeregner> m_taeller;
     bool m_konflikt = false;
     bool m_ansatVaek = false;
+    bool m_periodeVaek = false;
+    std::optional<platform::db::VistRaekke> m_aktuelRaekke;
 
     /// The message of a failed store, with the cause of every failure of the engine since
     /// the store began (skrivning).

@@ -5,6 +5,8 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/Laesefejl.h"
+#include "data/Numre.h"
+#include "payslips/CLoensedelKoersel.h"
 #include "payslips/CMailLoensedler.h"
 #include "print/CPdfIndstillinger.h"
 #include "print/CUdskriftIndstilling.h"
@@ -152,9 +154,14 @@ void CLoenVisningUdskrift::TegnFlere(IUdskriftDevice& dc, bool printing, int& pa
         m_job.DrawLoensedel(&dc, printing, page, toOutput, m, &x, *kilder, "");
 }
 
-bool CLoenVisningUdskrift::MarkPrinted(const std::string& cprNr)
+bool CLoenVisningUdskrift::MarkPrinted(const CMedarbejderData& m,
+                                       const std::optional<platform::db::VistRaekke>& raekke,
+                                       platform::db::VistRaekke& markeret)
 {
-    return m_medarbejdere.MarkPrinted(m_seNr, cprNr) == 1;
+    return CLoensedelKoersel::Udlever(m_database, m_seNr, m, raekke,
+                                      "Lønsedlen for " + numre::FormatCprNr(m.cpr_nr) + "  "
+                                          + m.navn + " kunne ikke markeres som udleveret.",
+                                      &markeret);
 }
 
 std::string CLoenVisningUdskrift::Kodeord(const CMedarbejdereExtraData& x,

@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "payslips/CLoensedelUdskrift.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <functional>
 #include <optional>
@@ -70,8 +71,11 @@ public:
     bool Mail(const CMedarbejderData& m, const CMedarbejdereExtraData& x,
               const MailFunktion& send, const LoenVisningSkaerm& skaerm);
 
-    /// Marks the employee's current row printed; true when a row was marked.
-    bool MarkPrinted(const std::string& cprNr);
+    /// Marks the payslip of the shown period m, the row raekke by identity, handed out
+    /// (CLoensedelKoersel::Udlever); true when marked, with the row as marked in markeret.
+    bool MarkPrinted(const CMedarbejderData& m,
+                     const std::optional<platform::db::VistRaekke>& raekke,
+                     platform::db::VistRaekke& markeret);
 
 private:
     const LoensedelKilder* Kilder();

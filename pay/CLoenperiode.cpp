@@ -295,7 +295,7 @@ bool CLoenperiode::Ok(const Loenperiode& chosen)
         // Refused dates stay in the dialog to be corrected; a period changed or deleted
         // elsewhere is not there to move, and the screen shows what is stored.
         CPeriodeDatoer datoer(m_database, m_settings);
-        return datoer.Change(m_seNr, m_cprNumre.front(), m_current, chosen)
+        return datoer.Change(m_seNr, m_cprNumre.front(), m_viste, chosen)
                != CPeriodeDatoer::Udfald::Afvist;
     }
     CNyLoenperiode start(m_database, m_settings);

@@ -28,6 +28,9 @@ public:
     CLoenperiode(const CLoenperiode&) = delete;
     CLoenperiode& operator=(const CLoenperiode&) = delete;
 
+    /// The periods as the screen shows them, by identity: the period whose dates are changed
+    /// must still be that very row (without them no dates are changed).
+    void SetViste(const VistePerioder& viste) { m_viste = viste; }
     /// Dates that replace the proposal when all three are set (before Setup).
     void SetDates(const Loenperiode& preset) { m_preset = preset; }
     /// OK only checks the chosen new period and keeps it in GetProposed(); the caller
@@ -75,6 +78,7 @@ private:
     CLoenDatabase* m_database;
     const CSettings& m_settings;
     Loenperiode m_current;
+    VistePerioder m_viste;
     Loenperiode m_proposed;
     Loenperiode m_preset;
     std::string m_seNr;

@@ -417,8 +417,8 @@ bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cpr
     if (nytFerieaar)
         aarsskifte::OverfoerFeriefridage(*m_medarbejdere, m_settings, r, gammel.slut);
 
-    if (!m_medarbejdere->Save(r, !mellem))
+    // Counters that could not be brought up to date leave the period unstarted.
+    if (!m_medarbejdere->Save(r, !mellem) || !m_taeller->Recompute(r))
         return false;
-    m_taeller->Recompute(r);
     return !harExtra || m_extra->Save(extra, !mellem);
 }

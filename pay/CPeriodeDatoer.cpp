@@ -67,9 +67,10 @@ std::optional<Loenperiode> CPeriodeDatoer::ForrigePeriode(const std::string& seN
 }
 
 CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
-                                              const Loenperiode& current, const Loenperiode& ny)
+                                              const VistePerioder& vist, const Loenperiode& ny)
 {
     const platform::db::CAendring aendringsnavn("CPeriodeDatoer::Change");
+    const Loenperiode& current = vist.aktuel;
     const std::optional<Loenperiode> forrige = ForrigePeriode(seNr, cprNr, current);
     // Unchecked dates could put the period before the one it follows.
     if (!forrige)
@@ -121,7 +122,8 @@ CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std
                 udfald = Udfald::Borte;
             return false;
         }
-        if (!(Loenperiode{r.startdato, r.slutdato, r.dispdato} == current))
+        if (!(Loenperiode{r.startdato, r.slutdato, r.dispdato} == current)
+            || visteperioder::Tjek(*m_database, seNr, cprNr, vist) != platform::db::Syn::Som)
         {
             udfald = Udfald::AndenPeriode;
             return false;

@@ -28,10 +28,10 @@ public:
         Borte
     };
 
-    /// current: the period's dates as shown, which the current row must still have under
-    /// the write lock.
+    /// vist: the periods as shown; under the write lock the current row must still be the
+    /// very row shown, unchanged, with the dates shown.
     [[nodiscard]] Udfald Change(const std::string& seNr, const std::string& cprNr,
-                                const Loenperiode& current, const Loenperiode& ny);
+                                const VistePerioder& vist, const Loenperiode& ny);
 
 private:
     /// The period before the current one; three zero dates when there is none, nullopt

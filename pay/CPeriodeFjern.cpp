@@ -128,9 +128,10 @@ Loenperiode PeriodeAf(const CMedarbejderData& m)
     return {m.startdato, m.slutdato, m.dispdato};
 }
 
-// What the removal depends on, read under its write lock: the current row with the dates
-// shown and the newest closed row with the end date shown (none when none was shown).
-CPeriodeFjern::Udfald Kontroller(CMedarbejdereTabel& medarbejdere, const std::string& seNr,
+// What the removal depends on, read under its write lock: the current row and the newest
+// closed row (none when none was shown) being the very rows shown, by identity, unchanged.
+CPeriodeFjern::Udfald Kontroller(CLoenDatabase* database, CMedarbejdereTabel& medarbejdere,
+                                 const std::string& seNr,
                                  const std::string& cprNr, const VistePerioder& vist,
                                  CMedarbejderData& aktuel, std::optional<CMedarbejderData>& forrige)
 {
@@ -147,7 +148,8 @@ CPeriodeFjern::Udfald Kontroller(CMedarbejdereTabel& medarbejdere, const std::st
     if (fundet)
         forrige = lukket;
     const CDateTime forrigeSlut = fundet ? lukket.slutdato : CDateTime(0.0);
-    if (!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut))
+    if (!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut)
+        || visteperioder::Tjek(*database, seNr, cprNr, vist) != platform::db::Syn::Som)
         return Udfald::AndenPeriode;
     return Udfald::Fjernet;
 }
@@ -185,7 +187,7 @@ CPeriodeFjern::Udfald Fjern(CLoenDatabase* database, const std::string& seNr,
             const laesefejl::CFejlTaeller fejl(db);
             CMedarbejderData aktuel;
             std::optional<CMedarbejderData> forrige;
-            udfald = Kontroller(medarbejdere, seNr, cprNr, vist, aktuel, forrige);
+            udfald = Kontroller(database, medarbejdere, seNr, cprNr, vist, aktuel, forrige);
             laesningFortalt = udfald == Udfald::Fejlet;
             if (udfald == Udfald::Fjernet && !fjernelse(skriv, aktuel, forrige))
                 udfald = Udfald::Fejlet;

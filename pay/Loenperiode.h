@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/DateTime.h"
+#include "platform/db/VisteRaekker.h"
 
+#include <optional>
 #include <string>
+
+class CLoenDatabase;
 
 /// Start, end and disposition date of a pay period; a date 0 means none.
 struct Loenperiode
@@ -31,9 +35,29 @@ struct Loenperiode
 
 /// An employee's newest periods as a screen read them, for a command on them: the current
 /// row's dates (all 0 between periods) and the end date of the newest closed period (0 when
-/// there is none).
+/// there is none), and both rows by identity as the screen read or stored them.
 struct VistePerioder
 {
     Loenperiode aktuel;
     platform::CDateTime forrigeSlut{0.0};
+    std::optional<platform::db::VistRaekke> aktuelRaekke;
+    std::optional<platform::db::VistRaekke> forrigeRaekke;
 };
+
+namespace visteperioder
+{
+/// The employee's current row and newest closed row (none when there is none), by identity.
+/// Throws CDaoException when they cannot be read.
+void LaesRaekker(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
+                 std::optional<platform::db::VistRaekke>& aktuel,
+                 std::optional<platform::db::VistRaekke>& forrige);
+/// Inside a write transaction: whether the employee's current and newest closed rows are
+/// still the very rows shown, unchanged (Som); Borte when a row shown is gone, Aendret when
+/// one was changed or another row took its place (a period removed and started again, a
+/// period started or closed). Periods shown without their rows are never taken as the same.
+platform::db::Syn Tjek(CLoenDatabase& database, const std::string& seNr,
+                       const std::string& cprNr, const VistePerioder& vist);
+/// The current row as the screen has read or stored it since the periods were read: taken
+/// into vist when it is the same row (the same id).
+void Opdater(VistePerioder& vist, const std::optional<platform::db::VistRaekke>& aktuel);
+} // namespace visteperioder

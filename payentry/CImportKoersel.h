@@ -89,8 +89,8 @@ private:
     [[nodiscard]] bool LaesFirma(const std::string& seNr);
     bool Kontroller(CImportLoenSettings& format);
     bool Skriv(CImportLoenSettings& format);
-    /// Skriv's writing, all in one transaction that a failure rolls back.
-    bool SkrivITransaktion(CImportLoenSettings& format);
+    /// Skriv's lines and the import's record, inside its transaction.
+    bool SkrivLinjer(CImportLoenSettings& format);
     bool GoerAnsatteKlar();
     /// Before the write transaction: the new period of each group of present employees
     /// whose period differs from the file's, as the user chose it.

@@ -69,6 +69,7 @@ void AendretAndetSted(const std::string& cprNr, const std::string& seNr, const c
 
 bool CImportKoersel::Skriv(CImportLoenSettings& format)
 {
+    const platform::db::CAendring aendringsnavn("CImportKoersel::Skriv");
     // The new periods are asked for first: while the user answers, the database is not
     // locked for the other copies of the program.
     m_nyePerioder.clear();
@@ -78,7 +79,22 @@ bool CImportKoersel::Skriv(CImportLoenSettings& format)
     m_klar = 0;
     m_vist = 0;
     m_afbrudt = false;
-    const bool skrevet = SkrivITransaktion(format);
+    bool skrevet = false;
+    // Everything is written in one transaction that a failure rolls back; the chosen new
+    // periods are started inside it too: a run failing anywhere leaves every table as it was.
+    try
+    {
+        platform::db::CTransaction transaktion(m_db->GetDatabase());
+        skrevet = GoerAnsatteKlar() && NyePerioder() && SkrivLinjer(format);
+        if (skrevet)
+            transaktion.Commit();
+    }
+    catch (const CDaoException&)
+    {
+        FejlIDatabasen();
+        m_importId = 0;
+        skrevet = false;
+    }
     // The progress is over, and the transaction gone, before the user is told more.
     if (m_fremskridt)
         m_fremskridt(m_linjer.size(), m_linjer.size());
@@ -88,43 +104,24 @@ bool CImportKoersel::Skriv(CImportLoenSettings& format)
     return skrevet;
 }
 
-bool CImportKoersel::SkrivITransaktion(CImportLoenSettings& format)
+bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format)
 {
-    const platform::db::CAendring aendringsnavn("CImportKoersel::SkrivITransaktion");
-    try
-    {
-        // The chosen new periods are started inside it too: a run failing anywhere leaves
-        // every table as it was.
-        platform::db::CTransaction transaktion(m_db->GetDatabase());
-        if (!GoerAnsatteKlar() || !NyePerioder())
+    for (ImportLinie& linje : m_linjer)
+        linje.done = false;
+    for (std::size_t d = 0; d < m_linjer.size(); ++d)
+        if (!m_linjer[d].done && !ImporterAnsat(format, d))
             return false;
-        for (ImportLinie& linje : m_linjer)
-            linje.done = false;
-        for (std::size_t d = 0; d < m_linjer.size(); ++d)
-            if (!m_linjer[d].done && !ImporterAnsat(format, d))
-                return false;
-        if (!m_tfIds.empty())
-        {
-            CGemImportData data;
-            data.tid = platform::clock::Now();
-            data.startid = m_tfIds.front();
-            data.slutid = *std::max_element(m_tfIds.begin(), m_tfIds.end());
-            m_importId = m_tabeller->register_.Insert(data, m_tfIds);
-            if (m_importId == 0)
-            {
-                FejlIDatabasen();
-                return false;
-            }
-        }
-        transaktion.Commit();
+    if (m_tfIds.empty())
         return true;
-    }
-    catch (const CDaoException&)
-    {
-        FejlIDatabasen();
-        m_importId = 0;
-        return false;
-    }
+    CGemImportData data;
+    data.tid = platform::clock::Now();
+    data.startid = m_tfIds.front();
+    data.slutid = *std::max_element(m_tfIds.begin(), m_tfIds.end());
+    m_importId = m_tabeller->register_.Insert(data, m_tfIds);
+    if (m_importId != 0)
+        return true;
+    FejlIDatabasen();
+    return false;
 }
 
 bool CImportKoersel::Fremskridt(std::size_t linjer)

@@ -203,6 +203,8 @@ void CLoensedelKoersel::Udskriv(IUdskriftDevice* dc, bool printing, int& page, i
         CMedarbejdereExtraData x;
         if (!LaesNyeste(cpr, m, x))
             break;
+        // The row the page is drawn from, by identity, for its mark.
+        const Raekke raekke = counting ? std::nullopt : LaesRaekke(m_database, m_seNr, m);
         if (counting)
             m_sideStart.push_back(page);
         const int result = Tegn(dc, printing, page, toOutput, m, &x, "");
@@ -210,9 +212,11 @@ void CLoensedelKoersel::Udskriv(IUdskriftDevice* dc, bool printing, int& page, i
             break;
         page = result;
         // A page drawn from rows read only in part (told by the tables) is no handed-out
-        // payslip; a mark that could not be written has been told by the table.
+        // payslip; a mark that could not be made has been told with its cause.
         if (!counting && database.FailureCount() == fejlFoer)
-            (void)m_medarbejdere.MarkPrinted(m_seNr, cpr);
+            (void)Udlever(m_database, m_seNr, m, raekke,
+                          "Lønsedlen for " + Hvem(cpr, m.navn)
+                              + " er udskrevet, men kunne ikke markeres som udleveret.");
         else if (counting && i + 1 < sidste)
             ++page; // every employee starts on a new page
     }
@@ -365,11 +369,15 @@ void CLoensedelKoersel::MailNye(const MailFunktion& send)
                 continue;
             }
         }
+        // The row the mail is drawn from, by identity, for its mark.
+        const Raekke raekke = LaesRaekke(m_database, m_seNr, m);
         const int result = send(m_seNr, cpr, m.slutdato, kodeord);
         if (result == CMailLoensedler::kSendt || result == CMailLoensedler::kOverdraget)
         {
-            // The table has told the user; mails sent on unmarked would go out again later.
-            if (m_medarbejdere.MarkPrinted(m_seNr, cpr) != 1)
+            // Told with the cause; mails sent on unmarked would go out again later.
+            if (!Udlever(m_database, m_seNr, m, raekke,
+                         "Lønsedlen til " + Hvem(cpr, m.navn)
+                             + " er sendt, men kunne ikke markeres som udleveret."))
                 return;
         }
         else if (koersel.Fejlet())
@@ -432,27 +440,73 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
     return a == ui::Answer::No ? PdfUdfald::Videre : PdfUdfald::Afbryd;
 }
 
+std::optional<platform::db::VistRaekke> CLoensedelKoersel::LaesRaekke(CLoenDatabase* database,
+                                                                    const std::string& seNr,
+                                                                    const CMedarbejderData& m)
+{
+    try
+    {
+        std::vector<platform::db::VistRaekke> raekker = platform::db::LaesViste(
+            database->GetDatabase(), CMedarbejdereTabel::kTableName,
+            "se_nr = ? and cpr_nr = ? and slutdato = ?", {seNr, m.cpr_nr, m.slutdato});
+        if (raekker.size() == 1)
+            return std::move(raekker.front());
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // Counted by the database as a failed read: the caller marks nothing.
+    }
+    return std::nullopt;
+}
+
 bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::string& seNr,
-                                       const CMedarbejderData& m, const std::string& fejl)
+                                       const CMedarbejderData& m,
+                                       const std::optional<platform::db::VistRaekke>& raekke,
+                                       const std::string& fejl,
+                                       platform::db::VistRaekke* markeret)
 {
     const platform::db::CAendring aendringsnavn("CLoensedelKoersel::MaerkUdleveret");
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     bool gjort = false;
+    platform::db::Syn syn = platform::db::Syn::Borte;
     {
         const CStilleSkrivefejl stille;
         try
         {
             platform::db::CTransaction transaktion(database->GetDatabase());
-            if (CMedarbejdereTabel(database).MarkPrinted(seNr, m.cpr_nr, m.slutdato) >= 0)
+            // The very row the payslip was drawn from, as it was then; a closed period keeps
+            // its end date, so the row is marked by it once it is known to be that row.
+            if (raekke)
+                syn = platform::db::Tjek(database->GetDatabase(), {*raekke});
+            if (syn == platform::db::Syn::Som
+                && CMedarbejdereTabel(database).MarkPrinted(seNr, m.cpr_nr, m.slutdato) >= 0)
             {
+                std::vector<platform::db::VistRaekke> nu;
+                if (markeret != nullptr)
+                    nu = platform::db::LaesViste(database->GetDatabase(), raekke->tabel,
+                                                 "rowid = ?", {raekke->id});
                 transaktion.Commit();
+                if (!nu.empty())
+                    *markeret = std::move(nu.front());
                 gjort = true;
             }
         }
         catch (const platform::db::CDaoException&)
         {
             gjort = false;
+            syn = platform::db::Syn::Som;
         }
+    }
+    if (!gjort && syn != platform::db::Syn::Som)
+    {
+        platform::ui::Warning(
+            fejl + "\n\n"
+            + (syn == platform::db::Syn::Borte
+                   ? "Lønperioden findes ikke længere i databasen (fjernet fra en anden "
+                     "arbejdsstation)."
+                   : "Lønperioden er ændret fra en anden arbejdsstation, efter at lønsedlen "
+                     "blev dannet her."));
+        return false;
     }
     // A failure that meets every write is told by the caller, which offers to try again;
     // any other is told here, once, with its cause.
@@ -461,8 +515,20 @@ bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::strin
     return gjort;
 }
 
-bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald,
-                                      PdfTaeller& t)
+bool CLoensedelKoersel::Udlever(CLoenDatabase* database, const std::string& seNr,
+                                const CMedarbejderData& m,
+                                const std::optional<platform::db::VistRaekke>& raekke,
+                                const std::string& fejl, platform::db::VistRaekke* markeret)
+{
+    return skrivefejl::ForsoegIgen(
+               *database, fejl,
+               [&] { return MaerkUdleveret(database, seNr, m, raekke, fejl, markeret); })
+           == skrivefejl::Udfald::Gjort;
+}
+
+bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m,
+                                      const std::optional<platform::db::VistRaekke>& raekke,
+                                      PdfUdfald udfald, PdfTaeller& t)
 {
     // A payslip saved as PDF has been handed out as much as a printed one.
     if (udfald != PdfUdfald::Gemt || !m.nyeste)
@@ -476,7 +542,7 @@ bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfal
     const std::string fejl =
         "Lønsedlen for " + hvem + " er gemt som PDF, men kunne ikke markeres som udleveret.";
     const skrivefejl::Udfald maerke = skrivefejl::ForsoegIgen(
-        *m_database, fejl, [&] { return MaerkUdleveret(m_database, m_seNr, m, fejl); });
+        *m_database, fejl, [&] { return MaerkUdleveret(m_database, m_seNr, m, raekke, fejl); });
     if (m_laesning != nullptr)
         m_laesning->Resume();
     if (maerke != skrivefejl::Udfald::Gjort)
@@ -488,13 +554,14 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemOgMaerk(const std::string& fo
                                                            const CMedarbejderData& m,
                                                            const CMedarbejdereExtraData& x,
                                                            const std::string& kodeord,
-                                                           int& gemt, PdfTaeller& t)
+                                                           const Raekke& raekke, int& gemt,
+                                                           PdfTaeller& t)
 {
     const PdfUdfald u = GemPdf(folder, m, x, kodeord);
     if (u == PdfUdfald::Afbryd || u == PdfUdfald::IkkeLaest)
         return u;
     gemt += u == PdfUdfald::Gemt ? 1 : 0;
-    return MarkUdleveret(m, u, t) ? u : PdfUdfald::Afbryd;
+    return MarkUdleveret(m, raekke, u, t) ? u : PdfUdfald::Afbryd;
 }
 
 void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t,
@@ -578,13 +645,15 @@ bool CLoensedelKoersel::GemPdfNye(const PdfMapper& mapper, PdfTaeller& t,
             koersel.IkkeGjort(Hvem(cpr, m.navn));
             continue;
         }
+        // The row the payslips are drawn from, by identity, for their mark.
+        const Raekke raekke = m.nyeste ? LaesRaekke(m_database, m_seNr, m) : std::nullopt;
         PdfUdfald u = PdfUdfald::Videre;
         if (!mapper.almindelig.empty())
-            u = GemOgMaerk(mapper.almindelig, m, x, "", t.gemt, t);
+            u = GemOgMaerk(mapper.almindelig, m, x, "", raekke, t.gemt, t);
         if (u != PdfUdfald::Afbryd && u != PdfUdfald::IkkeLaest && !mapper.beskyttet.empty()
             && current.mailFormat == 4 && !current.mailKodeord.empty())
-            u = GemOgMaerk(mapper.beskyttet, m, current, current.mailKodeord, t.gemtBeskyttet,
-                           t);
+            u = GemOgMaerk(mapper.beskyttet, m, current, current.mailKodeord, raekke,
+                           t.gemtBeskyttet, t);
         if (u == PdfUdfald::Afbryd)
             return false;
         if (u == PdfUdfald::IkkeLaest)
@@ -631,9 +700,10 @@ bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
         {
             const CMedarbejderData& m = rows[i];
             const CMedarbejdereExtraData& x = extra[i];
+            const Raekke raekke = m.nyeste ? LaesRaekke(m_database, m_seNr, m) : std::nullopt;
             PdfUdfald u = PdfUdfald::Videre;
             if (!mapper.almindelig.empty())
-                u = GemOgMaerk(mapper.almindelig, m, x, "", t.gemt, t);
+                u = GemOgMaerk(mapper.almindelig, m, x, "", raekke, t.gemt, t);
             if (u == PdfUdfald::Afbryd)
                 return false;
             if (u == PdfUdfald::IkkeLaest)
@@ -662,7 +732,7 @@ bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
             }
             if (!kodeord.empty())
             {
-                u = GemOgMaerk(mapper.beskyttet, m, x, kodeord, t.gemtBeskyttet, t);
+                u = GemOgMaerk(mapper.beskyttet, m, x, kodeord, raekke, t.gemtBeskyttet, t);
                 if (u == PdfUdfald::Afbryd)
                     return false;
                 if (u == PdfUdfald::IkkeLaest)

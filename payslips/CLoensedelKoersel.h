@@ -9,6 +9,7 @@
 #include "payslips/CLoensedelUdskrift.h"
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <functional>
 #include <optional>
@@ -68,12 +69,30 @@ public:
     /// The layout width of text exports.
     static constexpr int kTekstBredde = 80;
 
-    /// Marks the payslip of the employee's period m as handed out, in its own short
-    /// transaction: the period that ends when m ends, current or closed by another
-    /// workstation since the run read it. False when the write failed: told with fejl and
-    /// its cause unless the cause meets every write (the caller's to tell and retry).
+    /// The period row m was read from, by identity, read just after it: the row of the
+    /// employee's period that ends when m ends; nullopt when it cannot be read (a payslip
+    /// drawn from it is then not marked).
+    static std::optional<platform::db::VistRaekke> LaesRaekke(CLoenDatabase* database,
+                                                              const std::string& seNr,
+                                                              const CMedarbejderData& m);
+    /// Marks the payslip of the employee's period m, drawn from the row raekke, as handed
+    /// out, in its own short transaction: that very row, current or closed by another
+    /// workstation since, while it still holds what the payslip shows. A row removed, or
+    /// changed by another workstation (a period removed and started again with other pay),
+    /// is not marked, and that is told with fejl and the cause. False when nothing was
+    /// marked: told with fejl and its cause unless the cause meets every write (the
+    /// caller's to tell and retry). markeret, when given, gets the row as marked.
     static bool MaerkUdleveret(CLoenDatabase* database, const std::string& seNr,
-                               const CMedarbejderData& m, const std::string& fejl);
+                               const CMedarbejderData& m,
+                               const std::optional<platform::db::VistRaekke>& raekke,
+                               const std::string& fejl,
+                               platform::db::VistRaekke* markeret = nullptr);
+    /// MaerkUdleveret, a failure that meets every write told with fejl and offered again;
+    /// true when marked.
+    static bool Udlever(CLoenDatabase* database, const std::string& seNr,
+                        const CMedarbejderData& m,
+                        const std::optional<platform::db::VistRaekke>& raekke,
+                        const std::string& fejl, platform::db::VistRaekke* markeret = nullptr);
 
 private:
     /// Result of one PDF file.
@@ -143,13 +162,17 @@ private:
                      const CMedarbejdereExtraData& x, const std::string& kodeord);
     /// GemPdf, the saved PDF counted in gemt and marked (MarkUdleveret); Afbryd when the
     /// run stops.
+    /// The row a payslip is drawn from, by identity (LaesRaekke); none: not marked.
+    using Raekke = std::optional<platform::db::VistRaekke>;
     PdfUdfald GemOgMaerk(const std::string& folder, const CMedarbejderData& m,
-                         const CMedarbejdereExtraData& x, const std::string& kodeord, int& gemt,
-                         PdfTaeller& t);
+                         const CMedarbejdereExtraData& x, const std::string& kodeord,
+                         const Raekke& raekke, int& gemt, PdfTaeller& t);
     /// Marks the current period's payslip handed out after a successful PDF save, in a
     /// write transaction of its own; a mark that failed is noted in t. False when the user
     /// chose to stop after a cause that meets every write.
-    bool MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald, PdfTaeller& t);
+    bool MarkUdleveret(const CMedarbejderData& m,
+                       const std::optional<platform::db::VistRaekke>& raekke, PdfUdfald udfald,
+                       PdfTaeller& t);
     void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption,
                       const laesefejl::CKoersel& koersel);
     /// Runs a PDF run's reading under one read lock (questions to the user and the marks

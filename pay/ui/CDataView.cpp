@@ -469,6 +469,13 @@ bool CDataView::SelectEmployee(bool newPeriodList)
             FjernVistAnsat(cpr);
             return false;
         }
+        // The period is gone (told): the employee's periods as stored now are shown, and
+        // the command that read it does nothing.
+        if (!newPeriodList && m_visning.PeriodeVaek())
+        {
+            (void)SelectEmployee(true);
+            return false;
+        }
         // Shown again after a change, the period as it was before may no longer be stored:
         // the pages keep it, locked, until it can be read.
         if (VistForaeldet())
@@ -658,6 +665,13 @@ bool CDataView::LaesForaeldetIgen()
     return !VistForaeldet();
 }
 
+VistePerioder CDataView::VistePerioderNu() const
+{
+    VistePerioder viste = m_vistePerioder;
+    visteperioder::Opdater(viste, m_visning.AktuelRaekke());
+    return viste;
+}
+
 bool CDataView::VistForaeldet() const
 {
     // A period to be read again is marked as not shown current first; loading its pages
@@ -825,7 +839,7 @@ void CDataView::OnFjernNyLoenperiode()
                            ui::Default::No)
                    != ui::Answer::Yes)
             return;
-        VisEfterFjernelse(cpr, fjern.EmptyOnlyPeriod(m_seNr, cpr, m_vistePerioder), {});
+        VisEfterFjernelse(cpr, fjern.EmptyOnlyPeriod(m_seNr, cpr, VistePerioderNu()), {});
         return;
     }
     if (ui::Message("Fjern den nyeste lønperiode, og gå tilbage til den tidligere "
@@ -834,7 +848,7 @@ void CDataView::OnFjernNyLoenperiode()
         != ui::Answer::Yes)
         return;
     std::string navn;
-    const CPeriodeFjern::Udfald udfald = fjern.DropNewestPeriod(m_seNr, cpr, m_vistePerioder, navn);
+    const CPeriodeFjern::Udfald udfald = fjern.DropNewestPeriod(m_seNr, cpr, VistePerioderNu(), navn);
     VisEfterFjernelse(cpr, udfald, navn);
 }
 
@@ -884,7 +898,7 @@ void CDataView::OnAfslutGenaabenPeriode()
     std::string navn;
     const std::string cpr = SelectedCpr();
     const CPeriodeFjern::Udfald udfald =
-        CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, cpr, m_vistePerioder, navn);
+        CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, cpr, VistePerioderNu(), navn);
     VisEfterFjernelse(cpr, udfald, navn);
 }
 
@@ -980,6 +994,7 @@ void CDataView::OnChangePeriodDates()
     CLoenperiode regler(m_db, *m_settings,
                         {Vist().startdato, Vist().slutdato, Vist().dispdato}, m_seNr,
                         {Vist().cpr_nr}, false);
+    regler.SetViste(VistePerioderNu());
     CLoenperiodeDlg dlg(regler);
     dlg.ShowModal();
     ShowStoredAgain(true);
@@ -1020,9 +1035,12 @@ bool CDataView::PrepareOutput()
 void CDataView::MarkShownPrinted()
 {
     const CMedarbejderData& vist = Vist();
+    platform::db::VistRaekke markeret;
     if (!m_several && vist.nyeste
-        && CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr).MarkPrinted(vist.cpr_nr))
+        && CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr)
+               .MarkPrinted(vist, m_visning.AktuelRaekke(), markeret))
     {
+        m_visning.AktuelRaekkeMarkeret(markeret);
         m_lager.MarkeretUdskrevet();
         m_scratch.bset = true;
     }

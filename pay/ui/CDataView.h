@@ -147,6 +147,8 @@ private:
     /// The pages show a current period from before a change, which could not be read
     /// again: locked, and neither stored, output nor re-dated until it is read.
     bool VistForaeldet() const;
+    /// The periods shown, with the current row as the view last read or stored it.
+    VistePerioder VistePerioderNu() const;
     /// Every command that acts on the shown period (start, remove, close or re-open,
     /// re-date, output) goes through this first: a period shown from before a change is
     /// read again. False when it still cannot be read (told): the command does nothing.

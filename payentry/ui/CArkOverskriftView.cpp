@@ -10,6 +10,7 @@
 #include "payentry/ui/ArkTegner.h"
 #include "payentry/ui/CArkView.h"
 #include "payentry/ui/CVaelgDataDlg.h"
+#include "payslips/CLoensedelKoersel.h"
 #include "payslips/CLoensedelUdskrift.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
@@ -122,14 +123,24 @@ void CArkOverskriftView::ShowPayslip(bool print)
     const std::string seNr = m_sheet.GetSeNr();
     // The preview draws its pages after this call has returned: the routine owns copies
     // of what it needs, the database, settings and country list outlive the view.
-    const UdskriftDeviceDocument document = [db, settings, lande, seNr, cprNr,
-                                             print](IUdskriftDevice& dc, int& page, int toOutput) {
+    // The period the printed page was drawn from, by identity, for its mark.
+    struct Tegnet
+    {
+        CMedarbejderData m;
+        std::optional<platform::db::VistRaekke> raekke;
+    };
+    const auto tegnet = std::make_shared<std::optional<Tegnet>>();
+    const UdskriftDeviceDocument document = [db, settings, lande, seNr, cprNr, print,
+                                             tegnet](IUdskriftDevice& dc, int& page,
+                                                     int toOutput) {
         // A company or employee gone meanwhile gives an empty job.
         CFirmaData firma;
         CMedarbejderData m;
+        tegnet->reset();
         if (!CVirksomhedsdataTabel(db).ReadBySeNr(seNr, &firma)
             || !CMedarbejdereTabel(db).ReadLatest(seNr, cprNr, m))
             return;
+        *tegnet = Tegnet{m, CLoensedelKoersel::LaesRaekke(db, seNr, m)};
         // No extra row gives the defaults; one that could not be read gives an empty job.
         CMedarbejdereExtraData extra;
         CMedarbejdereExtraTabel extraTabel(db);
@@ -152,8 +163,11 @@ void CArkOverskriftView::ShowPayslip(bool print)
         ShowUdskriftPreviewPaaDevice(this, U("Lønafregning"), document, udskrift);
         return;
     }
-    // Only a print job that went through marks the payslip printed.
-    // A mark that could not be written has been told by the table; the print stands.
-    if (PrintUdskriftPaaDevice(this, U("Lønafregning"), document, udskrift))
-        (void)CMedarbejdereTabel(db).MarkPrinted(seNr, cprNr);
+    // Only a print job that went through marks the payslip printed: the period it was
+    // drawn from, or nothing (told with the cause); the print stands.
+    if (PrintUdskriftPaaDevice(this, U("Lønafregning"), document, udskrift) && *tegnet)
+        (void)CLoensedelKoersel::Udlever(db, seNr, (*tegnet)->m, (*tegnet)->raekke,
+                                         "Lønsedlen for " + (*tegnet)->m.navn
+                                             + " er udskrevet, men kunne ikke markeres som "
+                                               "udleveret.");
 }

@@ -9,6 +9,7 @@
 #include "statistics/CStatistikTabel.h"
 
 #include <gtest/gtest.h>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using testsupport::kCpr;
@@ -265,8 +266,11 @@ TEST_F(AendringslisteTest, StatisticsAttributesInForceAtEachStart)
                       "Statistik: Særlig feriegodtg. %|1,00|1,50"}));
 
     // Nothing in force at January's start: its codes count as none and its numbers as 0.
-    m_db.GetDatabase().Execute("delete from Statistik where dato < ?",
-                               {CDateTime(2024, 2, 1).GetOleDate()});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from Statistik where dato < ?",
+                                   {CDateTime(2024, 2, 1).GetOleDate()});
+    }
     EXPECT_EQ(statistikRaekker(),
               (Felter{"Statistik: Ansættelsesvilkår||Arbejder, funktionærlignende",
                       "Statistik: Arbejdsfunktion (DISCO)||251200",

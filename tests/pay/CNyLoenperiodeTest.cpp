@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using testsupport::CountRows;
@@ -239,9 +240,12 @@ TEST_F(NyLoenperiodeTest, FailingEmployeeIsRolledBackAndARepeatAddsNoDuplicates)
         Gem(Medarbejder(cpr, m_jan));
         Linje(cpr, m_jan, "Fast tillæg", 1000, true);
     }
-    m_db.GetDatabase().Execute(
-        "create trigger Fejl before insert on Medarbejdere when new.cpr_nr = '0101801233' "
-        "begin select raise(abort, 'fejl'); end");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(
+            "create trigger Fejl before insert on Medarbejdere when new.cpr_nr = '0101801233' "
+            "begin select raise(abort, 'fejl'); end");
+    }
 
     m_messages.Expect("Ny lønperiode er startet for 2 medarbejdere.");
     CNyLoenperiode start(&m_db, m_settings);
@@ -258,7 +262,10 @@ TEST_F(NyLoenperiodeTest, FailingEmployeeIsRolledBackAndARepeatAddsNoDuplicates)
         EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {cpr}), ok ? 1 : 0);
     }
 
-    m_db.GetDatabase().Execute("drop trigger Fejl");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("drop trigger Fejl");
+    }
     m_messages.Expect("Ny lønperiode er startet for 1 medarbejder.");
     CNyLoenperiode igen(&m_db, m_settings);
     ASSERT_TRUE(igen.Start(kSeA, cprs, m_jan, m_feb));
@@ -317,7 +324,10 @@ TEST_F(NyLoenperiodeTest, AnEmployeeWhoseRowsCannotBeReadIsLeftUnchangedAndNamed
             EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {cpr}), ok ? 1 : 0);
         }
         for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag"})
-            m_db.GetDatabase().Execute(std::string("delete from ") + table);
+            {
+                const platform::db::CAendring opsaetning("opsætning");
+                m_db.GetDatabase().Execute(std::string("delete from ") + table);
+            }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using testsupport::CountRows;
@@ -52,15 +53,18 @@ protected:
         for (const auto& t : tabeller)
         {
             LavTabel(t.table, t.columns);
-            m_db.GetDatabase().Execute(std::string("insert into ") + t.table + " values (?, ?, ?)",
-                                       {kCpr, kSeA, t.date});
+            {
+                const platform::db::CAendring opsaetning("opsætning");
+                m_db.GetDatabase().Execute(std::string("insert into ") + t.table + " values (?, ?, ?)",
+                                           {kCpr, kSeA, t.date});
+            }
         }
     }
 
     bool Aendr(const Loenperiode& ny)
     {
         CPeriodeDatoer datoer(&m_db, m_settings);
-        return datoer.Change(kSeA, kCpr, m_jan, ny) == CPeriodeDatoer::Udfald::Flyttet;
+        return datoer.Change(kSeA, kCpr, Viste(kCpr), ny) == CPeriodeDatoer::Udfald::Flyttet;
     }
     long Antal(const char* table, const char* column, const CDateTime& date)
     {
@@ -116,8 +120,11 @@ TEST_F(PeriodeDatoerTest, RefusedDatesChangeNothing)
     EXPECT_FALSE(Aendr({m_jan.start, CDateTime(2024, 1, 10), m_jan.disp}));
 
     // A failing statement rolls back the ones before it.
-    m_db.GetDatabase().Execute("create trigger Fejl before update on Tael "
-                               "begin select raise(abort, 'fejl'); end");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("create trigger Fejl before update on Tael "
+                                   "begin select raise(abort, 'fejl'); end");
+    }
     m_messages.Expect("Tabellen Tael kunne ikke skrives");
     EXPECT_FALSE(Aendr({m_jan.start, CDateTime(2024, 1, 30), m_jan.disp}));
     EXPECT_EQ(Antal("Tillaeg_fradrag", "slutdato", m_jan.slut), 1);
@@ -175,6 +182,7 @@ TEST_F(PeriodeDatoerTest, ThePeriodShownIsMovedOnlyWhileTheOtherCopyHasLeftItAsI
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.hvad);
+        const VistePerioder viste = Viste(kCpr);
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
         c.andenKopi(anden);
@@ -186,7 +194,7 @@ TEST_F(PeriodeDatoerTest, ThePeriodShownIsMovedOnlyWhileTheOtherCopyHasLeftItAsI
                               + " er ændret fra en anden arbejdsstation, siden den blev vist "
                                 "her. Datoerne er ikke ændret.");
         const std::size_t vist = m_messages.Shown().size();
-        EXPECT_EQ(CPeriodeDatoer(&m_db, m_settings).Change(kSeA, kCpr, m_jan, nyJan), c.udfald);
+        EXPECT_EQ(CPeriodeDatoer(&m_db, m_settings).Change(kSeA, kCpr, viste, nyJan), c.udfald);
         EXPECT_EQ(m_messages.Shown().size(),
                   vist + (c.udfald == CPeriodeDatoer::Udfald::AndenPeriode ? 1 : 0));
         EXPECT_EQ(CountRows(m_db, "Medarbejdere", "slutdato = ?", {nyJan.slut}), 0);

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::ui::Answer;
@@ -148,8 +149,11 @@ TEST_F(PeriodeKontrolTest, FailedCloseChangesNothing)
 {
     Gem(Medarbejder(kCpr, m_jan));
     Linje(kCpr, m_jan, "Fast tillæg", true);
-    m_db.GetDatabase().Execute("create trigger Fejl before insert on Medarbejdere "
-                               "begin select raise(abort, 'fejl'); end");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("create trigger Fejl before insert on Medarbejdere "
+                                   "begin select raise(abort, 'fejl'); end");
+    }
     m_messages.Expect("kunne ikke afsluttes");
     EXPECT_EQ(CPeriodeKontrol(&m_db, m_settings).ClosePeriod(kCpr, kSeA, m_jan),
               CPeriodeKontrol::Lukning::Fejlet);
@@ -272,7 +276,10 @@ TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseRowsCannotBeWrittenNamesTheCause)
     extra.nyeste = true;
     extra.slutdato = m_jan.slut;
     ASSERT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(extra, true));
-    m_db.GetDatabase().Execute("update Medarbejdere set frikort_rest_sidste_periode = 5000");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Medarbejdere set frikort_rest_sidste_periode = 5000");
+    }
     for (const std::string& cpr : {kCpr, anden})
         testsupport::GemSkattekort(&m_db, kSeA, cpr, CDateTime(2024, 1, 1));
 
@@ -307,7 +314,10 @@ TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseRowsCannotBeWrittenNamesTheCause)
                           + " kunne ikke skrives.\n\nDatabasen meldte: låst.");
         EXPECT_FALSE(c.fjern());
         EXPECT_TRUE(m_messages.AllShown());
-        m_db.GetDatabase().Execute(std::string("drop trigger fail_") + c.tabel + "_UPDATE");
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Execute(std::string("drop trigger fail_") + c.tabel + "_UPDATE");
+        }
         EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {c.cpr}), raekker);
         EXPECT_EQ(Current(c.cpr).slutdato, foer.slutdato);
         EXPECT_EQ(CountRows(m_db, "Skattekort", "frikort = 0"), 2);
@@ -471,6 +481,9 @@ TEST_F(PeriodeKontrolTest, CloseAllLeavesAnEmployeeWhoseRowsCannotBeReadAndNames
                             {"0101010001", CTillaegFradragTabel::OpenPeriodDate()}),
                   1);
         for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag"})
-            m_db.GetDatabase().Execute(std::string("delete from ") + table);
+            {
+                const platform::db::CAendring opsaetning("opsætning");
+                m_db.GetDatabase().Execute(std::string("delete from ") + table);
+            }
     }
 }

@@ -176,15 +176,14 @@ const bool registreret[] = {
             const VistePerioder vist = Viste(to, to.A());
             return [&to, vist] {
                 const Loenperiode ny{kJan.start, CDateTime(2026, 1, 30), CDateTime(2026, 1, 30)};
-                return CPeriodeDatoer(&to.A(), to.Indstillinger())
-                           .Change(kSe, kCpr, vist.aktuel, ny)
+                return CPeriodeDatoer(&to.A(), to.Indstillinger()).Change(kSe, kCpr, vist, ny)
                        == CPeriodeDatoer::Udfald::Flyttet;
             };
         },
         [](CToStationer& to) {
             const Loenperiode ny{kJan.start, CDateTime(2026, 1, 29), CDateTime(2026, 1, 29)};
             EXPECT_EQ(CPeriodeDatoer(&to.B(), to.Indstillinger())
-                          .Change(kSe, kCpr, Viste(to, to.B()).aktuel, ny),
+                          .Change(kSe, kCpr, Viste(to, to.B()), ny),
                       CPeriodeDatoer::Udfald::Flyttet);
         },
         [](CToStationer& to, bool gjort) {
@@ -218,6 +217,87 @@ const bool registreret[] = {
                                                                 "arbejdsstation"));
             // January is current again, as the other workstation left it; nothing more went.
             EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CPeriodeFjern.cpp Fjern",
+        "\"Fjern ny lønperiode\": removes January, starts it again (same dates) and stores "
+        "Fast løn 31.000",
+        Januar,
+        [](CToStationer& to) {
+            const VistePerioder vist = Viste(to, to.A());
+            return [&to, vist] {
+                return CPeriodeFjern(&to.A()).EmptyOnlyPeriod(kSe, kCpr, vist)
+                       == CPeriodeFjern::Udfald::Fjernet;
+            };
+        },
+        [](CToStationer& to) {
+            EXPECT_EQ(CPeriodeFjern(&to.B()).EmptyOnlyPeriod(kSe, kCpr, Viste(to, to.B())),
+                      CPeriodeFjern::Udfald::Fjernet);
+            EXPECT_TRUE(CNyLoenperiode(&to.B(), to.Indstillinger())
+                            .Start(kSe, {kCpr}, Viste(to, to.B()).aktuel, kJan));
+            std::shared_ptr<Visning> b = Vis(to, to.B());
+            b->record.fast_lon = 31000;
+            EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
+            EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
+        },
+        [](CToStationer& to, bool gjort) {
+            // The January shown is gone: B's January stays whole; told once.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "er ændret fra en anden "
+                                                                "arbejdsstation"));
+            EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
+            EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"), "31000");
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CPeriodeDatoer.cpp CPeriodeDatoer::Change",
+        "\"Ret periode\": stores other pay for the same period",
+        Januar,
+        [](CToStationer& to) {
+            const VistePerioder vist = Viste(to, to.A());
+            return [&to, vist] {
+                const Loenperiode ny{kJan.start, CDateTime(2026, 1, 30), CDateTime(2026, 1, 30)};
+                return CPeriodeDatoer(&to.A(), to.Indstillinger()).Change(kSe, kCpr, vist, ny)
+                       == CPeriodeDatoer::Udfald::Flyttet;
+            };
+        },
+        [](CToStationer& to) {
+            std::shared_ptr<Visning> b = Vis(to, to.B());
+            b->record.fast_lon = 31000;
+            EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_EQ(Vaerdi(to, "select slutdato from Medarbejdere where cpr_nr = ?"),
+                      Dato(kJan.slut));
+            EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"), "31000");
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CLoenVisning.cpp CLoenVisning::OpretExtra",
+        "reads the same period first and makes its extra row",
+        [](CToStationer& to) {
+            Januar(to);
+            aendringer::Koer(to.A(), "delete from MedarbejdereExtra");
+        },
+        [](CToStationer& to) {
+            auto record = std::make_shared<CMedarbejderData>(Aktuel(to.A()));
+            return [&to, record] {
+                CMedarbejdereExtraData extra;
+                CLoenVisning(&to.A(), to.Indstillinger()).OpretExtra(*record, extra);
+                return Vaerdi(to, "select count(*) from MedarbejdereExtra where cpr_nr = ?")
+                       == "1";
+            };
+        },
+        [](CToStationer& to) { Vis(to, to.B()); },
+        [](CToStationer& to, bool gjort) {
+            // One extra row, the one made first.
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(Vaerdi(to, "select count(*) from MedarbejdereExtra where cpr_nr = ?"),
+                      "1");
         },
     }),
     aendringer::Registrer({

@@ -26,6 +26,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include <memory>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::ui::Answer;
@@ -248,7 +249,10 @@ TEST_F(ToArbejdsstationerTest, ARowChangedByAStatementElsewhereIsAlsoRefused)
     a.record.fast_lon = 20500;
     EXPECT_TRUE(a.visning->Gem(a.record, a.extra, a.storedExtra, false));
 
-    m_anden.GetDatabase().Execute("update Medarbejdere set stoppet = -1");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_anden.GetDatabase().Execute("update Medarbejdere set stoppet = -1");
+    }
     a.record.fast_lon = 21000;
     m_messages.Expect("ændret fra en anden arbejdsstation");
     EXPECT_FALSE(a.visning->Gem(a.record, a.extra, a.storedExtra, false));
@@ -303,10 +307,19 @@ TEST_F(ToArbejdsstationerTest, AFullDiskIsNamedOnce)
     ASSERT_EQ(perioder.size(), 1u);
     // The file may not grow, and every new employee row needs new pages.
     platform::db::CDaoDatabase& db = m_db.GetDatabase();
-    db.Run("create table Fyld (x blob)");
-    db.Run("create trigger Fyld after insert on Medarbejdere begin "
-           "insert into Fyld values (randomblob(200000)); end");
-    db.Run("pragma max_page_count = 1");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        db.Run("create table Fyld (x blob)");
+    }
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        db.Run("create trigger Fyld after insert on Medarbejdere begin "
+               "insert into Fyld values (randomblob(200000)); end");
+    }
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        db.Run("pragma max_page_count = 1");
+    }
     CIngenDialoger dialoger;
     m_messages.Expect("Disken med databasen er fuld", Answer::No);
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 0);
@@ -383,6 +396,7 @@ TEST_F(ToArbejdsstationerTest, EmployeesDeletedElsewhereDuringACloseOrANewPeriod
     const std::vector<afslutperiode::AabenPeriode> perioder = Januar(3, false);
     ASSERT_EQ(perioder.size(), 1u);
     const auto slet = [&](int i) {
+        const platform::db::CAendring opsaetning("opsætning");
         for (const char* tabel : {"Medarbejdere", "MedarbejdereExtra"})
             m_anden.GetDatabase().Execute(std::string("delete from ") + tabel
                                               + " where cpr_nr = ? and se_nr = ?",

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <utility>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using testsupport::kSeA;
@@ -796,7 +797,10 @@ TEST_F(ArkModelTest, ARowThatCannotBeReadIsToldWithItsCauseAndNothingIsWritten)
 
     // A row another workstation deleted is told as gone.
     EXPECT_TRUE(m_model.ClickField(Felt(0, 0, 3)));
-    m_db.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ?", {"0101800002"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ?", {"0101800002"});
+    }
     m_messages.Expect("Lønperioden for 01 01 80-0002 findes ikke længere i databasen og vises "
                       "ikke.");
     m_model.ClickField(Felt(1, 0, 3));

@@ -8,6 +8,8 @@
 #include "common/FolderFaults.h"
 #include "platform/db/StepFailure.h"
 
+#include "platform/db/Aendring.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,9 +58,15 @@ protected:
     /// disk at once.
     void FyldVed(const std::string& tabel)
     {
-        m_db.GetDatabase().Run("create table Fyld (x blob)");
-        m_db.GetDatabase().Run("create trigger Fyld after insert on " + tabel
-                               + " begin insert into Fyld values (randomblob(3000000)); end");
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Run("create table Fyld (x blob)");
+        }
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Run("create trigger Fyld after insert on " + tabel
+                                   + " begin insert into Fyld values (randomblob(3000000)); end");
+        }
     }
 };
 
@@ -563,8 +571,11 @@ TEST_F(ImportKoerselTest, EmployeeWithOnlyClosedPeriodsStopsTheRunAndKeepsEveryR
     linje.total = 700;
     ASSERT_GT(CTillaegFradragTabel(&m_db).InsertRow(linje), 0);
     LavTabel("Skattekort", "cpr_nr text, se_nr text");
-    m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
-                               {kCpr3, kSeA});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
+                                   {kCpr3, kSeA});
+    }
     const auto raekker = [&] {
         return std::vector<long>{Raekker("Medarbejdere", "cpr_nr = ?", {kCpr3}),
                                  Raekker("Tillaeg_fradrag", "cpr_nr = ?", {kCpr3}),
@@ -825,7 +836,10 @@ TEST_F(ImportKoerselTest, EveryAmountOfTheFileEndsInItsLineOrTheLineThatLosesItI
             EXPECT_DOUBLE_EQ(Nu(kCpr).ferie_lon, 22000);
             EXPECT_DOUBLE_EQ(Nu(kCpr).udbetaling, 20400);
         }
-        m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
+        }
     }
 
     struct Afvist

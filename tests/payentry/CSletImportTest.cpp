@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <regex>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::ui::Answer;
@@ -135,11 +136,17 @@ TEST_F(SletImportTest, OnlyTheRecordedLinesOfEmployeesWithACurrentRowGo)
     CLoenDatabase anden;
     anden.Open(m_db.GetName(), false, "");
     ASSERT_TRUE(CTillaegFradragTabel(&anden).WriteRow(Linje("Andens linje", 55), true));
-    anden.GetDatabase().Execute("update GemImport set slutid = slutid + 1 where id = ?",
-                                {importId});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        anden.GetDatabase().Execute("update GemImport set slutid = slutid + 1 where id = ?",
+                                    {importId});
+    }
     anden.CloseAll();
     // An employee whose current row is gone keeps the line.
-    m_db.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ?", {kCpr2});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ?", {kCpr2});
+    }
 
     EXPECT_EQ(Tilbagefoer(Answer::Yes), 1);
     const auto linjer = Linjer(kCpr, m_jan);

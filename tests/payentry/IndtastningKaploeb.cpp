@@ -185,7 +185,7 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
-        "payentry/CImportSkriv.cpp CImportKoersel::SkrivITransaktion",
+        "payentry/CImportSkriv.cpp CImportKoersel::Skriv",
         "creates the employee the file names as new while the run asks for the new period",
         [](CToStationer& to) {
             aendringer::Firma(to, kSe, "Smeden");

@@ -27,6 +27,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include "platform/db/Aendring.h"
 
 namespace
 {
@@ -148,8 +149,14 @@ TEST_F(LoensedelKoersel, TextExportSeparatesPayslipsByFormFeeds)
 TEST_F(LoensedelKoersel, TextExportOfAPeriodReportsADatabaseError)
 {
     Employee("0101801111", "Anna Andersen");
-    m_db.GetDatabase().Execute("drop table Medarbejdere");
-    m_db.GetDatabase().Execute("create table Medarbejdere (x text)");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("drop table Medarbejdere");
+    }
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("create table Medarbejdere (x text)");
+    }
     const auto path = m_folder.File("periode.txt");
     // Told once, with the employee and the cause.
     m_messages.Expect("Eksporten af lønafregninger mislykkedes!\n\nIkke eksporteret på grund "
@@ -394,8 +401,11 @@ TEST_F(LoensedelKoersel, PdfRunMarksEachPayslipAtOnceAndKeepsNoOtherCopyWaiting)
         try
         {
             platform::db::CTransaction transaktion(anden.GetDatabase());
-            anden.GetDatabase().Execute("update Medarbejdere set mailadr = ? where cpr_nr = ?",
-                                        {"ny@firma.dk", "0101803333"});
+            {
+                const platform::db::CAendring opsaetning("opsætning");
+                anden.GetDatabase().Execute("update Medarbejdere set mailadr = ? where cpr_nr = ?",
+                                            {"ny@firma.dk", "0101803333"});
+            }
             transaktion.Commit();
             andenSkrev = true;
         }
@@ -614,7 +624,10 @@ TEST_F(LoensedelKoersel, AnEmployeeWhoseRowsCannotBeReadGetsNothingAndIsNamedWit
 
         EXPECT_TRUE(Printed("0101801111"));
         EXPECT_FALSE(Printed("0101802222"));
-        m_db.GetDatabase().Execute("update Medarbejdere set bset = 0");
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Execute("update Medarbejdere set bset = 0");
+        }
     }
 }
 

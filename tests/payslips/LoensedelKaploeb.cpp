@@ -48,6 +48,37 @@ void Forbered(CToStationer& to)
     aendringer::Ansat(to, kSe, kCpr);
 }
 
+// January's payslip not yet handed out.
+void UdskrevetJanuar(CToStationer& to)
+{
+    Forbered(to);
+    aendringer::Koer(to.A(), "update Medarbejdere set bset = 0");
+}
+
+// The employee's rows in the company: current or not, and the printed mark, by end date.
+std::string Markeret(CToStationer& to)
+{
+    return aendringer::Vaerdi(to.A(),
+                              "select group_concat(nyeste || ':' || bset, ' ') from (select "
+                              "nyeste, bset from Medarbejdere where cpr_nr = ? and se_nr = ? "
+                              "order by slutdato)",
+                              {kCpr, kSe});
+}
+
+// A print run has read the employee's period and made the payslip; then it marks it, as
+// every payslip output does (a failure that meets every write told and offered again).
+std::function<bool()> MaerkJanuar(CToStationer& to)
+{
+    auto m = std::make_shared<CMedarbejderData>();
+    EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadLatest(kSe, kCpr, *m));
+    const auto raekke = CLoensedelKoersel::LaesRaekke(&to.A(), kSe, *m);
+    EXPECT_TRUE(raekke.has_value());
+    return [&to, m, raekke] {
+        return CLoensedelKoersel::Udlever(&to.A(), kSe, *m, raekke,
+                                          "Lønsedlen kunne ikke markeres som udleveret.");
+    };
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "payslips/CAarstotaler.cpp CAarstotaler::Gem",
@@ -86,24 +117,8 @@ const bool registreret[] = {
     aendringer::Registrer({
         "payslips/CLoensedelKoersel.cpp CLoensedelKoersel::MaerkUdleveret",
         "closes the period and starts the next while the payslip is saved",
-        [](CToStationer& to) {
-            aendringer::Firma(to, kSe, "Smeden");
-            aendringer::Ansat(to, kSe, kCpr);
-            aendringer::Koer(to.A(), "update Medarbejdere set bset = 0");
-        },
-        [](CToStationer& to) {
-            // The run has read the employee's period and saved the payslip as PDF.
-            auto m = std::make_shared<CMedarbejderData>();
-            EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, *m));
-            // As the run marks it: a failure that meets every write is told and offered again.
-            return [&to, m] {
-                const std::string fejl = "Lønsedlen er gemt som PDF, men kunne ikke markeres.";
-                return skrivefejl::ForsoegIgen(to.A(), fejl, [&] {
-                           return CLoensedelKoersel::MaerkUdleveret(&to.A(), kSe, *m, fejl);
-                       })
-                       == skrivefejl::Udfald::Gjort;
-            };
-        },
+        UdskrevetJanuar,
+        MaerkJanuar,
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "update Medarbejdere set nyeste = 0 where cpr_nr = ?", {kCpr});
             aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
@@ -113,15 +128,56 @@ const bool registreret[] = {
                               platform::CDateTime(2026, 2, 28)});
         },
         [](CToStationer& to, bool gjort) {
-            // January's payslip is marked, February's new period is not.
-            EXPECT_TRUE(gjort);
-            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select bset from Medarbejdere where "
-                                                 "cpr_nr = ? and nyeste = 0",
-                                         {kCpr}),
-                      "-1");
-            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select bset from Medarbejdere where "
-                                                 "cpr_nr = ? and nyeste = -1",
-                                         {kCpr}),
+            // January changed after the payslip was made: neither period is marked; told.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Markeret(to), "0:0 -1:0");
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden"));
+        },
+    }),
+    aendringer::Registrer({
+        "payslips/CLoensedelKoersel.cpp CLoensedelKoersel::MaerkUdleveret",
+        "removes January and starts it again (same dates) with other pay",
+        UdskrevetJanuar,
+        MaerkJanuar,
+        [](CToStationer& to) {
+            const std::string jan = aendringer::Vaerdi(
+                to.B(), "select slutdato from Medarbejdere where cpr_nr = ?", {kCpr});
+            aendringer::Koer(to.B(), "delete from Medarbejdere where cpr_nr = ?", {kCpr});
+            aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                                     "feriekort, navn, bset, fast_lon, startdato, slutdato) "
+                                     "values (?, ?, -1, 0, 0, ?, 0, 31000, ?, ?)",
+                             {kCpr, kSe, "Søren", platform::CDateTime(2026, 1, 1),
+                              platform::CDateTime(2026, 1, 31)});
+            EXPECT_EQ(aendringer::Vaerdi(to.B(), "select slutdato from Medarbejdere", {}), jan);
+        },
+        [](CToStationer& to, bool gjort) {
+            // The new January is not the period printed: it stays unmarked; told.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Markeret(to), "-1:0");
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "payslips/CLoensedelKoersel.cpp CLoensedelKoersel::MaerkUdleveret",
+        "stores the same employee's mail address in another company",
+        [](CToStationer& to) {
+            UdskrevetJanuar(to);
+            aendringer::Firma(to, "22222222", "Bageren");
+            aendringer::Ansat(to, "22222222", kCpr);
+            aendringer::Koer(to.A(), "update Medarbejdere set bset = 0");
+        },
+        MaerkJanuar,
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(),
+                             "update Medarbejdere set mailadr = 'a@b.dk' where se_nr = '22222222'");
+        },
+        [](CToStationer& to, bool gjort) {
+            // The printed period is marked, and only it.
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(Markeret(to), "-1:-1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select bset from Medarbejdere where se_nr = ?",
+                                         {std::string("22222222")}),
                       "0");
         },
     }),

@@ -64,6 +64,7 @@
 #include <wx/listctrl.h>
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::ui::Answer;
@@ -899,7 +900,10 @@ TEST_F(DataViewTest, UnlockingLoadsThePagesEditableAndRecalculates)
 
 TEST_F(DataViewTest, AStoppedEmployeeAloneClosesTheView)
 {
-    m_app.GetDatabase()->GetDatabase().Execute("update Medarbejdere set stoppet = -1");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute("update Medarbejdere set stoppet = -1");
+    }
     m_doc.ValgteMedarbejdere() = {"0101800001"};
     COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
     CDataView* view = MakeView(dialoger);
@@ -1027,7 +1031,10 @@ TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
     EXPECT_EQ(tf->GetListe()->GetCount(), 1);
 
     // Once the table takes writes again, the same edits are stored whole.
-    m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Medarbejdere_UPDATE", {});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Medarbejdere_UPDATE", {});
+    }
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     view->OnViewCommand(ID_F3);
     EXPECT_EQ(view->GetRecord().navn, "Bent");
@@ -1322,6 +1329,48 @@ wxPreviewFrame* AabenForhaandsvisning()
         if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p != nullptr && !p->IsBeingDeleted())
             return p;
     return nullptr;
+}
+
+TEST_F(DataViewTest, ReopenOnAPeriodGoneElsewhereShowsWhatIsStoredNow)
+{
+    // Anna between periods after a closed February.
+    CMedarbejderData feb = Stored("0101800001");
+    feb.nyeste = false;
+    feb.startdato = CDateTime(2024, 2, 1);
+    feb.slutdato = CDateTime(2024, 2, 29);
+    feb.dispdato = CDateTime(2024, 2, 27);
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(feb, true));
+    CMedarbejderData mellem = Stored("0101800001");
+    mellem.startdato = mellem.slutdato = mellem.dispdato = CDateTime(0.0);
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(mellem, false));
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    m_doc.ValgteMedarbejdere() = {"0101800001"};
+    CDataView* view = MakeView(dialoger);
+    ASSERT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(),
+              CLoenVisning::kMellemPerioder);
+
+    // Another workstation starts March meanwhile.
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "update Medarbejdere set startdato = ?, slutdato = ?, dispdato = ? where "
+            "cpr_nr = ? and nyeste = -1",
+            {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27),
+             "0101800001"});
+    }
+    // Told once; March and February are shown, and nothing is reopened.
+    m_messages.Expect("Lønperioden for 01 01 80-0001 findes ikke længere i databasen og "
+                      "vises ikke.");
+    const std::size_t vist = m_messages.Shown().size();
+    Click(view->GetButton(CDataView::ID_AFSLUT));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), vist + 1);
+    EXPECT_EQ(view->GetRecord().startdato, CDateTime(2024, 3, 1));
+    EXPECT_EQ(view->GetPeriodChoice()->GetCount(), 2u);
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
+    EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 2);
+    view->Destroy();
+    Pump();
 }
 
 TEST_F(DataViewTest, AnEmployeeDeletedElsewhereIsNeitherShownNorPreviewedAfterItIsTold)

@@ -11,6 +11,7 @@
 #include "common/DbTest.h"
 #include "pay/LoenBeregningService.h"
 #include "pay/ui/CLoenperiodeDlg.h"
+#include "pay/CLoenVisning.h"
 
 #include <wx/combo.h>
 #include <wx/textctrl.h>
@@ -100,6 +101,10 @@ TEST_F(LoenperiodeDlgTest, OkOnTheProposalStartsTheNextPeriodAndChangeDatesMoves
     const Loenperiode feb = {CDateTime(2024, 2, 1), CDateTime(2024, 2, 29),
                              CDateTime(2024, 2, 29)};
     CLoenperiode regler(&m_db, m_settings, feb, kSeA, {kCpr}, false);
+    // The periods as the pay view shows them: the dates are changed on that very row.
+    VistePerioder viste;
+    ASSERT_TRUE(CLoenVisning(&m_db, m_settings).Perioder(kSeA, kCpr, &viste));
+    regler.SetViste(viste);
     CLoenperiodeDlg dlg(regler);
     dlg.TransferDataToWindow();
     EXPECT_EQ(dlg.GetTitle().utf8_string(), "Ændr nuværende periodes datoer");

@@ -6,6 +6,7 @@
 
 #include "data/CSettingsExtraTabel.h"
 #include "app/ui/AppFixture.h"
+#include "platform/db/Aendring.h"
 #include "data/ui/CommandIds.h"
 #include "companies/ui/CVirView.h"
 #include "companies/ui/FirmaDlgExpect.h"
@@ -283,6 +284,7 @@ TEST_F(LoenGennemVinduerTest, ANewPeriodForAnEmployeeDeletedWhileItsDialogIsOpen
     const auto slettes = [this] {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        const platform::db::CAendring opsaetning("opsætning");
         for (const char* tabel : {"Medarbejdere", "MedarbejdereExtra"})
             anden.GetDatabase().Execute(std::string("delete from ") + tabel + " where cpr_nr = ?",
                                         {kCpr});
