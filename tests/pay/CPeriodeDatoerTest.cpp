@@ -136,9 +136,8 @@ TEST_F(PeriodeDatoerTest, APeriodWithoutADispositionDateTakesNewDatesInItsYear)
     // An imported period may have no disposition date: its year is its end date's.
     CMedarbejdereTabel tabel(&m_db);
     ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql("update %s set dispdato = 0")), 1);
-    const Loenperiode udenDisp{m_jan.start, m_jan.slut, CDateTime(0.0)};
     const auto aendr = [&](const Loenperiode& ny) {
-        return CPeriodeDatoer(&m_db, m_settings).Change(kSeA, kCpr, udenDisp, ny)
+        return CPeriodeDatoer(&m_db, m_settings).Change(kSeA, kCpr, Viste(kCpr), ny)
                == CPeriodeDatoer::Udfald::Flyttet;
     };
     m_messages.Expect("Slut- og dispositionsdato skal ligge i samme år");
