@@ -297,6 +297,7 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
             arbejdsstation = std::thread([&] {
                 try
                 {
+                    const platform::db::CAendring andenStation("den anden arbejdsstation");
                     anden.Execute("update Virksomhedsdata set adresse1 = ? where se_nr = ?",
                                   {"Ny vej 2", kSe});
                     skrevet = true;
@@ -369,6 +370,7 @@ TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationCh
         {
             CLoenDatabase anden;
             anden.Open(m_db.GetName(), false, "");
+            const platform::db::CAendring andenStation("den anden arbejdsstation");
             anden.GetDatabase().Execute(std::string("update Virksomhedsdata set ") + c.andetSted,
                                         {});
             anden.CloseAll();

@@ -267,9 +267,10 @@ TEST_F(CLoenDatabaseTest, CompactionWhileAnotherProgramWritesOrOnAFullDiskKeepsT
     EXPECT_EQ(Rows(db), 1000);
     EXPECT_FALSE(Exists("IndenKomp"));
     {
-        // The disk fills while the copy is written.
+        // The disk fills while the copy is written: told with the engine's cause, not as
+        // another user.
         testsupport::CFileSizeLimit full(40000);
-        m_messages.Expect(kFailed);
+        m_messages.Expect("Komprimeringen mislykkedes!\n\nDisken med databasen meldte en fejl");
         EXPECT_FALSE(db.Compact(m_path, ""));
         ASSERT_TRUE(db.IsOpen());
     }

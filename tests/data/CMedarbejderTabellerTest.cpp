@@ -13,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/db/StepFailure.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -48,6 +49,7 @@ protected:
     // One employee in two companies, each company with a statistics run.
     MedarbejderTabellerTest()
     {
+        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::MedarbejderTabellerTest");
         app::RegistrerTabeller();
         platform::clock::Set(CDateTime(2026, 6, 1));
         EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
@@ -94,6 +96,7 @@ protected:
 
     void Execute(const std::string& sql, const db::Params& params = {})
     {
+        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::Execute");
         m_db.GetDatabase().Execute(sql, params);
     }
 
@@ -139,6 +142,7 @@ protected:
 
     void FailOn(const std::string& table, const char* event)
     {
+        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::FailOn");
         testsupport::FailOn(m_db, table, event);
     }
 };

@@ -7,6 +7,7 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 #include "platform/db/StepFailure.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +35,7 @@ protected:
 
     void Add(const CMedarbejderData& record)
     {
+        const platform::db::CAendring aendringsnavn("MedarbejdereTabelTest::Add");
         CMedarbejdereTabel tabel(&m_db);
         ASSERT_TRUE(tabel.Save(record, true)) << tabel.GetSaveError();
     }
@@ -130,6 +132,8 @@ TEST_F(MedarbejdereTabelTest, ASecondCurrentRowForOneNumberIsRefusedByTheDatabas
 
 TEST_F(MedarbejdereTabelTest, AWriteTheCurrentRowIndexRefusesOutsideTheStoreNamesTheNumber)
 {
+    // The test writes its old tables and rows straight on the engine, under its own name.
+    const platform::db::CAendring test("test");
     // This workstation makes a closed period current again (as a period's removal does);
     // meanwhile another one made a new employee under the number.
     const CDateTime slut(2025, 12, 31);
@@ -445,6 +449,8 @@ TEST_F(MedarbejdereTabelTest, ColumnReadsTakeTheCurrentRowsWholeInOnePassOrEvery
 
 TEST_F(MedarbejdereTabelTest, NullLaterColumnsReadTheirDefaults)
 {
+    // The test writes its old tables and rows straight on the engine, under its own name.
+    const platform::db::CAendring test("test");
     struct Case
     {
         std::string cpr;

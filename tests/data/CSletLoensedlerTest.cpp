@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/db/StepFailure.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -34,6 +35,7 @@ class SletLoensedlerTest : public testsupport::DatabaseTest
 protected:
     SletLoensedlerTest()
     {
+        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::SletLoensedlerTest");
         app::RegistrerTabeller();
         platform::clock::Set(CDateTime(2026, 12, 14));
         EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
@@ -69,6 +71,7 @@ protected:
     void Payslip(const std::string& se, const std::string& cpr, bool nyeste,
                  const CDateTime& slut)
     {
+        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::Payslip");
         EXPECT_TRUE(CMedarbejdereTabel(&m_db).Save(
             testsupport::MakeMedarbejder(se, cpr, nyeste, slut), true));
         CMedarbejdereExtraData extra;
@@ -81,6 +84,7 @@ protected:
 
     void Execute(const std::string& sql, const db::Params& params = {})
     {
+        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::Execute");
         m_db.GetDatabase().Execute(sql, params);
     }
 
