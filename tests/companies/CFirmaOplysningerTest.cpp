@@ -5,7 +5,6 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
 #include "companies/FirmaRegler.h"
-#include "data/CMedarbejdereTabel.h"
 
 #include <functional>
 #include <tuple>
@@ -52,10 +51,6 @@ protected:
         MakeTable("LetloenSEdata", {{"senr", platform::db::dbText, 8}});
         Exec("insert into LetloenSEdata (senr) values (?)", {"00000000"});
         m_settings.sStartSeNr = "00000000";
-        // The employee table upgraded as start-up leaves it, before any change runs.
-        const platform::db::CAendring opstart("opstart");
-        CMedarbejdereTabel medarbejdere(&m_db);
-        ASSERT_EQ(medarbejdere.OpenTable(), 1);
     }
 
     CFirmaData Read(const std::string& se)

@@ -5,6 +5,7 @@
 #include "common/TestSupport.h"
 #include "companies/CFirmaData.h"
 #include "data/CLoenDatabase.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/CTabel.h"
 
 #include "platform/db/CDaoRecordset.h"
@@ -88,6 +89,10 @@ protected:
                                    {"nyeste", platform::db::dbBoolean, 1},
                                    {"stoppet", platform::db::dbBoolean, 1},
                                    {"feriekort", platform::db::dbBoolean, 1}});
+        // Upgraded as start-up leaves it, before any change of a test runs.
+        const platform::db::CAendring opstart("opstart");
+        CMedarbejdereTabel medarbejdere(&m_db);
+        ASSERT_EQ(medarbejdere.OpenTable(), 1);
     }
     void AddMedarbejder(const std::string& cpr, const std::string& se, bool nyeste,
                         bool stoppet)
