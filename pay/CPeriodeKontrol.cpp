@@ -45,7 +45,8 @@ CPeriodeKontrol::~CPeriodeKontrol() = default;
 
 CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                                                       const std::string& seNr,
-                                                      const Loenperiode& periode)
+                                                      const Loenperiode& periode,
+                                                      const VistePerioder* vist)
 {
     const platform::db::CAendring aendringsnavn("CPeriodeKontrol::ClosePeriod");
     const std::string fejl =
@@ -60,7 +61,7 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
         try
         {
             platform::db::CTransaction transaktion(m_database->GetDatabase());
-            lukning = Close(cprNr, seNr, periode);
+            lukning = Close(cprNr, seNr, periode, vist);
             // A read that failed, also one passed over on the way, would book the period
             // from rows that are missing: the employee is left as it was.
             // A lock held by another copy meets every employee: that is asked about once.
@@ -88,7 +89,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
 
 CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
                                                 const std::string& seNr,
-                                                const Loenperiode& periode)
+                                                const Loenperiode& periode,
+                                                const VistePerioder* vist)
 {
     // Read under the write lock: only the period the user chose is closed, never one that
     // another copy of the program has started since.
@@ -97,6 +99,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
     if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r))
         return Lukning::Borte;
     if (r.startdato.GetOleDate() == 0 || !(PeriodeAf(r) == periode))
+        return Lukning::AndenPeriode;
+    if (vist && visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som)
         return Lukning::AndenPeriode;
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;

@@ -62,8 +62,11 @@ public:
     /// When the write fails for a cause that meets every employee (the write lock, a full
     /// disk, a read-only file), the cause is told once with the offer to try again; No
     /// sets Afbrudt().
+    /// With vist (a screen's command), the employee's rows must also be the very rows the
+    /// screen showed, unchanged (visteperioder::Tjek): a period removed and started again
+    /// with the same dates, or changed elsewhere, is AndenPeriode.
     Lukning ClosePeriod(const std::string& cprNr, const std::string& seNr,
-                        const Loenperiode& periode);
+                        const Loenperiode& periode, const VistePerioder* vist = nullptr);
     /// The last ClosePeriod failed for a cause that stops the rest of a run.
     bool Afbrudt() const { return m_afbrudt; }
 
@@ -81,7 +84,8 @@ public:
 
 private:
     bool AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger);
-    Lukning Close(const std::string& cprNr, const std::string& seNr, const Loenperiode& periode);
+    Lukning Close(const std::string& cprNr, const std::string& seNr, const Loenperiode& periode,
+                  const VistePerioder* vist);
 
     CLoenDatabase* m_database;
     const CSettings& m_settings;

@@ -955,10 +955,12 @@ void CDataView::ClosePeriodeOfShown()
     // The period shown is the one closed; when another copy of the program has closed or
     // moved it meanwhile, nothing is written and the current data is shown.
     const std::string hvem = Vist().navn + " (" + numre::FormatCprNr(Vist().cpr_nr) + ")";
+    const VistePerioder viste = VistePerioderNu();
     const CPeriodeKontrol::Lukning lukning =
         CPeriodeKontrol(m_db, *m_settings)
             .ClosePeriod(Vist().cpr_nr, m_seNr,
-                         {Vist().startdato, Vist().slutdato, Vist().dispdato});
+                         {Vist().startdato, Vist().slutdato, Vist().dispdato},
+                         &viste);
     if (lukning == CPeriodeKontrol::Lukning::Borte)
     {
         // Told once: nothing of the employee is shown any more.

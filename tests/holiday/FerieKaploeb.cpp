@@ -234,7 +234,7 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
-        "holiday/CFerieDataNedskriv.cpp CFerieData::SletNy",
+        "holiday/CFerieDataNedskriv.cpp CFerieData::OnSletNedskrivning",
         "writes the year down again",
         [](CToStationer& to) {
             FirmaMedAnsat(to);

@@ -344,6 +344,36 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
+        "pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod",
+        "\"Afslut lønperiode\" of the pay view: removes January, starts it again (same dates) "
+        "and stores Fast løn 31.000",
+        Januar,
+        [](CToStationer& to) {
+            const VistePerioder vist = Viste(to, to.A());
+            return [&to, vist] {
+                return CPeriodeKontrol(&to.A(), to.Indstillinger())
+                           .ClosePeriod(kCpr, kSe, vist.aktuel, &vist)
+                       == CPeriodeKontrol::Lukning::Lukket;
+            };
+        },
+        [](CToStationer& to) {
+            EXPECT_EQ(CPeriodeFjern(&to.B()).EmptyOnlyPeriod(kSe, kCpr, Viste(to, to.B())),
+                      CPeriodeFjern::Udfald::Fjernet);
+            EXPECT_TRUE(CNyLoenperiode(&to.B(), to.Indstillinger())
+                            .Start(kSe, {kCpr}, Viste(to, to.B()).aktuel, kJan));
+            std::shared_ptr<Visning> b = Vis(to, to.B());
+            b->record.fast_lon = 31000;
+            EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
+        },
+        [](CToStationer& to, bool gjort) {
+            // Not the January shown: B's January stays current and whole (the pay view tells
+            // it as closed or changed elsewhere).
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
+            EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"), "31000");
+        },
+    }),
+    aendringer::Registrer({
         "pay/CFratraedelsesferie.cpp CFratraedelsesferie::Run",
         "runs the same holiday allowance for the year",
         [](CToStationer& to) {
