@@ -117,22 +117,9 @@ Raekkeudfald CTaellevaerkTabel::GemRettet(const CTaellevaerkData& laest,
                                            CTaellevaerkData& rettet)
 {
     const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::GemRettet");
-    const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
-    Raekkeudfald udfald = Raekkeudfald::Fejlet;
-    D gemt = rettet;
-    if (tabelrows::StilleTransaktion(GetLoenDatabase(), [&] {
-            udfald = FletRaekke<D>(*this, kSpan, laest, gemt, &CTaellevaerkTabel::ReadRow,
-                                   [this](const D& ny) { return WriteRow(ny, false); });
-            return udfald == Raekkeudfald::Gjort;
-        }))
-    {
-        rettet = gemt;
-        return Raekkeudfald::Gjort;
-    }
-    if (udfald == Raekkeudfald::Borte)
-        return udfald;
-    platform::ui::Warning(skrivning.Tekst("Tælleværket kunne ikke gemmes."));
-    return Raekkeudfald::Fejlet;
+    return GemRettetRaekke<D>(*this, kSpan, laest, rettet, &CTaellevaerkTabel::ReadRow,
+                              [this](const D& ny) { return WriteRow(ny, false); },
+                              "Tælleværket kunne ikke gemmes.");
 }
 
 int CTaellevaerkTabel::InsertRow(const CTaellevaerkData& definition)

@@ -125,22 +125,9 @@ bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)
 Raekkeudfald CTfStockTabel::GemRettet(const CTfStockData& laest, CTfStockData& rettet)
 {
     const platform::db::CAendring aendringsnavn("CTfStockTabel::GemRettet");
-    const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
-    Raekkeudfald udfald = Raekkeudfald::Fejlet;
-    D gemt = rettet;
-    if (tabelrows::StilleTransaktion(GetLoenDatabase(), [&] {
-            udfald = FletRaekke<D>(*this, kSpan, laest, gemt, &CTfStockTabel::ReadRow,
-                                   [this](const D& ny) { return WriteRow(ny, false); });
-            return udfald == Raekkeudfald::Gjort;
-        }))
-    {
-        rettet = gemt;
-        return Raekkeudfald::Gjort;
-    }
-    if (udfald == Raekkeudfald::Borte)
-        return udfald;
-    platform::ui::Warning(skrivning.Tekst("Linien kunne ikke gemmes."));
-    return Raekkeudfald::Fejlet;
+    return GemRettetRaekke<D>(*this, kSpan, laest, rettet, &CTfStockTabel::ReadRow,
+                              [this](const D& ny) { return WriteRow(ny, false); },
+                              "Linien kunne ikke gemmes.");
 }
 
 int CTfStockTabel::Insert(const CTfStockData& line)

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "data/CTabel.h"
+#include "data/SkriveFejl.h"
 #include "data/Fletning.h"
 #include "data/TabelRows.h"
 
+#include "platform/MessageHook.h"
+
 #include <functional>
+#include <string>
 #include <span>
 
 /// Inside its caller's write transaction, a dialog's change of one row known by its id: the
@@ -30,4 +34,32 @@ template <class R>
         return Raekkeudfald::Fejlet;
     rettet = ny;
     return Raekkeudfald::Gjort;
+}
+
+/// A dialog's change of one row as its own transaction (FletRaekke in it): Gjort with rettet
+/// the row as stored; Borte when the row is gone (told by the caller); a failure told once
+/// with fejl and its cause, Fejlet.
+template <class R>
+[[nodiscard]] Raekkeudfald GemRettetRaekke(CTabel& tabel,
+                                           std::span<const tabelkolonner::Kolonne<R>> kolonner,
+                                           const R& laest, R& rettet,
+                                           void (*laesRaekke)(R&, const platform::db::CDaoRecordset&),
+                                           const std::function<bool(const R&)>& skriv,
+                                           const std::string& fejl)
+{
+    const skrivefejl::CSkrivning skrivning(tabel.GetLoenDatabase()->GetDatabase());
+    Raekkeudfald udfald = Raekkeudfald::Fejlet;
+    R gemt = rettet;
+    if (tabelrows::StilleTransaktion(tabel.GetLoenDatabase(), [&] {
+            udfald = FletRaekke<R>(tabel, kolonner, laest, gemt, laesRaekke, skriv);
+            return udfald == Raekkeudfald::Gjort;
+        }))
+    {
+        rettet = gemt;
+        return Raekkeudfald::Gjort;
+    }
+    if (udfald == Raekkeudfald::Borte)
+        return udfald;
+    platform::ui::Warning(skrivning.Tekst(fejl));
+    return Raekkeudfald::Fejlet;
 }

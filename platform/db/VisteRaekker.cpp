@@ -29,21 +29,6 @@ std::string Felter(sqlite3_stmt* stmt)
     return felter;
 }
 
-class CNulstil
-{
-public:
-    explicit CNulstil(sqlite3_stmt* stmt) : m_stmt(stmt) {}
-    ~CNulstil()
-    {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    CNulstil(const CNulstil&) = delete;
-    CNulstil& operator=(const CNulstil&) = delete;
-
-private:
-    sqlite3_stmt* m_stmt;
-};
 } // namespace
 
 std::vector<VistRaekke> LaesViste(CDaoDatabase& db, const std::string& tabel,
@@ -52,7 +37,7 @@ std::vector<VistRaekke> LaesViste(CDaoDatabase& db, const std::string& tabel,
     sqlite3_stmt* stmt = db.Prepare("SELECT rowid, * FROM " + QuoteName(tabel)
                                     + (betingelse.empty() ? "" : " WHERE " + betingelse)
                                     + " ORDER BY rowid");
-    CNulstil nulstil(stmt);
+    CStatementReset nulstil(stmt);
     db.Bind(stmt, params);
     std::vector<VistRaekke> raekker;
     int rc;
