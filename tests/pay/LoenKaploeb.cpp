@@ -120,6 +120,20 @@ bool Fratraedelse(CToStationer& to, CLoenDatabase& db, const CMedarbejderData& p
            == CFratraedelsesferie::Udfald::Linjer;
 }
 
+// The other workstation removes January, starts it again with the same dates and stores
+// Fast løn 31.000: another row where the shown one was.
+void JanuarIgen(CToStationer& to)
+{
+    EXPECT_EQ(CPeriodeFjern(&to.B()).EmptyOnlyPeriod(kSe, kCpr, Viste(to, to.B())),
+              CPeriodeFjern::Udfald::Fjernet);
+    EXPECT_TRUE(CNyLoenperiode(&to.B(), to.Indstillinger())
+                    .Start(kSe, {kCpr}, Viste(to, to.B()).aktuel, kJan));
+    std::shared_ptr<Visning> b = Vis(to, to.B());
+    b->record.fast_lon = 31000;
+    EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
+    EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "pay/CLoenVisning.cpp CLoenVisning::Gem",
@@ -231,16 +245,7 @@ const bool registreret[] = {
                        == CPeriodeFjern::Udfald::Fjernet;
             };
         },
-        [](CToStationer& to) {
-            EXPECT_EQ(CPeriodeFjern(&to.B()).EmptyOnlyPeriod(kSe, kCpr, Viste(to, to.B())),
-                      CPeriodeFjern::Udfald::Fjernet);
-            EXPECT_TRUE(CNyLoenperiode(&to.B(), to.Indstillinger())
-                            .Start(kSe, {kCpr}, Viste(to, to.B()).aktuel, kJan));
-            std::shared_ptr<Visning> b = Vis(to, to.B());
-            b->record.fast_lon = 31000;
-            EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
-            EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
-        },
+        JanuarIgen,
         [](CToStationer& to, bool gjort) {
             // The January shown is gone: B's January stays whole; told once.
             EXPECT_FALSE(gjort);
@@ -356,15 +361,7 @@ const bool registreret[] = {
                        == CPeriodeKontrol::Lukning::Lukket;
             };
         },
-        [](CToStationer& to) {
-            EXPECT_EQ(CPeriodeFjern(&to.B()).EmptyOnlyPeriod(kSe, kCpr, Viste(to, to.B())),
-                      CPeriodeFjern::Udfald::Fjernet);
-            EXPECT_TRUE(CNyLoenperiode(&to.B(), to.Indstillinger())
-                            .Start(kSe, {kCpr}, Viste(to, to.B()).aktuel, kJan));
-            std::shared_ptr<Visning> b = Vis(to, to.B());
-            b->record.fast_lon = 31000;
-            EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
-        },
+        JanuarIgen,
         [](CToStationer& to, bool gjort) {
             // Not the January shown: B's January stays current and whole (the pay view tells
             // it as closed or changed elsewhere).

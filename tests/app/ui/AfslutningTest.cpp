@@ -5,6 +5,7 @@
 #include "ui/Brugerhaendelser.h"
 
 #include "app/ui/AppFixture.h"
+#include "app/ui/SvarJa.h"
 #include "app/ui/Filbillede.h"
 #include "companies/ui/CSelvudView.h"
 #include "data/CLoenDoc.h"
@@ -46,40 +47,6 @@ using platform::CDateTime;
 
 const std::string kSe = "12345678";
 const std::string kAnna = "0101801111";
-
-/// Answers every question Ja (OK where there is only OK) and keeps what was shown.
-class CSvarJa : public platform::ui::IMessageHook
-{
-public:
-    using Answer = platform::ui::Answer;
-    using Buttons = platform::ui::Buttons;
-
-    CSvarJa() : m_previous(platform::ui::GetMessageHook()) { platform::ui::SetMessageHook(this); }
-    ~CSvarJa() override { platform::ui::SetMessageHook(m_previous); }
-    CSvarJa(const CSvarJa&) = delete;
-    CSvarJa& operator=(const CSvarJa&) = delete;
-
-    Answer Show(const std::string& text, const std::string&, Buttons buttons,
-                platform::ui::Icon) override
-    {
-        m_vist.push_back(text);
-        switch (buttons)
-        {
-        case Buttons::Ok:
-        case Buttons::OkCancel: return Answer::Ok;
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel: m_spurgt.push_back(text); return Answer::Yes;
-        }
-        return Answer::Ok;
-    }
-
-    std::vector<std::string> m_vist;
-    /// The questions among them.
-    std::vector<std::string> m_spurgt;
-
-private:
-    platform::ui::IMessageHook* m_previous;
-};
 
 class AfslutningTest : public AppFixture
 {

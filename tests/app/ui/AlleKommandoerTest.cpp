@@ -10,6 +10,7 @@
 
 #include "app/ui/AppFixture.h"
 #include "app/ui/Filbillede.h"
+#include "app/ui/SvarJa.h"
 #include "app/ui/SvarNej.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -508,45 +509,6 @@ private:
     void (*m_popdown)(GtkWidget*);
 };
 
-/// Answers every question as a user who accepts: Ja (OK where there is no Ja), except the
-/// questions whose Ja would leave the program, which are answered Nej.
-class CSvarJa : public platform::ui::IMessageHook
-{
-public:
-    using Answer = platform::ui::Answer;
-    using Buttons = platform::ui::Buttons;
-
-    CSvarJa() : m_previous(platform::ui::GetMessageHook()) { platform::ui::SetMessageHook(this); }
-    ~CSvarJa() override { platform::ui::SetMessageHook(m_previous); }
-    CSvarJa(const CSvarJa&) = delete;
-    CSvarJa& operator=(const CSvarJa&) = delete;
-
-    Answer Show(const std::string& text, const std::string&, Buttons buttons,
-                platform::ui::Icon) override
-    {
-        std::printf("[ besked  ] %s\n", text.c_str());
-        switch (buttons)
-        {
-        case Buttons::Ok:
-        case Buttons::OkCancel: return Answer::Ok;
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel:
-            for (const std::string& nej : kNej)
-                if (text.find(nej) != std::string::npos)
-                    return Answer::No;
-            return Answer::Yes;
-        }
-        return Answer::Ok;
-    }
-
-private:
-    /// The questions answered Nej, by a piece of their text: none so far. What would start
-    /// another program (mail, the browser) runs through a stand-in that answers as having run.
-    inline static const std::vector<std::string> kNej = {};
-
-    platform::ui::IMessageHook* m_previous;
-};
-
 /// Aborts the run, naming the command, when a command does not return in time.
 class CVagt
 {
@@ -700,7 +662,7 @@ protected:
         std::ofstream(ud / "tom.txt").flush();
         m_modale.Accepter(ud);
         m_svar.reset();
-        m_svar = std::make_unique<CSvarJa>();
+        m_svar = std::make_unique<CSvarJa>(true);
         platform::shell::SetRunner([](const std::vector<std::string>&) { return 0; });
         Pump();
         filbillede::Gem(m_folder.File("loendb.mdb"), m_folder.File("start.mdb"));
