@@ -138,8 +138,30 @@ bool CLoenDatabase::RenameFile(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool CLoenDatabase::CompactFile(const std::string& path, const std::string& password)
+bool CLoenDatabase::CompactFile(const std::string& path, const std::string& password,
+                                platform::file::CUniqueFd& alene)
 {
+    // A connection of its own, opened exclusively: it is refused while another user has the
+    // file open, and the copy cannot miss what another user writes meanwhile. Its lock on the
+    // users file is kept past it, from before the copy is begun until the caller has the new
+    // file open: a user who starts meanwhile waits, or is told that the database is in use,
+    // and so never writes to a file that is then replaced, or into a log whose name then
+    // belongs to the new one.
+    platform::db::CDaoDatabase kilde;
+    kilde.SetBusyTimeout(m_database.GetBusyTimeout());
+    try
+    {
+        kilde.Open(path, true, password);
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    alene = kilde.ReleaseUsersLock();
     const std::string comp = path + kCompSuffix;
     const std::string before = path + kIndenKompSuffix;
     std::error_code ec;
@@ -152,7 +174,7 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
         return false;
     try
     {
-        WriteCompactedCopy(path, comp, password);
+        WriteCompactedCopy(kilde, comp);
     }
     catch (const CDaoException&)
     {
@@ -165,6 +187,8 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
         fs::remove(comp, ec);
         return false;
     }
+    // Closed, the connection gives its log back to the file and removes it.
+    kilde.Close();
     const auto size = fs::file_size(comp, ec);
     if (ec || size < static_cast<std::uintmax_t>(kMinCompactedSize))
         return false;
@@ -198,14 +222,9 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     return true;
 }
 
-void CLoenDatabase::WriteCompactedCopy(const std::string& path, const std::string& comp,
-                                       const std::string& password)
+void CLoenDatabase::WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const std::string& comp)
 {
-    // A connection of its own, opened exclusively: the copy must not miss what another user
-    // writes meanwhile. A failure of the engine while it copies is told with its cause.
-    platform::db::CDaoDatabase kilde;
-    kilde.SetBusyTimeout(m_database.GetBusyTimeout());
-    kilde.Open(path, true, password);
+    // A failure of the engine while it copies is told with its cause.
     try
     {
         kilde.Run("VACUUM INTO ?", {comp});
@@ -231,13 +250,15 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
     const bool wasOpen = m_database.IsOpen();
     m_database.Close();
     m_kopiAarsag.clear();
-    const bool ok = CompactFile(path, password);
+    // The file shut to other users, from before the copy until it is open here again.
+    platform::file::CUniqueFd alene;
+    const bool ok = CompactFile(path, password, alene);
     bool reopened = true;
     if (wasOpen)
     {
         try
         {
-            m_database.Open(path, false, password);
+            m_database.OpenHeld(path, password, std::move(alene));
         }
         catch (const CDaoException&)
         {
@@ -248,6 +269,8 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
             reopened = false;
         }
     }
+    // Not opened here again: the others may have the file before the message is read.
+    alene.Reset();
     // Without its database the program can do nothing more: that is no success.
     if (!reopened)
     {

@@ -66,13 +66,16 @@ public:
 protected:
     /// Renames a file; false on failure. Tests override it to inject failures.
     virtual bool RenameFile(const std::string& from, const std::string& to);
-    /// Writes the compacted copy of the file at path to comp. Throws CDaoException. Tests
-    /// override it to shape the copy.
-    virtual void WriteCompactedCopy(const std::string& path, const std::string& comp,
-                                    const std::string& password);
+    /// Writes the compacted copy of the file that kilde has open (exclusively) to comp.
+    /// Throws CDaoException. Tests override it to shape the copy.
+    virtual void WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const std::string& comp);
 
 private:
-    bool CompactFile(const std::string& path, const std::string& password);
+    /// Puts a compacted copy in the file's place; alene gets the exclusive lock on the
+    /// users file that keeps every other user out until the caller has the new file open
+    /// (empty when the file is not to be had alone, or the file system has no such lock).
+    bool CompactFile(const std::string& path, const std::string& password,
+                     platform::file::CUniqueFd& alene);
 
     platform::db::CDaoDatabase m_database;
     /// Why the engine failed to write the last compacted copy ("" when it did not, or the

@@ -101,6 +101,17 @@ bool IsNetworkFileSystem(const std::string& path)
     }
 }
 
+/// The one byte of the users file that every user locks, shared or exclusively.
+struct flock UsersLock(short type)
+{
+    struct flock lock{};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return lock;
+}
+
 void InitSodium()
 {
     static const int ok = sodium_init();
@@ -223,10 +234,24 @@ void CDaoDatabase::Create(const std::string& path)
 
 void CDaoDatabase::Open(const std::string& path, bool exclusive, const std::string& password)
 {
+    OpenExisting(path, exclusive, password, {});
+}
+
+void CDaoDatabase::OpenHeld(const std::string& path, const std::string& password,
+                            platform::file::CUniqueFd usersLock)
+{
+    OpenExisting(path, false, password, std::move(usersLock));
+    ShareUsersLock();
+}
+
+void CDaoDatabase::OpenExisting(const std::string& path, bool exclusive,
+                                const std::string& password, platform::file::CUniqueFd usersLock)
+{
     Close();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw CDaoException(jet::kFileNotFound, "Could not find file " + path);
+    m_usersFd = std::move(usersLock);
     OpenHandle(path, exclusive, false);
     try
     {
@@ -241,6 +266,8 @@ void CDaoDatabase::Open(const std::string& path, bool exclusive, const std::stri
 
 void CDaoDatabase::LockUsers(const std::string& path, bool exclusive)
 {
+    if (m_usersFd.IsOpen())
+        return;   // handed in by the caller (OpenHeld), held already
     // SQLite holds no lock while a copy of the program merely has the file open (in
     // rollback-journal mode), yet compaction renames the file and must know that no
     // one else has it. Every copy therefore holds a lock on a file beside it: shared
@@ -251,11 +278,7 @@ void CDaoDatabase::LockUsers(const std::string& path, bool exclusive)
         ::open(UsersFile(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     if (!fd.IsOpen())
         return;   // a read-only folder: the database's own locks still guard it
-    struct flock lock{};
-    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
+    const struct flock lock = UsersLock(exclusive ? F_WRLCK : F_RDLCK);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(m_busyTimeoutMs);
     for (;;)
@@ -275,6 +298,26 @@ void CDaoDatabase::LockUsers(const std::string& path, bool exclusive)
                                                 path);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void CDaoDatabase::ShareUsersLock()
+{
+    if (!m_usersFd.IsOpen())
+        return;
+    const struct flock lock = UsersLock(F_RDLCK);
+    // A lock turned into another kind changes in one step: no other user gets in between.
+    if (fcntl(m_usersFd.Get(), F_OFD_SETLK, &lock) == 0)
+        return;
+    m_usersFd.Reset();
+    try
+    {
+        LockUsers(m_path, false);
+    }
+    catch (...)
+    {
+        Close();
+        throw;
     }
 }
 

@@ -36,6 +36,17 @@ public:
     /// 3051 when it may only be read, 3356 when another user holds it exclusively (or,
     /// for an exclusive open, has it open at all).
     void Open(const std::string& path, bool exclusive, const std::string& password);
+    /// Hands this connection's lock on the users file (UsersFile) to the caller, who keeps
+    /// it past Close(): taken by an exclusive open, it keeps the file shut to every other
+    /// user for as long as the caller holds it. Empty when the connection holds none (a
+    /// folder or file system without such locks).
+    [[nodiscard]] platform::file::CUniqueFd ReleaseUsersLock() { return std::move(m_usersFd); }
+    /// Opens the file shared, as Open does, with the exclusive users lock the caller holds
+    /// (from ReleaseUsersLock): the lock becomes this connection's and turns shared only once
+    /// the file is open, so that no other user gets in first. A failed open lets it go; an
+    /// empty lock opens as Open(path, false, password).
+    void OpenHeld(const std::string& path, const std::string& password,
+                  platform::file::CUniqueFd usersLock);
     /// Closes the file; nothing when it is not open. Never throws.
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
@@ -151,8 +162,12 @@ public:
     void AfterCommit(std::function<void()> action);
 
 private:
+    void OpenExisting(const std::string& path, bool exclusive, const std::string& password,
+                      platform::file::CUniqueFd usersLock);
     void OpenHandle(const std::string& path, bool exclusive, bool create);
     void LockUsers(const std::string& path, bool exclusive);
+    /// Turns the exclusive users lock this connection holds into a shared one.
+    void ShareUsersLock();
     void ChooseJournal(const std::string& path);
     /// The outermost transaction was committed: runs what AfterCommit kept.
     void Committed();

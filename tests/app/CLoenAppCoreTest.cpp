@@ -13,6 +13,7 @@
 #include "data/TabelRegister.h"
 #include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/CDaoRecordset.h"
 
 #include <sqlite3.h>
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include <csignal>
 #include <future>
 #include <deque>
+#include <poll.h>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -586,6 +589,110 @@ TEST_F(StartupTest, CompactionRightAfterTheStartWaitsForTheCheckAndHasTheFileToI
         EXPECT_TRUE(m_messages.AllShown());
         EXPECT_EQ(core.GetFirstRealSeNr(), "11111111");
     }
+}
+
+TEST_F(StartupTest, AWorkstationStartingAgainAndAgainDuringCompactionsLosesNoStoredRow)
+{
+    MakeDatabase({{"11111111", false}});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        CLoenDatabase db;
+        db.Open(DbPath(), false, "");
+        auto& engine = db.GetDatabase();
+        engine.Execute("create table Noter (id integer primary key, n integer, tekst blob)");
+        platform::db::CTransaction transaction(engine);
+        for (int i = 0; i < 2000; ++i)
+            engine.Run("insert into Noter (n, tekst) values (-1, randomblob(1000))");
+        transaction.Commit();
+    }
+    // The other workstation, a process of its own: starts as the program does, stores one
+    // row, closes, and starts again, telling each row whose commit it was told had worked.
+    int told[2];
+    int stop[2];
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::close(told[0]);
+        ::close(stop[1]);
+        for (int n = 0; n < 20000; ++n)
+        {
+            pollfd stopped{stop[0], POLLIN, 0};
+            if (::poll(&stopped, 1, 0) != 0)
+                ::_exit(0);
+            CScriptedStartup dialogs;
+            CLoenAppCore core;
+            // A start refused while the file is held alone is told, and tried again.
+            if (!core.OpenDatabase(dialogs))
+                continue;
+            try
+            {
+                const platform::db::CAendring anden("den anden arbejdsstation");
+                core.GetDatabase()->GetDatabase().Execute("insert into Noter (n) values (?)",
+                                                          {static_cast<long>(n)});
+            }
+            catch (const platform::db::CDaoException&)
+            {
+                continue;
+            }
+            if (::write(told[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n))
+                ::_exit(3);
+            core.Close();
+            ::usleep(2000);
+        }
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    ::close(stop[0]);
+    std::vector<int> gemt;
+    const auto laes = [&](bool ventTilEn) {
+        for (int n; ::read(told[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);)
+        {
+            gemt.push_back(n);
+            if (ventTilEn)
+                return;
+        }
+    };
+    // The compactions begin once the other has stored a row.
+    laes(true);
+    CLoenAppCore core;
+    core.LoadSettings();
+    ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+    int lykkedes = 0;
+    for (int k = 0; k < 40; ++k)
+    {
+        // Refused only when the other held the file open all the while it was waited for.
+        m_messages.Expect("Komprimeringen");
+        lykkedes += core.GetDatabase()->Compact(DbPath(), "") ? 1 : 0;
+    }
+    ::close(stop[1]);
+    laes(false);
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GT(lykkedes, 0);
+    EXPECT_GT(gemt.size(), 1u);
+
+    // Every row the other was told stored is in the file, and the file is sound.
+    core.Close();
+    CLoenDatabase db;
+    db.Open(DbPath(), false, "");
+    std::set<long> fundet;
+    {
+        platform::db::CDaoRecordset rs(&db.GetDatabase());
+        rs.OpenSql("select n from Noter where n >= 0");
+        for (; !rs.IsEOF(); rs.MoveNext())
+            fundet.insert(rs.GetFieldValue(0).AsLong());
+    }
+    std::vector<int> tabt;
+    for (const int n : gemt)
+        if (fundet.count(n) == 0)
+            tabt.push_back(n);
+    EXPECT_TRUE(tabt.empty()) << tabt.size() << " of " << gemt.size() << " rows lost";
+    EXPECT_EQ(testsupport::IntegrityCheck(db.GetDatabase()), "ok");
 }
 
 TEST_F(StartupTest, ADamagedFileFoundInTheBackgroundTakesNoWriteUntilOpenedAnyway)

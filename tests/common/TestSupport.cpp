@@ -24,6 +24,19 @@ void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char
     ASSERT_EQ(sqlite3_exec(db.Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
+std::string IntegrityCheck(platform::db::CDaoDatabase& db)
+{
+    std::string found;
+    sqlite3_exec(
+        db.Handle(), "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+        },
+        &found, nullptr);
+    return found;
+}
+
 namespace
 {
 

@@ -23,6 +23,9 @@ namespace testsupport
 /// table fail, as a locked table would.
 void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char* event);
 
+/// The engine's full check of the open file: "ok", or what it found.
+std::string IntegrityCheck(platform::db::CDaoDatabase& db);
+
 /// Points MIRVANDTAL_DIR at a fresh temporary folder for the object's lifetime.
 class CTempProgramFolder
 {

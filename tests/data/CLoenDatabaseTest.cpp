@@ -6,8 +6,11 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoRecordset.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <vector>
 
 using namespace platform::db;
@@ -54,11 +57,32 @@ public:
     std::uintmax_t size = 0;
 
 protected:
-    void WriteCompactedCopy(const std::string& path, const std::string& comp,
-                            const std::string& password) override
+    void WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const std::string& comp) override
     {
-        CLoenDatabase::WriteCompactedCopy(path, comp, password);
+        CLoenDatabase::WriteCompactedCopy(kilde, comp);
         fs::resize_file(comp, size);
+    }
+};
+
+/// Runs mellem at the steps where the file changes hands: the copy written, then just
+/// before and just after the copy takes the file's name.
+class CTrinvisDatabase : public CLoenDatabase
+{
+public:
+    std::function<void(const std::string& trin)> mellem;
+
+protected:
+    void WriteCompactedCopy(CDaoDatabase& kilde, const std::string& comp) override
+    {
+        CLoenDatabase::WriteCompactedCopy(kilde, comp);
+        mellem("kopien skrevet");
+    }
+    bool RenameFile(const std::string& from, const std::string& to) override
+    {
+        mellem("før omdøbningen");
+        const bool ok = CLoenDatabase::RenameFile(from, to);
+        mellem("efter omdøbningen");
+        return ok;
     }
 };
 
@@ -86,6 +110,20 @@ protected:
     }
 
     bool Exists(const char* suffix) const { return fs::exists(m_path + suffix); }
+
+    /// Another workstation's row, as it stores one: true once the commit is told done.
+    static bool Gem(CLoenDatabase& db, const std::string& tekst)
+    {
+        const platform::db::CAendring anden("den anden arbejdsstation");
+        return db.GetDatabase().Execute("insert into Noter (tekst) values (?)", {tekst}) == 1;
+    }
+
+    static long Rows(CLoenDatabase& db, const std::string& tekst)
+    {
+        CDaoRecordset rs(&db.GetDatabase());
+        rs.OpenSql("select count(*) from Noter where tekst = ?", {tekst});
+        return rs.GetFieldValue(0).AsLong();
+    }
 
     std::string m_path;
 };
@@ -119,6 +157,98 @@ TEST_F(CLoenDatabaseTest, CompactionKeepsThePreviousFile)
     CLoenDatabase previous;
     previous.Open(m_path + "IndenKomp", false, "");
     EXPECT_EQ(Rows(previous), 50);
+}
+
+TEST_F(CLoenDatabaseTest, AWorkstationStartingDuringCompactionIsRefusedUntilTheNewFileIsOpen)
+{
+    // The program compacting with its database open, and with it closed.
+    for (const bool aaben : {true, false})
+    {
+        SCOPED_TRACE(aaben ? "open" : "closed");
+        CTrinvisDatabase db;
+        Fill(db);
+        if (!aaben)
+            db.CloseAll();
+        std::vector<std::string> trin;
+        db.mellem = [&](const std::string& t) {
+            trin.push_back(t);
+            // Another workstation starts as start-up opens the file: a write of its would
+            // go to a file about to be replaced, or into a log that then belongs to the new
+            // one.
+            CLoenDatabase anden;
+            anden.GetDatabase().SetBusyTimeout(50);
+            int fejl = 0;
+            try
+            {
+                anden.Open(m_path, false, "");
+                EXPECT_FALSE(Gem(anden, "tabt"));
+            }
+            catch (const CDaoException& e)
+            {
+                fejl = e.GetJetError();
+            }
+            EXPECT_EQ(fejl, jet::kOpenedExclusively) << t;
+        };
+        // While the outcome is read, the other workstation starts and writes beside it.
+        CLoenDatabase anden;
+        m_messages.Expect(kOk, platform::ui::Answer::Ok, [&] {
+            anden.Open(m_path, false, "");
+            EXPECT_TRUE(Gem(anden, "efter"));
+        });
+        ASSERT_TRUE(db.Compact(m_path, ""));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(trin, (std::vector<std::string>{"kopien skrevet", "før omdøbningen",
+                                                  "efter omdøbningen"}));
+        EXPECT_EQ(db.IsOpen(), aaben);
+        CLoenDatabase efter;
+        efter.Open(m_path, false, "");
+        EXPECT_EQ(Rows(efter, "efter"), 1);
+        EXPECT_EQ(Rows(efter, "tabt"), 0);
+        EXPECT_EQ(Rows(efter), 201);
+        EXPECT_EQ(testsupport::IntegrityCheck(efter.GetDatabase()), "ok");
+        db.CloseAll();
+        anden.CloseAll();
+        efter.CloseAll();
+        for (const char* suffix : {"", "IndenKomp", "-wal", "-shm"})
+            fs::remove(m_path + suffix);
+    }
+}
+
+TEST_F(CLoenDatabaseTest, AWorkstationStartingDuringCompactionWaitsAndWritesToTheNewFile)
+{
+    CTrinvisDatabase db;
+    Fill(db);
+    std::thread anden;
+    std::atomic<bool> gemt{false};
+    db.mellem = [&](const std::string& t) {
+        if (t != "kopien skrevet")
+            return;
+        // It waits for the file as start-up does when another user holds it alone.
+        anden = std::thread([this, &gemt] {
+            try
+            {
+                CLoenDatabase start;
+                start.GetDatabase().SetBusyTimeout(10000);
+                start.Open(m_path, false, "");
+                gemt = Gem(start, "ventede");
+            }
+            catch (const CDaoException& e)
+            {
+                ADD_FAILURE() << "the waiting start failed: " << e.GetJetError();
+            }
+        });
+    };
+    m_messages.Expect(kOk);
+    ASSERT_TRUE(db.Compact(m_path, ""));
+    ASSERT_TRUE(anden.joinable());
+    anden.join();
+    ASSERT_TRUE(gemt);
+    // The row it was told stored is in the compacted file, and not in the one replaced.
+    EXPECT_EQ(Rows(db, "ventede"), 1);
+    CLoenDatabase foer;
+    foer.Open(m_path + "IndenKomp", false, "");
+    EXPECT_EQ(Rows(foer, "ventede"), 0);
+    EXPECT_EQ(testsupport::IntegrityCheck(db.GetDatabase()), "ok");
 }
 
 TEST_F(CLoenDatabaseTest, FailedSecondRenameGivesTheFileItsNameBack)

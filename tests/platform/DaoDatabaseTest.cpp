@@ -352,6 +352,37 @@ TEST_F(DaoDatabaseTest, ExclusiveOpenNeedsEveryOtherCopyClosed)
     EXPECT_EQ(JetErrorOf([&] { second.Open(m_path, true, ""); }), 0);
 }
 
+TEST_F(DaoDatabaseTest, AUsersLockKeptPastItsConnectionShutsOthersOutUntilOpenedWithIt)
+{
+    m_db.Close();
+    const auto alene = [this] {
+        CDaoDatabase first;
+        first.Open(m_path, true, "");
+        return first.ReleaseUsersLock();
+    };
+    platform::file::CUniqueFd laas = alene();
+    ASSERT_TRUE(laas.IsOpen());
+    CDaoDatabase second;
+    second.SetBusyTimeout(100);
+    CDaoDatabase third;
+    third.SetBusyTimeout(100);
+    // The exclusive connection is closed; its lock still keeps everyone else out.
+    EXPECT_EQ(JetErrorOf([&] { second.Open(m_path, false, ""); }), jet::kOpenedExclusively);
+    // Opened with the lock, the file is shared: others come in, none alone.
+    m_db.OpenHeld(m_path, "", std::move(laas));
+    EXPECT_EQ(JetErrorOf([&] { second.Open(m_path, false, ""); }), 0);
+    EXPECT_EQ(JetErrorOf([&] { third.Open(m_path, true, ""); }), jet::kOpenedExclusively);
+    second.Close();
+    m_db.Close();
+    EXPECT_EQ(JetErrorOf([&] { third.Open(m_path, true, ""); }), 0);
+    third.Close();
+    // A failed open lets the lock go.
+    laas = alene();
+    EXPECT_EQ(JetErrorOf([&] { m_db.OpenHeld(m_path + "x", "", std::move(laas)); }),
+              jet::kFileNotFound);
+    EXPECT_EQ(JetErrorOf([&] { second.Open(m_path, true, ""); }), 0);
+}
+
 TEST_F(DaoDatabaseTest, TransactionRollsBackUnlessCommitted)
 {
     {
