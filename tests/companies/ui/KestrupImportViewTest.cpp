@@ -91,3 +91,26 @@ TEST_F(KestrupImportViewTest, AFailedImportIsToldOnceAndLeavesTheCompanyAndItsDe
     ASSERT_NE(paaDisk.FindFirma("11111111"), nullptr);
     EXPECT_EQ(paaDisk.FindFirma("11111111")->afdelinger.size(), 3u);
 }
+
+TEST_F(KestrupImportViewTest, ARateOfNoUseIsNamedAndNothingIsImported)
+{
+    CVirView* view = OpenList();
+    ASSERT_NE(view, nullptr);
+    const auto folder = m_folder.File("kestrup");
+    kestruptest::WriteFolder(folder, 8000, {"11111111"});
+    kestruptest::WriteCompany(folder, "11111111", "Bager", {"0101011234"});
+    kestruptest::WriteEmployee(folder, "11111111", "0101011234", 4730);
+    // SH (byte 37 of FIRMAER.DAT) is 1e30 %.
+    kestruptest::CBytes firmaer(8000);
+    firmaer.U16(3, 1).Float(21, 8.0f).Float(33, 12.5f).Float(37, 1e30f).Text(41 + 5000, "11111111");
+    firmaer.Write(folder / "FIRMAER.DAT");
+    m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
+    m_messages.Expect("Importen af Kestrup til DOS mislykkedes!\n\nIntet er importeret, da filen "
+                      + (folder / "FIRMAER.DAT").string()
+                      + " har værdien 1e+30 i feltet Søgnehelligdags procent (byte 37), men "
+                        "feltet tager kun tal mellem 0 og 999.999.999,99.");
+    view->ImportKestrup(folder.string());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(view->GetRows().empty());
+    EXPECT_DOUBLE_EQ(m_app.GetSettings().sh_pct, 3.5);
+}
