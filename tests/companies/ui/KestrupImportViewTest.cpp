@@ -8,6 +8,7 @@
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
+#include <cstring>
 #include <wx/checkbox.h>
 
 class KestrupImportViewTest : public AppFixture
@@ -19,6 +20,15 @@ protected:
         m_app.OpenView(1);
         Pump();
         return dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
+    }
+    /// A Kestrup folder with one company, Bager, and its employee.
+    std::filesystem::path BagerMappe()
+    {
+        const auto folder = m_folder.File("kestrup");
+        kestruptest::WriteFolder(folder, 8000, {"11111111"});
+        kestruptest::WriteCompany(folder, "11111111", "Bager", {"0101011234"});
+        kestruptest::WriteEmployee(folder, "11111111", "0101011234", 4730);
+        return folder;
     }
 };
 
@@ -51,10 +61,7 @@ TEST_F(KestrupImportViewTest, AFailedImportIsToldOnceAndLeavesTheCompanyAndItsDe
 {
     CVirView* view = OpenList();
     ASSERT_NE(view, nullptr);
-    const auto folder = m_folder.File("kestrup");
-    kestruptest::WriteFolder(folder, 8000, {"11111111"});
-    kestruptest::WriteCompany(folder, "11111111", "Bager", {"0101011234"});
-    kestruptest::WriteEmployee(folder, "11111111", "0101011234", 4730);
+    const auto folder = BagerMappe();
     m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
     m_messages.Expect("Importen af Kestrup til DOS er nu foretaget!");
     view->ImportKestrup(folder.string());
@@ -96,14 +103,12 @@ TEST_F(KestrupImportViewTest, ARateOfNoUseIsNamedAndNothingIsImported)
 {
     CVirView* view = OpenList();
     ASSERT_NE(view, nullptr);
-    const auto folder = m_folder.File("kestrup");
-    kestruptest::WriteFolder(folder, 8000, {"11111111"});
-    kestruptest::WriteCompany(folder, "11111111", "Bager", {"0101011234"});
-    kestruptest::WriteEmployee(folder, "11111111", "0101011234", 4730);
+    const auto folder = BagerMappe();
     // SH (byte 37 of FIRMAER.DAT) is 1e30 %.
-    kestruptest::CBytes firmaer(8000);
-    firmaer.U16(3, 1).Float(21, 8.0f).Float(33, 12.5f).Float(37, 1e30f).Text(41 + 5000, "11111111");
-    firmaer.Write(folder / "FIRMAER.DAT");
+    std::string firmaer = *platform::file::ReadAll(folder / "FIRMAER.DAT");
+    const float sh = 1e30f;
+    std::memcpy(&firmaer[37], &sh, sizeof sh);
+    ASSERT_TRUE(platform::file::WriteAllReplacing(folder / "FIRMAER.DAT", firmaer));
     m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
     m_messages.Expect("Importen af Kestrup til DOS mislykkedes!\n\nIntet er importeret, da filen "
                       + (folder / "FIRMAER.DAT").string()
