@@ -3,8 +3,10 @@
 #include "data/SwitchboardRules.h"
 #include "app/Tabelregistrering.h"
 #include "data/TabelRegister.h"
+#include "companies/CKestrupIndstillingerTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CSettingsStore.h"
 #include "data/Tekster.h"
 #include "employees/SkattekortOpslag.h"
 #include "holiday/FerieAarService.h"
@@ -65,6 +67,14 @@ void CLoenAppCore::InstallServices()
 
 void CLoenAppCore::SyncCompanySettings()
 {
+    // A DOS import stopped before it wrote the settings file left the settings of the
+    // companies that went in in the database: they are taken into the file first.
+    (void)CKestrupIndstillingerTabel(m_database.get()).Fuldfoer(m_settings, [this] {
+        if (!m_store)
+            m_store = std::make_unique<CSettingsStore>();
+        // Save tells the user itself why the settings were not saved.
+        return m_store->Save(m_settings);
+    });
     CVirksomhedsdataTabel tabel(m_database.get());
     const std::vector<std::string> numbers = ReadSeNumbers(tabel);
     // A re-key interrupted by a crash leaves the company's entry under both numbers: the

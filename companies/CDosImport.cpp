@@ -1,13 +1,16 @@
 #include "companies/CDosImport.h"
 
+#include "companies/CKestrupIndstillingerTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/Numre.h"
+#include "data/SatsTilfoejelse.h"
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
+#include "platform/Clock.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/Text.h"
 #include "platform/db/Aendring.h"
@@ -53,6 +56,25 @@ void Set(CMedarbejderData& record, const char* kolonne, double value)
     }
 }
 
+/// What the column takes when typed: percentages, hours and kilometres, else an amount.
+CFeltArt ArtFor(std::string_view kolonne)
+{
+    if (kolonne.ends_with("_pct") || kolonne == "traekprocent")
+        return kestrup::art::Procent();
+    for (const char* antal : {"antal_timer", "kilometer", "atp_aud_timer", "sygeatp_timer",
+                              "timer_til_dato_sidste_periode",
+                              "kilometer_til_dato_sidste_periode"})
+        if (kolonne == antal)
+            return kestrup::art::Antal();
+    return kestrup::art::Beloeb();
+}
+
+/// A double of the file for the named column, checked against what the column takes.
+double Tal(const CFil& fil, std::size_t offset, const char* kolonne)
+{
+    return fil.Double(offset, kolonne, ArtFor(kolonne));
+}
+
 /// Reads a block of doubles into the named columns; nullptr marks a value not kept.
 void ReadBlock(const CFil& fil, std::size_t offset, std::initializer_list<const char*> navne,
                CMedarbejderData& record)
@@ -60,7 +82,7 @@ void ReadBlock(const CFil& fil, std::size_t offset, std::initializer_list<const 
     for (const char* navn : navne)
     {
         if (navn != nullptr)
-            Set(record, navn, fil.Double(offset));
+            Set(record, navn, Tal(fil, offset, navn));
         offset += 8;
     }
 }
@@ -127,16 +149,27 @@ std::vector<CDosImport::Linje> LaesLinjer(const CFil& fil, const CMedarbejderDat
         pladser[n].navn = fil.Oem(573 + 29 * n, 29);
     // Full slots 0-6, 28-34, 14-20, 42-48, then the totals of 7-13, 35-41, 21-27, 49-55.
     constexpr std::size_t kGrupper[4] = {0, 28, 14, 42};
+    // Only a named slot is stored, so only its amounts must be numbers the line takes.
+    const auto tal = [&](const CDosImport::Linje& l, std::size_t pos, const char* hvad,
+                         const CFeltArt& art) {
+        return l.navn.empty() ? 0.0
+                              : fil.Double(pos,
+                                           platform::text::Format("%s på linjen \"%s\"", hvad,
+                                                                  l.navn.c_str()),
+                                           art);
+    };
     for (std::size_t g = 0; g < 4; ++g)
     {
         for (std::size_t i = 0; i < 7; ++i)
         {
             CDosImport::Linje& fuld = pladser[kGrupper[g] + i];
             const std::size_t pos = 2845 + 24 * (7 * g + i);
-            fuld.antal = fil.Double(pos);
-            fuld.sats = fil.Double(pos + 8);
-            fuld.total = fil.Double(pos + 16);
-            pladser[kGrupper[g] + 7 + i].total = fil.Double(3517 + 8 * (7 * g + i));
+            fuld.antal = tal(fuld, pos, "antal", kestrup::art::Antal());
+            fuld.sats = tal(fuld, pos + 8, "sats", kestrup::art::Beloeb());
+            fuld.total = tal(fuld, pos + 16, "beløb", kestrup::art::Beloeb());
+            CDosImport::Linje& kunTotal = pladser[kGrupper[g] + 7 + i];
+            kunTotal.total = tal(kunTotal, 3517 + 8 * (7 * g + i), "beløb",
+                                 kestrup::art::Beloeb());
         }
     }
     for (std::size_t n = 0; n < 14; ++n)
@@ -184,15 +217,12 @@ bool CDosImport::Run(const fs::path& folder)
     m_ikkeForsoegt.clear();
     m_satserOvertaget = false;
     if (!ReadFirmaer(folder) || !ReadAtpAud(folder))
+    {
+        // A rate the program would not take typed refuses the whole run, named.
+        if (const auto& fejl = m_laeser.GetFejl())
+            m_fejl.push_back("Intet er importeret, da " + *fejl + ".");
         return false;
-    const Satser& s = m_laeser.GetSatser();
-    bool finite = true;
-    for (double v : {s.amb_pct, s.sats_f_20_gl, s.sats_e_20_gl, s.feriepenge_pct, s.sh_pct})
-        finite = finite && std::isfinite(v);
-    for (double v : s.atp)
-        finite = finite && std::isfinite(v);
-    if (!finite)
-        return false;
+    }
     ImportFirmaer(folder);
     return true;
 }
@@ -205,7 +235,6 @@ void CDosImport::OvertagSatser()
     m_settings->sats_e_20_gl = s.sats_e_20_gl;
     m_settings->feriepenge_pct = s.feriepenge_pct;
     m_settings->sh_pct = s.sh_pct;
-    m_settings->atp_satser[kAtpA] = s.atp;
     m_satserOvertaget = true;
 }
 
@@ -235,6 +264,13 @@ void CDosImport::ImportFirmaer(const fs::path& folder)
             continue;
         }
         std::optional<Firma> firma = LaesFirma(folder, seNr);
+        if (firma && firma->fejl)
+        {
+            m_fejl.push_back(platform::text::Format(
+                "%s blev ikke importeret, da %s. Intet er ændret for virksomheden.",
+                FirmaNavn(seNr, firma->data.navn).c_str(), firma->fejl->c_str()));
+            continue;
+        }
         // A failure that meets every write (a full disk, a lock, a disk error) would meet
         // each company after it: the run stops there.
         if (firma && !ImportFirma(*firma)
@@ -242,6 +278,26 @@ void CDosImport::ImportFirmaer(const fs::path& folder)
                    != platform::db::CDaoDatabase::WriteBlock::None)
             afbrudt = true;
     }
+    // One write of the settings file for the run: the database keeps what it must hold
+    // until then.
+    if (!m_importeret.empty() && m_gemIndstillinger)
+        m_gemIndstillinger();
+}
+
+DateretSats CDosImport::AtpSats(const Firma& firma)
+{
+    // Kestrup's amounts are those of its current periods' year: the set holds from
+    // 1 January of the year the first company's earliest current period starts in.
+    int aar = 0;
+    for (const Medarbejder& m : firma.medarbejdere)
+        if (m.data.startdato.GetOleDate() != 0 && (aar == 0 || m.data.startdato.GetYear() < aar))
+            aar = m.data.startdato.GetYear();
+    const platform::CDateTime idag = platform::clock::Now();
+    if (aar == 0)
+        aar = idag.GetYear();
+    m_atpFra = platform::CDateTime(aar, 1, 1);
+    return {0, kSatsAtpA, m_atpFra, aar, m_laeser.GetSatser().atp,
+            "Overtaget fra Kestrup " + idag.Format("%d-%m-%Y")};
 }
 
 std::optional<CDosImport::Firma> CDosImport::LaesFirma(const fs::path& folder,
@@ -287,7 +343,12 @@ std::optional<CDosImport::Firma> CDosImport::LaesFirma(const fs::path& folder,
         if (!IsDigits(cprNr, 1, 10))
             firma.sprunget.push_back("Medarbejder " + cprNr + " i virksomhed " + seNr);
         else if (auto medarbejder = LaesMedarbejder(mappe, cprNr, seNr))
+        {
+            // One employee's value out of its field's range keeps the whole company out.
+            if (medarbejder->fejl && !firma.fejl)
+                firma.fejl = medarbejder->fejl;
             firma.medarbejdere.push_back(std::move(*medarbejder));
+        }
         else
             firma.udenFil.push_back("Medarbejder " + cprNr + " i virksomhed " + seNr
                                     + " (LQNOPL.DAT)");
@@ -323,17 +384,40 @@ bool CDosImport::ImportFirma(Firma& firma)
             case Skrevet::Fejlet: trin = std::move(tekst); return false;
             }
         }
-        // The new entry, and with the first company the folder's rates, follow the commit;
-        // the settings file is written at once, so that the file never holds rates or
-        // departments of a company that did not go in, nor lacks those of one that did.
+        // With the first company the folder's ATP amounts become a dated set of the rate
+        // register, as the rates dialog stores one, in this transaction.
+        const bool foerste = !m_satserOvertaget;
+        trin = "ATP-beløbene ikke kunne gemmes";
+        if (foerste && !satsregister::TilfoejSats(*m_database, *m_settings, AtpSats(firma)))
+            return false;
+        // The settings that change with this commit are kept in the database by it too:
+        // a run stopped before the settings file is written (at the end of the run) has
+        // them taken into the file at the next start.
+        using CJournal = CKestrupIndstillingerTabel;
+        const CFirmaSettings* foer = m_settings->FindFirma(seNr);
+        const Satser& s = m_laeser.GetSatser();
+        KestrupIndstilling raekke;
+        raekke.seNr = seNr;
+        raekke.firma = CJournal::Bytes(*firma.indstillinger);
+        raekke.firmaFoer = foer != nullptr ? CJournal::Bytes(*foer) : std::string();
+        if (foerste)
+        {
+            raekke.satser = CJournal::SatsBytes(
+                {s.amb_pct, s.sats_f_20_gl, s.sats_e_20_gl, s.feriepenge_pct, s.sh_pct});
+            raekke.satserFoer = CJournal::SatsBytes(CJournal::SatserAf(*m_settings));
+        }
+        trin = "virksomhedens indstillinger ikke kunne gemmes";
+        if (!CJournal(m_database).Skriv(raekke))
+            return false;
+        // The new entry, and with the first company the folder's rates, follow the commit
+        // in memory, so that they never hold rates or departments of a company that did not
+        // go in.
         auto indstillinger =
             std::make_shared<std::unique_ptr<CFirmaSettings>>(std::move(firma.indstillinger));
         m_database->GetDatabase().AfterCommit([this, indstillinger] {
             if (!m_satserOvertaget)
                 OvertagSatser();
             m_settings->firmaer.push_back(std::move(*indstillinger));
-            if (m_gemIndstillinger)
-                m_gemIndstillinger();
         });
         trin = "importen ikke kunne gemmes i databasen";
         return true;
@@ -380,10 +464,13 @@ CDosImport::Afslutning CDosImport::GetAfslutning() const
               m_ikkeForsoegt);
     }
     besked += m_satserOvertaget
-                  ? "\n\nSatserne fra Kestrup er overtaget: AM-bidrag, SH- og "
-                    "feriepengeprocent, de tidligere kørselssatser og ATP-beløbene."
-                  : "\n\nProgrammets satser er ikke ændret, da ingen virksomhed blev "
-                    "importeret.";
+                  ? platform::text::Format(
+                        "\n\nSatserne fra Kestrup er overtaget: AM-bidrag, SH- og "
+                        "feriepengeprocent, de tidligere kørselssatser og ATP-beløbene (ATP-"
+                        "satserne for klasse A fra %s).",
+                        m_atpFra.Format("%d-%m-%Y").c_str())
+                  : std::string("\n\nProgrammets satser er ikke ændret, da ingen virksomhed "
+                                "blev importeret.");
     liste("Følgende blev sprunget over, da nøglen ikke er et gyldigt nummer:", GetSprunget());
     liste("Følgende blev sprunget over, da filen mangler eller er for kort:", m_udenFil);
     liste("Følgende blev ikke overført, da det ikke passer i feltet:", m_afvist);
@@ -438,8 +525,11 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
     r.postnr_by = fil->Oem(193, 31);
     r.stilling = fil->Oem(224, 31);
     LaesBanker(*fil, r, medarbejder.afvist);
-    r.afloen_periode = static_cast<int>(fil->Uint16(505));
-    r.afloen_form = static_cast<int>(fil->Uint16(507));
+    // The kind of pay period (month, 14 days, week, casual) and of pay (fixed, hourly,
+    // piece work) are choices: any other number is no kind the calculation knows.
+    r.afloen_periode =
+        static_cast<int>(fil->Uint16(505, "afloen_periode", CFeltArt::Heltal(0, 3)));
+    r.afloen_form = static_cast<int>(fil->Uint16(507, "afloen_form", CFeltArt::Heltal(0, 2)));
     r.brug_sidste_dato = fil->Byte(509) != 0;
     r.startdato = fil->Dato(519);
     r.slutdato = fil->Dato(540);
@@ -458,7 +548,8 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
                nullptr, "b_indkomst_til_dato_sidste_periode", nullptr,
                "atp_til_dato_sidste_periode", nullptr},
               r);
-    const double atpV = fil->Double(2541);
+    const bool flagL = fil->Byte(4170) != 0;
+    const double atpV = flagL ? 0 : Tal(*fil, 2541, "glAtp");
     ReadBlock(*fil, 2597,
               {"feriepenge", nullptr, "feriepenge_til_dato_sidste_periode", "sh", nullptr,
                "sh_til_dato_sidste_periode", "sh_ubeskat_til_beskat", "sh_ubeskat_ambi",
@@ -499,11 +590,10 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
                                   "antal_dag_fradrag"};
     for (std::size_t i = 0; i < 4; ++i)
         Set(r, kAntal[i], fil->Byte(4166 + i));
-    const bool flagL = fil->Byte(4170) != 0;
     Set(r, "atp_beret", fil->Byte(4172) != 0 ? 1.0 : 0.0);
     const bool flagP = fil->Byte(4173) != 0;
-    Set(r, "ejambi", fil->Double(4174));
-    Set(r, "ejambi_til_dato_sidste_periode", fil->Double(4190));
+    Set(r, "ejambi", Tal(*fil, 4174, "ejambi"));
+    Set(r, "ejambi_til_dato_sidste_periode", Tal(*fil, 4190, "ejambi_til_dato_sidste_periode"));
     std::string besked;
     for (std::size_t i = 0; i < 5; ++i)
     {
@@ -513,7 +603,7 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
         besked += (besked.empty() ? "" : "\r\n") + linje;
     }
     r.besked = platform::text::FromDos(besked);
-    Set(r, "dagpenge", fil->Double(4553));
+    Set(r, "dagpenge", Tal(*fil, 4553, "dagpenge"));
     r.ndagp_til_dato = static_cast<int>(fil->Uint16(4561));
     r.ndagp = static_cast<int>(fil->Uint16(4563));
     r.dagptxt = fil->Oem(4565, 29);
@@ -528,11 +618,11 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
     if (fil->Has(4724, 2))
         r.afdeling = static_cast<int16_t>(fil->Uint16(4724));
     if (fil->Has(4726, 4))
-        r.egen_sh_pct = fil->Float(4726);
+        r.egen_sh_pct = fil->Float(4726, "egen_sh_pct", kestrup::art::Procent());
 
     // Flag L: no ATP carried over, and no holiday-pay carry-over either unless flag P.
     r.glAtp = flagL ? -1 : atpV;
-    r.glFeriepes = flagL && !flagP ? -1 : fil->Double(4594 + 3 * 8);
+    r.glFeriepes = flagL && !flagP ? -1 : r.feriepes_til_dato_sidste_periode;
     for (const char* nul :
          {"egen_ferie_pct", "egen_inden20k", "egen_efter20k", "fribil",
           "fribil_til_dato_sidste_periode", "lonindhold", "lonindhold_til_dato_sidste_periode",
@@ -541,6 +631,8 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
         Set(r, nul, 0.0);
 
     medarbejder.linjer = LaesLinjer(*fil, r);
+    if (const auto& fejl = fil->Fejl())
+        medarbejder.fejl = *fejl + " (medarbejder " + cprNr + ")";
     return medarbejder;
 }
 

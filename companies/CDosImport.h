@@ -20,9 +20,10 @@
 class CDosImport
 {
 public:
-    /// gemIndstillinger writes the settings file; it is called right after each company's
-    /// commit, once the settings hold that company's entry (and, with the first company,
-    /// the folder's rates).
+    /// gemIndstillinger writes the settings file; it is called once, at the end of a run in
+    /// which a company went in, when the settings hold the entries of the companies that
+    /// went in and the folder's rates. Until then the database holds them
+    /// (CKestrupIndstillingerTabel), each with its company's commit.
     CDosImport(CLoenDatabase* database, CSettings* settings,
                std::function<void()> gemIndstillinger = {});
 
@@ -51,6 +52,9 @@ public:
         std::vector<Linje> linjer;
         /// Bank numbers left out (stored as none), one line each: see GetAfvist.
         std::vector<std::string> afvist;
+        /// A number of the file outside what its field takes (the file, field, byte and
+        /// value): nothing of the employee's company is stored.
+        std::optional<std::string> fejl;
     };
     /// How an employee's write went.
     enum class Skrevet
@@ -71,8 +75,11 @@ public:
     };
 
     /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read and
-    /// their rates are numbers (the caller then tells GetAfslutning). The rates reach the
-    /// settings with the commit of the first company that goes in, never without one.
+    /// their rates are numbers the rates dialog takes (the caller then tells GetAfslutning;
+    /// on false, GetAfslutning when GetFejl names the value refused). The rates reach the
+    /// settings with the commit of the first company that goes in, never without one. A
+    /// company one of whose files holds a number its field does not take (not finite, or
+    /// outside the range typed values have) is not imported, named in GetFejl.
     bool Run(const std::filesystem::path& folder);
     /// True when the folder holds "FIRMAER.DAT", in any case of the name.
     static bool HasFirmaer(const std::filesystem::path& folder);
@@ -82,8 +89,9 @@ public:
     /// Imports each company of "FIRMAER.DAT", each whole or not at all: its old rows are
     /// replaced in the transaction that writes the new ones; its settings entry (and with
     /// the first company the rates) follows that commit, and the settings file is written
-    /// then. A failure is kept for GetAfslutning with its cause; one that meets every write
-    /// (a full disk, a lock) stops the run.
+    /// once at the end. With the first company the folder's ATP amounts become the rate
+    /// register's set of class A, in its transaction. A failure is kept for GetAfslutning
+    /// with its cause; one that meets every write (a full disk, a lock) stops the run.
     void ImportFirmaer(const std::filesystem::path& folder);
     /// Reads the company's registration and account number; both empty without the file.
     void ReadRegKonto(const std::filesystem::path& firmaMappe, std::string& regnr,
@@ -131,6 +139,9 @@ private:
         std::vector<Medarbejder> medarbejdere;
         std::vector<std::string> sprunget;
         std::vector<std::string> udenFil;
+        /// The first employee's number out of its field's range: the company is not
+        /// imported.
+        std::optional<std::string> fejl;
     };
 
     std::optional<Firma> LaesFirma(const std::filesystem::path& folder,
@@ -140,11 +151,15 @@ private:
 
     /// Puts the folder's rates into the settings.
     void OvertagSatser();
+    /// The folder's ATP amounts as the set of class A that the first company takes.
+    DateretSats AtpSats(const Firma& firma);
 
     CLoenDatabase* m_database;
     CSettings* m_settings;
     std::function<void()> m_gemIndstillinger;
     bool m_satserOvertaget = false;
+    /// From when the ATP set taken holds.
+    platform::CDateTime m_atpFra;
     kestrup::CLaeser m_laeser;
     std::vector<std::string> m_afvist;
     std::vector<std::string> m_ikkeGemt;

@@ -1,9 +1,11 @@
 #include "companies/KestrupFiler.h"
 
+#include "data/CBeloebFormat.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -30,6 +32,41 @@ double CFil::Double(std::size_t offset) const
     if (Has(offset, 8))
         std::memcpy(&value, m_bytes.data() + offset, 8);
     return value;
+}
+
+double CFil::Kontroller(double value, std::size_t offset, const std::string& felt,
+                        const CFeltArt& art) const
+{
+    // A damaged file holds infinities, 1e300 or bytes that were never a number: such a value
+    // would be stored and computed with (NaN pay, 300-digit amounts in every export).
+    if (std::isfinite(value) && value >= art.GetMin() && value <= art.GetMax())
+        return value;
+    if (!m_fejl)
+    {
+        CBeloebFormat format;
+        m_fejl = platform::text::Format(
+            "filen %s har værdien %g i feltet %s (byte %zu), men feltet tager kun tal mellem "
+            "%s og %s",
+            m_navn.c_str(), value, felt.c_str(), offset,
+            format.FormatNoZeroDecimals(art.GetMin()).c_str(),
+            format.FormatNoZeroDecimals(art.GetMax()).c_str());
+    }
+    return 0;
+}
+
+double CFil::Float(std::size_t offset, const std::string& felt, const CFeltArt& art) const
+{
+    return Kontroller(Float(offset), offset, felt, art);
+}
+
+double CFil::Double(std::size_t offset, const std::string& felt, const CFeltArt& art) const
+{
+    return Kontroller(Double(offset), offset, felt, art);
+}
+
+unsigned CFil::Uint16(std::size_t offset, const std::string& felt, const CFeltArt& art) const
+{
+    return static_cast<unsigned>(Kontroller(Uint16(offset), offset, felt, art));
 }
 
 std::string CFil::Raw(std::size_t offset, std::size_t width) const
@@ -84,10 +121,11 @@ fs::path FindFile(const fs::path& path)
 
 std::optional<CFil> Open(const fs::path& path)
 {
-    auto bytes = platform::file::ReadAll(FindFile(path));
+    const fs::path fundet = FindFile(path);
+    auto bytes = platform::file::ReadAll(fundet);
     if (!bytes)
         return std::nullopt;
-    return CFil(std::move(*bytes));
+    return CFil(std::move(*bytes), fundet.string());
 }
 
 bool HasFirmaer(const fs::path& folder)
@@ -141,16 +179,22 @@ void ReadTilFra(const fs::path& firmaMappe, CFirmaSettings& firma)
 
 bool CLaeser::ReadFirmaer(const fs::path& folder)
 {
+    m_fejl.reset();
     const auto fil = Open(folder / "FIRMAER.DAT");
     if (!fil)
         return false;
     m_pladser = fil->Size() <= 8000 ? 50 : 100;
     const std::size_t antal = fil->Uint16(3);
-    m_satser.amb_pct = fil->Float(21);
-    m_satser.sats_f_20_gl = fil->Float(25);
-    m_satser.sats_e_20_gl = fil->Float(29);
-    m_satser.feriepenge_pct = fil->Float(33);
-    m_satser.sh_pct = fil->Float(37);
+    m_satser.amb_pct = fil->Float(21, "Arbejdsmarkedsbidrags procent", art::Sats());
+    m_satser.sats_f_20_gl = fil->Float(25, "Gamle satser, sats før 20.000 km", art::Sats());
+    m_satser.sats_e_20_gl = fil->Float(29, "Gamle satser, sats efter 20.000 km", art::Sats());
+    m_satser.feriepenge_pct = fil->Float(33, "Feriepenge procent", art::Sats());
+    m_satser.sh_pct = fil->Float(37, "Søgnehelligdags procent", art::Sats());
+    if (fil->Fejl())
+    {
+        m_fejl = fil->Fejl();
+        return false;
+    }
     // A company count above the number of slots takes only the slots there are.
     const std::size_t noegler = 41 + 100 * static_cast<std::size_t>(m_pladser);
     m_noegler.clear();
@@ -171,12 +215,15 @@ bool CLaeser::ReadFirmaer(const fs::path& folder)
 
 bool CLaeser::ReadAtpAud(const fs::path& folder)
 {
+    m_fejl.reset();
     const auto fil = Open(folder / "ATP_AUD.DAT");
     if (!fil || !fil->Has(0, 13 * 4))
         return false;
     for (std::size_t i = 0; i < 13; ++i)
-        m_satser.atp[i] = fil->Float(4 * i);
-    return true;
+        m_satser.atp[i] = fil->Float(4 * i, platform::text::Format("ATP-beløb %zu", i + 1),
+                                     art::Beloeb());
+    m_fejl = fil->Fejl();
+    return !m_fejl;
 }
 
 } // namespace kestrup

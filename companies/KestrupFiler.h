@@ -2,6 +2,7 @@
 
 #include "data/CFirmaSettings.h"
 #include "data/CSatsRegister.h"
+#include "data/FeltArt.h"
 #include "platform/DateTime.h"
 
 #include <cstddef>
@@ -19,7 +20,11 @@ namespace kestrup
 class CFil
 {
 public:
-    explicit CFil(std::string bytes) : m_bytes(std::move(bytes)) {}
+    /// navn: the file as messages name it.
+    explicit CFil(std::string bytes, std::string navn = {})
+        : m_bytes(std::move(bytes)), m_navn(std::move(navn))
+    {
+    }
 
     std::size_t Size() const { return m_bytes.size(); }
     bool Has(std::size_t offset, std::size_t size) const { return offset + size <= Size(); }
@@ -28,6 +33,14 @@ public:
     unsigned Uint16(std::size_t offset) const { return Byte(offset) | (Byte(offset + 1) << 8); }
     double Float(std::size_t offset) const;
     double Double(std::size_t offset) const;
+    /// A number that is stored: finite and within what its field takes when typed (art),
+    /// else 0, the first such field kept for Fejl(). felt names the field in the message.
+    double Float(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
+    double Double(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
+    unsigned Uint16(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
+    /// The first number read with its field's kind that lay outside it: the file, the
+    /// field, its byte and the value, in Danish; nothing while every one fitted.
+    const std::optional<std::string>& Fejl() const { return m_fejl; }
     /// The field's bytes up to the first zero byte.
     std::string Raw(std::size_t offset, std::size_t width) const;
     /// A text in the DOS code page.
@@ -38,7 +51,13 @@ public:
     platform::CDateTime Dato(std::size_t offset) const;
 
 private:
+    /// value when art takes it, else 0 with the field noted.
+    double Kontroller(double value, std::size_t offset, const std::string& felt,
+                      const CFeltArt& art) const;
+
     std::string m_bytes;
+    std::string m_navn;
+    mutable std::optional<std::string> m_fejl;
 };
 
 /// True when s has min to max characters, all digits.
@@ -47,6 +66,17 @@ bool IsDigits(const std::string& s, std::size_t min, std::size_t max);
 std::filesystem::path FindFile(const std::filesystem::path& path);
 /// The file's bytes, found in any case of its name; nothing when it cannot be read.
 std::optional<CFil> Open(const std::filesystem::path& path);
+
+/// The range a field of a number takes when typed: amounts, counts of hours and
+/// kilometres, and percentages, as the employee's pages take them.
+namespace art
+{
+inline CFeltArt Beloeb() { return CFeltArt::Beloeb(); }
+inline CFeltArt Antal() { return CFeltArt::Antal(-999999.99, 999999.99); }
+inline CFeltArt Procent() { return CFeltArt::Procent(); }
+/// The general rates (percentages and mileage rates) as the rates dialog takes them.
+inline CFeltArt Sats() { return CFeltArt::Beloeb(0, kMaxBeloeb); }
+} // namespace art
 
 /// The program-wide rates Kestrup keeps, as read.
 struct Satser
@@ -74,10 +104,14 @@ void ReadTilFra(const std::filesystem::path& firmaMappe, CFirmaSettings& firma);
 class CLaeser
 {
 public:
-    /// Reads "FIRMAER.DAT": slots, rates and company keys; false without the file.
+    /// Reads "FIRMAER.DAT": slots, rates and company keys; false without the file or when
+    /// a rate is not one the rates dialog takes (GetFejl).
     [[nodiscard]] bool ReadFirmaer(const std::filesystem::path& folder);
-    /// Reads the 13 ATP rates of "ATP_AUD.DAT"; false without the file or when it is short.
+    /// Reads the 13 ATP rates of "ATP_AUD.DAT"; false without the file, when it is short or
+    /// when an amount is not one the rates dialog takes (GetFejl).
     [[nodiscard]] bool ReadAtpAud(const std::filesystem::path& folder);
+    /// Why the last read of a file with a value out of its field's range failed.
+    const std::optional<std::string>& GetFejl() const { return m_fejl; }
 
     const std::vector<std::string>& GetFirmaNoegler() const { return m_noegler; }
     const Satser& GetSatser() const { return m_satser; }
@@ -95,6 +129,7 @@ private:
     Satser m_satser;
     int m_pladser = 0;
     std::string m_hale;
+    std::optional<std::string> m_fejl;
 };
 
 } // namespace kestrup

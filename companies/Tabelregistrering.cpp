@@ -1,5 +1,6 @@
 #include "companies/Tabelregistrering.h"
 
+#include "companies/CKestrupIndstillingerTabel.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CSettings.h"
@@ -36,6 +37,12 @@ void RegistrerTabeller()
                         return tabel;
                     },
                     .plads = 7});
+    // The DOS import's settings follow their company: a company deleted or given a new SE
+    // number takes its row with it.
+    reg::Registrer({.navn = CKestrupIndstillingerTabel::kTableName,
+                    .opstart = reg::Opret<CKestrupIndstillingerTabel>(),
+                    .skiftSe = reg::kSkiftSe,
+                    .sletVirksomhed = reg::kSletSe});
 }
 
 } // namespace companies

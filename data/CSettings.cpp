@@ -1,5 +1,7 @@
 #include "data/CSettings.h"
 
+#include "data/FeltArt.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -258,8 +260,10 @@ bool CSettings::RepairRates()
     CSettings defaults;
     defaults.SetDefaults();
     bool repaired = false;
-    const auto repair = [&repaired](double& value, double fallback) {
-        if (!std::isfinite(value))
+    // A rate outside what its field takes when typed is no rate the program stored: the
+    // rates dialog takes 0 to kMaxBeloeb, the ATP and DA-Barsel dialog ±kMaxBeloeb.
+    const auto repair = [&repaired](double& value, double fallback, double min) {
+        if (!std::isfinite(value) || value < min || value > kMaxBeloeb)
         {
             value = fallback;
             repaired = true;
@@ -269,10 +273,10 @@ bool CSettings::RepairRates()
          {&CSettings::amb_pct, &CSettings::sats_f_20, &CSettings::sats_e_20, &CSettings::sats_EU,
           &CSettings::sats_f_20_gl, &CSettings::sats_e_20_gl, &CSettings::sats_EU_gl,
           &CSettings::feriepenge_pct, &CSettings::sh_pct})
-        repair(this->*rate, defaults.*rate);
+        repair(this->*rate, defaults.*rate, 0);
     const auto repairTable = [&repair](CSatsTabel& table, const CSatsTabel& fallback) {
         for (std::size_t i = 0; i < table.size(); ++i)
-            repair(table[i], fallback[i]);
+            repair(table[i], fallback[i], -kMaxBeloeb);
     };
     repairTable(daBarsel_satser, defaults.daBarsel_satser);
     repairTable(daBarsel_satser_gl, defaults.daBarsel_satser_gl);

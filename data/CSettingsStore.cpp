@@ -7,7 +7,11 @@
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -22,9 +26,52 @@ constexpr const char* kWriteFailed =
 constexpr const char* kUnreadable =
     "Filen med indstillinger (settings.dat) kunne ikke læses.\nProgrammet bruger "
     "standardindstillingerne, og filen erstattes ikke uden at du bliver spurgt.";
-constexpr const char* kBadRate =
-    "En eller flere satser i filen med indstillinger (settings.dat) var ugyldige og er sat "
-    "til standardværdien.\nKontroller satserne under Satser.";
+/// The rates CSettings::RepairRates looks at, each by its name in the rates dialogs.
+std::vector<std::pair<std::string, double*>> Satser(CSettings& s)
+{
+    std::vector<std::pair<std::string, double*>> satser = {
+        {"Feriepenge procent", &s.feriepenge_pct},
+        {"Søgnehelligdags procent", &s.sh_pct},
+        {"Arbejdsmarkedsbidrags procent", &s.amb_pct},
+        {"Sats før 20.000 km", &s.sats_f_20},
+        {"Sats efter 20.000 km", &s.sats_e_20},
+        {"Sats for cykel, EU-knallert", &s.sats_EU},
+        {"Gammel sats før 20.000 km", &s.sats_f_20_gl},
+        {"Gammel sats efter 20.000 km", &s.sats_e_20_gl},
+        {"Gammel sats for cykel, EU-knallert", &s.sats_EU_gl}};
+    const auto tabel = [&](const std::string& navn, CSatsTabel& t) {
+        for (std::size_t i = 0; i < t.size(); ++i)
+            satser.emplace_back(navn + " nr. " + std::to_string(i + 1), &t[i]);
+    };
+    tabel("DA-Barsel sats", s.daBarsel_satser);
+    tabel("Gammel DA-Barsel sats", s.daBarsel_satser_gl);
+    for (std::size_t k = 0; k < s.atp_satser.size(); ++k)
+    {
+        const std::string klasse(1, static_cast<char>('A' + k));
+        tabel("ATP sats klasse " + klasse, s.atp_satser[k]);
+        tabel("Gammel ATP sats klasse " + klasse, s.atp_satser_gl[k]);
+    }
+    return satser;
+}
+
+/// Repairs the settings' rates (CSettings::RepairRates); the message naming those that
+/// were no number their field takes, one a line, or nothing when every one was.
+std::optional<std::string> RepairRates(CSettings& settings)
+{
+    const auto satser = Satser(settings);
+    std::vector<double> foer;
+    for (const auto& [navn, sats] : satser)
+        foer.push_back(*sats);
+    if (!settings.RepairRates())
+        return std::nullopt;
+    std::string tekst = "Følgende satser i filen med indstillinger (settings.dat) var ugyldige "
+                        "og er sat til standardværdien:";
+    for (std::size_t i = 0; i < satser.size(); ++i)
+        // A value repaired is one that changed (a NaN differs from every value).
+        if (!(foer[i] == *satser[i].second))
+            tekst += "\n" + satser[i].first;
+    return tekst + "\nKontroller satserne under Satser.";
+}
 
 } // namespace
 
@@ -92,9 +139,9 @@ CSettingsStore::ReadResult CSettingsStore::Load(CSettings& settings)
     }
     m_damaged = false;
     m_base = Bytes(settings);
-    if (settings.RepairRates())
+    if (const auto repaired = RepairRates(settings))
     {
-        platform::ui::Warning(kBadRate);
+        platform::ui::Warning(*repaired);
         // Save tells the user itself; the repaired rates hold in memory meanwhile.
         (void)Save(settings);
     }

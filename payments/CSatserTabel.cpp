@@ -248,6 +248,28 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
     return SatsGemning::Aendret;
 }
 
+bool TilfoejSats(CLoenDatabase& database, CSettings& settings, const DateretSats& sats)
+{
+    const platform::db::CAendring aendringsnavn("TilfoejSats");
+    CSatserTabel tabel(&database);
+    std::vector<DateretSats> nu;
+    if (!tabel.ReadAll(nu))
+        return false;
+    const auto stored = std::find_if(nu.begin(), nu.end(), [&](const DateretSats& s) {
+        return s.ordning == sats.ordning && s.fra == sats.fra;
+    });
+    DateretSats ny = sats;
+    ny.id = stored != nu.end() ? stored->id : 0;
+    std::vector<DateretSats> gemte;
+    if (!tabelskriv::WriteById(tabel, ny.id, ny.id == 0,
+                               [&](db::CDaoRecordset& rs) { WriteRow(ny, rs); })
+        || !tabel.ReadAll(gemte))
+        return false;
+    database.GetDatabase().AfterCommit(
+        [&settings, gemte = std::move(gemte)] { TilRegister(settings, gemte); });
+    return true;
+}
+
 bool SpoergOmAtpAar(CLoenDatabase* database, CSettings& settings, int year,
                     const std::function<void(int)>& aabn)
 {

@@ -55,6 +55,11 @@ enum class SatsGemning
                                     const std::vector<DateretSats>& vist,
                                     const std::vector<DateretSats>& rettet);
 
+/// One set written inside the caller's transaction by its scheme and date: the
+/// satsregister::Tilfoej that this table installs (see there).
+[[nodiscard]] bool TilfoejSats(CLoenDatabase& database, CSettings& settings,
+                               const DateretSats& sats);
+
 /// The question for a year after the years the ATP rates are known for: Yes records the
 /// year as known for the newest sets; No opens the rates for that year (aabn). True when
 /// the year's rates are known afterwards.

@@ -1,5 +1,6 @@
 #include "payments/Tabelregistrering.h"
 
+#include "data/SatsTilfoejelse.h"
 #include "data/TabelRegister.h"
 #include "payments/CSatserTabel.h"
 
@@ -18,6 +19,8 @@ void RegistrerTabeller()
                         return tabel;
                     },
                     .plads = reg::kEfterAlle});
+    // A set added from below (the DOS import's ATP amounts) is written by this table.
+    satsregister::SetTilfoej(TilfoejSats);
 }
 
 } // namespace payments

@@ -512,7 +512,7 @@ void CVirView::ImportKestrup(const std::string& mappe)
     if (!Switchboard().CloseAllButCompanyList())
         return;
     bool ok = false;
-    // Each company that goes in writes the settings file with its commit.
+    // The settings file is written once, when a company went in.
     CDosImport import(m_db, m_settings, [this] { Switchboard().SaveSettings(); });
     {
         wxBusyCursor vent;
@@ -520,8 +520,11 @@ void CVirView::ImportKestrup(const std::string& mappe)
     }
     if (!ok)
     {
-        ui::Message("Importen af Kestrup til DOS mislykkedes!", ui::Buttons::Ok, ui::Icon::Error,
-                    "Fejl");
+        // A rate refused is named; a missing or short file has the short text.
+        const std::string tekst = import.GetFejl().empty()
+                                      ? std::string("Importen af Kestrup til DOS mislykkedes!")
+                                      : import.GetAfslutning().tekst;
+        ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return;
     }
     // The settings, in memory and on disk, hold the rates and the entries of the companies

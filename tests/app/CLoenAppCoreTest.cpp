@@ -18,10 +18,14 @@
 #include <sqlite3.h>
 #include <algorithm>
 
+#include "companies/CDosImport.h"
 #include "companies/CFirmaOplysninger.h"
+#include "companies/KestrupMappe.h"
+#include "data/CSettings.h"
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <future>
 #include <deque>
 #include <poll.h>
@@ -108,6 +112,21 @@ protected:
     }
 
     /// Start-up up to the first screen.
+    /// A fresh database with the company and a settings file whose entry for it fill
+    /// completes, as a start and a save leave them.
+    void FreshCompany(const std::string& seNr, const std::function<void(CFirmaSettings&)>& fill)
+    {
+        std::filesystem::remove(DbPath());
+        std::filesystem::remove(m_folder.File("settings.dat"));
+        MakeDatabase({{seNr, false}});
+        CLoenAppCore core;
+        Start(core);
+        CFirmaSettings* firma = core.GetSettings().FindFirma(seNr);
+        ASSERT_NE(firma, nullptr);
+        fill(*firma);
+        core.SaveSettings();
+    }
+
     int Start(CLoenAppCore& core, const std::string& commandLine = {})
     {
         core.ReadCommandLine(commandLine);
@@ -389,18 +408,10 @@ TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumbe
     for (int killAt = 0; killAt <= 4; ++killAt)
     {
         SCOPED_TRACE(killAt);
-        std::filesystem::remove(DbPath());
-        std::filesystem::remove(m_folder.File("settings.dat"));
-        MakeDatabase({{"11111111", false}});
-        {
-            CLoenAppCore core;
-            Start(core);
-            CFirmaSettings* firma = core.GetSettings().FindFirma("11111111");
-            ASSERT_NE(firma, nullptr);
-            firma->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Kontor"));
-            firma->persgrupper.push_back(std::make_unique<CPersGrpSettings>(1, "Timeløn"));
-            core.SaveSettings();
-        }
+        FreshCompany("11111111", [](CFirmaSettings& firma) {
+            firma.afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Kontor"));
+            firma.persgrupper.push_back(std::make_unique<CPersGrpSettings>(1, "Timeløn"));
+        });
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
@@ -851,7 +862,7 @@ TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
         "SMTPSettings", "oekonomisk", "MedarbejdereExtra", "SettingsExtra", "EgenUdskrift",
         "EgenUdskriftFelter", "Ferienedskriv"};
     ASSERT_EQ(order.size(), 31u);
-    const std::vector<std::string> later = {"GemImportLinje", "Satser"};
+    const std::vector<std::string> later = {"GemImportLinje", "KestrupIndstillinger", "Satser"};
     CLoenAppCore core;
     Start(core);
     // Every table of the list in its place, then the ones brought up after it.
@@ -870,9 +881,11 @@ TEST_F(StartupTest, ATableNamedOnceInTheRegisterIsBroughtUpBeforeTheRateSets)
     CLoenAppCore core;
     Start(core);
     const std::vector<std::string> created = CreatedTables(core);
-    ASSERT_GE(created.size(), 3u);
-    EXPECT_EQ(created[created.size() - 3], "GemImportLinje");
-    EXPECT_EQ(created[created.size() - 2], "NyTabel");
+    ASSERT_GE(created.size(), 4u);
+    // The new tables come in the order they were registered: this one first.
+    EXPECT_EQ(created[created.size() - 4], "GemImportLinje");
+    EXPECT_EQ(created[created.size() - 3], "NyTabel");
+    EXPECT_EQ(created[created.size() - 2], "KestrupIndstillinger");
     EXPECT_EQ(created.back(), "Satser");
 }
 
@@ -969,4 +982,143 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
                                     [&](const auto& x) { return x.first == t.navn; }))
                 << t.navn;
         }
+}
+
+namespace
+{
+
+/// Kills the process at the n-th point of a DOS import (from 0): before and after each
+/// commit, and before and after the write of the settings file.
+class CImportDraeber
+{
+public:
+    CImportDraeber(sqlite3* handle, int killAt) : m_handle(handle), m_killAt(killAt)
+    {
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &Trace, this);
+    }
+    ~CImportDraeber() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    CImportDraeber(const CImportDraeber&) = delete;
+    CImportDraeber& operator=(const CImportDraeber&) = delete;
+
+    void Punkt()
+    {
+        if (m_punkt++ == m_killAt)
+            std::raise(SIGKILL);
+    }
+
+private:
+    static int Trace(unsigned, void* self, void* stmt, void*)
+    {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (sql != nullptr && std::string_view(sql).starts_with("COMMIT"))
+            static_cast<CImportDraeber*>(self)->Punkt();
+        return 0;
+    }
+
+    sqlite3* m_handle;
+    int m_killAt;
+    int m_punkt = 0;
+};
+
+} // namespace
+
+TEST_F(StartupTest, ADosImportKilledAtAnyPointLeavesEachCompanyThatWentInWithItsSettings)
+{
+    // Three companies; the second is in the program already, with a department of its own.
+    const std::filesystem::path kestrup = m_folder.File("KESTRUP");
+    kestruptest::WriteFolder(kestrup, 8000, {"11111111", "22222222", "33333333"}, 9.0f);
+    for (const char* seNr : {"11111111", "22222222", "33333333"})
+    {
+        const std::string cpr = std::string(seNr).substr(0, 6) + "1234";
+        kestruptest::WriteCompany(kestrup, seNr, std::string("Kestrup ") + seNr, {cpr});
+        kestruptest::WriteEmployee(kestrup, seNr, cpr, 4730);
+    }
+    const std::vector<std::string> kestrupAfd = {"Kontor", "Værksted", "Lager"};
+    CSatsTabel kestrupAtp{};
+    for (std::size_t i = 0; i < 13; ++i)
+        kestrupAtp[i] = 100 + static_cast<double>(i);
+
+    bool helt = false;
+    for (int killAt = 0; !helt && killAt < 20; ++killAt)
+    {
+        SCOPED_TRACE(killAt);
+        FreshCompany("22222222", [](CFirmaSettings& firma) {
+            firma.afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Gammel"));
+        });
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        try
+        {
+            CLoenAppCore core;
+            core.LoadSettings();
+            CScriptedStartup dialogs;
+            if (!core.OpenDatabase(dialogs))
+                _exit(2);
+            core.BringUpTables();
+            core.SyncCompanySettings();
+            core.InstallServices();
+            CImportDraeber draeber(core.GetDatabase()->GetDatabase().Handle(), killAt);
+            CDosImport import(core.GetDatabase(), &core.GetSettings(), [&] {
+                draeber.Punkt();
+                (void)core.SaveSettings();
+                draeber.Punkt();
+            });
+            _exit(import.Run(kestrup) && !import.GetAfslutning().fejl ? 0 : 3);
+        }
+        catch (...)
+        {
+            // The child never goes back into the test runner.
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        helt = WIFEXITED(status);
+        EXPECT_TRUE(helt ? WEXITSTATUS(status) == 0
+                         : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        // The next start: each company the database holds from Kestrup has its departments,
+        // the one it holds from before keeps its own, and the rates are the folder's as soon
+        // as one company went in.
+        CLoenAppCore core;
+        Start(core);
+        CVirksomhedsdataTabel tabel(core.GetDatabase());
+        int importeret = 0;
+        for (const char* seNr : {"11111111", "22222222", "33333333"})
+        {
+            SCOPED_TRACE(seNr);
+            CFirmaData data;
+            const bool findes = tabel.ReadBySeNr(seNr, &data);
+            const bool fraKestrup = findes && data.navn == std::string("Kestrup ") + seNr;
+            importeret += fraKestrup ? 1 : 0;
+            const CFirmaSettings* firma = core.GetSettings().FindFirma(seNr);
+            if (!findes)
+            {
+                EXPECT_EQ(firma, nullptr);
+                continue;
+            }
+            ASSERT_NE(firma, nullptr);
+            std::vector<std::string> afdelinger;
+            for (const auto& afd : firma->afdelinger)
+                afdelinger.push_back(afd->navn);
+            EXPECT_EQ(afdelinger,
+                      fraKestrup ? kestrupAfd : std::vector<std::string>{"Gammel"});
+        }
+        const CSettings& s = core.GetSettings();
+        const DateretSats* atp =
+            s.satsRegister.Find(kSatsAtpA, platform::CDateTime(2026, 11, 1));
+        ASSERT_NE(atp, nullptr);
+        EXPECT_DOUBLE_EQ(s.amb_pct, importeret > 0 ? 9.0 : 8.0);
+        EXPECT_DOUBLE_EQ(s.sh_pct, importeret > 0 ? 4.0 : 3.5);
+        EXPECT_EQ(atp->satser == kestrupAtp, importeret > 0);
+        if (helt)
+        {
+            EXPECT_EQ(importeret, 3);
+        }
+        // What the database kept for the settings file is in it now, and gone.
+        EXPECT_EQ(Antal(core.GetDatabase()->GetDatabase().Handle(),
+                        "select count(*) from KestrupIndstillinger"),
+                  0);
+    }
+    EXPECT_TRUE(helt);
 }

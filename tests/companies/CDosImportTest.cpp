@@ -1,9 +1,13 @@
 #include "companies/CDosImport.h"
 
+#include "companies/CKestrupIndstillingerTabel.h"
+#include "payments/CSatserTabel.h"
+
 #include "CompanyDbTest.h"
 #include "KestrupMappe.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/FeltArt.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
@@ -24,6 +28,16 @@ using kestruptest::CBytes;
 class CDosImportTest : public CompanyDbTest
 {
 protected:
+    /// The tables the import writes besides the company's own: the rate sets, with the
+    /// sets the program ships, and the settings kept until the settings file is written.
+    void SetUp() override
+    {
+        CompanyDbTest::SetUp();
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        CSatserTabel(&m_db).BringUp(m_settings);
+        ASSERT_EQ(CKestrupIndstillingerTabel(&m_db).CreateTable(), 1);
+    }
+
     fs::path Kestrup() const { return m_folder.File("KESTRUP"); }
 
     void WriteFolder(std::size_t firmaerSize, const std::vector<std::string>& keys,
@@ -108,6 +122,148 @@ TEST_F(CDosImportTest, RatesReachTheSettingsOnlyWhenTheImportSucceeds)
     EXPECT_FALSE(CDosImport(&m_db, &m_settings).Run(Kestrup()));
     EXPECT_DOUBLE_EQ(m_settings.amb_pct, 8.0);
     EXPECT_DOUBLE_EQ(m_settings.atp_satser[kAtpA][0], 99.0);
+}
+
+TEST_F(CDosImportTest, ARateItsFieldDoesNotTakeRefusesTheRunNamedByFileAndField)
+{
+    m_settings.SetDefaults();
+    {
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
+    }
+    // The rates dialog takes 0 to 999.999.999,99 for a rate, the ATP dialog ±999.999.999,99.
+    struct Tilfaelde
+    {
+        const char* fil;
+        std::size_t byte;
+        float vaerdi;
+        const char* tekst;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"FIRMAER.DAT", 37, std::numeric_limits<float>::infinity(),
+         "har værdien inf i feltet Søgnehelligdags procent (byte 37), men feltet tager kun tal "
+         "mellem 0 og 999.999.999,99."},
+        {"FIRMAER.DAT", 21, -2.0f,
+         "har værdien -2 i feltet Arbejdsmarkedsbidrags procent (byte 21)"},
+        {"ATP_AUD.DAT", 48, 1e30f,
+         "har værdien 1e+30 i feltet ATP-beløb 13 (byte 48), men feltet tager kun tal mellem "
+         "-999.999.999,99 og 999.999.999,99."},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.tekst);
+        WriteFolder(8000, {"11111111"});
+        WriteCompany("11111111", "Bager", {});
+        const fs::path fil = Kestrup() / t.fil;
+        std::string bytes = *platform::file::ReadAll(fil);
+        std::memcpy(&bytes[t.byte], &t.vaerdi, 4);
+        ASSERT_TRUE(platform::file::WriteAllReplacing(fil, bytes));
+
+        CDosImport import(&m_db, &m_settings);
+        EXPECT_FALSE(import.Run(Kestrup()));
+        EXPECT_EQ(Count("select count(*) from Virksomhedsdata"), 0);
+        EXPECT_TRUE(m_settings.firmaer.empty());
+        EXPECT_DOUBLE_EQ(m_settings.amb_pct, 8.0);
+        EXPECT_DOUBLE_EQ(m_settings.sh_pct, 3.5);
+        const CDosImport::Afslutning afslutning = import.GetAfslutning();
+        EXPECT_TRUE(afslutning.fejl);
+        EXPECT_NE(afslutning.tekst.find("Importen af Kestrup til DOS mislykkedes!\n\nIntet er "
+                                        "importeret, da filen " + fil.string() + " " + t.tekst),
+                  std::string::npos)
+            << afslutning.tekst;
+    }
+}
+
+TEST_F(CDosImportTest, AStoredNumberItsFieldDoesNotTakeKeepsTheCompanyOutNamedByFileAndField)
+{
+    CreateLineTable();
+    {
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
+        CMedarbejdereTabel medarbejdere(&m_db);
+        ASSERT_EQ(medarbejdere.CreateTable(), 1);
+    }
+    WriteFolder(8000, {"11111111", "22222222"});
+    WriteCompany("11111111", "Bager", {"0101011234"});
+    WriteCompany("22222222", "Smed", {"0202021234"});
+    WriteEmployee("22222222", "0202021234", 4730);
+    const std::string fil =
+        (Kestrup() / "11111111.VIR" / "01010112.34" / "LQNOPL.DAT").string();
+    const std::string beloeb = "mellem -999.999.999,99 og 999.999.999,99 (medarbejder "
+                               "0101011234). Intet er ændret for virksomheden.";
+    // fast_lon is the fifth double of the block at 3741; a_skat the eighteenth of the
+    // block at 2197; antal_timer the eighth at 3741. Slot 9 ("Tillæg") has its total at
+    // 3517 + 8 * 2; slot 5 has no name and is never stored.
+    struct Tilfaelde
+    {
+        const char* navn;
+        std::function<void(CBytes&)> skriv;
+        const char* tekst;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"infinity", [](CBytes& b) { b.Double(3773, std::numeric_limits<double>::infinity()); },
+         "værdien inf i feltet fast_lon (byte 3773), men feltet tager kun tal "},
+        {"absurd", [](CBytes& b) { b.Double(2333, 1e300); },
+         "værdien 1e+300 i feltet a_skat (byte 2333), men feltet tager kun tal "},
+        {"garbage bytes",
+         [](CBytes& b) {
+             for (std::size_t i = 0; i < 8; ++i)
+                 b.Byte(3773 + i, 0xff);
+         },
+         "værdien -nan i feltet fast_lon (byte 3773)"},
+        {"line", [](CBytes& b) { b.Double(3517 + 16, 1e12); },
+         "værdien 1e+12 i feltet beløb på linjen \"Tillæg\" (byte 3533)"},
+        {"hours", [](CBytes& b) { b.Double(3797, 1e6); },
+         "værdien 1e+06 i feltet antal_timer (byte 3797), men feltet tager kun tal mellem "
+         "-999.999,99 og 999.999,99 (medarbejder 0101011234)."},
+        {"percentage", [](CBytes& b) { b.Float(4726, 150.0f); },
+         "værdien 150 i feltet egen_sh_pct (byte 4726), men feltet tager kun tal mellem 0 og 100 "
+         "(medarbejder 0101011234)."},
+        {"kind of period", [](CBytes& b) { b.U16(505, 7); },
+         "værdien 7 i feltet afloen_periode (byte 505), men feltet tager kun tal mellem 0 og 3"},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Exec("delete from Virksomhedsdata");
+        Exec("delete from Medarbejdere");
+        m_settings.firmaer.clear();
+        WriteEmployee("11111111", "0101011234", 4730, t.skriv);
+        CDosImport import(&m_db, &m_settings);
+        ASSERT_TRUE(import.Run(Kestrup()));
+
+        // The other company goes in; nothing of the damaged one is stored.
+        EXPECT_EQ(Count("select count(*) from Virksomhedsdata where se_nr = '11111111'"), 0);
+        EXPECT_EQ(Count("select count(*) from Medarbejdere where se_nr = '11111111'"), 0);
+        EXPECT_EQ(Count("select count(*) from Tillaeg_fradrag where se_nr = '11111111'"), 0);
+        EXPECT_EQ(m_settings.FindFirma("11111111"), nullptr);
+        EXPECT_EQ(Count("select count(*) from Medarbejdere where se_nr = '22222222'"), 1);
+        const CDosImport::Afslutning afslutning = import.GetAfslutning();
+        EXPECT_TRUE(afslutning.fejl);
+        EXPECT_EQ(afslutning.tekst.find("er nu foretaget"), std::string::npos);
+        const std::string fejl = "Virksomheden 11 11 11 11 Bager blev ikke importeret, da filen "
+                                 + fil + " har " + t.tekst;
+        EXPECT_EQ(afslutning.tekst.rfind("Importen af Kestrup til DOS er kun delvist foretaget."
+                                         "\n\n" + fejl,
+                                         0),
+                  0u)
+            << afslutning.tekst;
+        if (std::string(t.tekst).ends_with("men feltet tager kun tal "))
+        {
+            EXPECT_NE(afslutning.tekst.find(fejl + beloeb), std::string::npos);
+        }
+    }
+
+    // The largest amount a field takes, and any value in a slot without a name, go in.
+    WriteEmployee("11111111", "0101011234", 4730, [](CBytes& b) {
+        b.Double(3773, kMaxBeloeb).Double(2845 + 24 * 5 + 16, 1e300);
+    });
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+    EXPECT_FALSE(import.GetAfslutning().fejl) << import.GetAfslutning().tekst;
+    CMedarbejderData r;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent("11111111", "0101011234", r));
+    EXPECT_DOUBLE_EQ(r.fast_lon, kMaxBeloeb);
 }
 
 TEST_F(CDosImportTest, KeysThatAreNoNumbersAreSkippedAndListed)
@@ -390,7 +546,7 @@ TEST_F(CDosImportTest, AFailedWriteLeavesTheOldCompanyWholeAndIsToldWithItsCause
     EXPECT_EQ(import.GetAfslutning().tekst,
               "Importen af Kestrup til DOS er nu foretaget!\n\nSatserne fra Kestrup er "
               "overtaget: AM-bidrag, SH- og feriepengeprocent, de tidligere kørselssatser og "
-              "ATP-beløbene.");
+              "ATP-beløbene (ATP-satserne for klasse A fra 01-01-2026).");
     EXPECT_EQ(Afdelinger(m_settings, "11111111"), std::vector<std::string>{"Butik"});
     EXPECT_EQ(Count("select count(*) from Medarbejdere where navn = 'Ny Navn'"), 2);
 }
@@ -541,27 +697,98 @@ TEST_F(CDosImportTest, TheRatesAndEachCompanysEntryFollowTheCommitOfACompanyThat
     }
 
     // The second company fails: the rates come with the first one's commit, and each
-    // company's entry with its own, each written to the file at once.
+    // company's entry with its own; the file is written once, at the end of the run.
     CDosImport import(&m_db, &m_settings, gem);
     {
         platform::db::CPlannedStepFailure plan(
             {"INSERT INTO \"Virksomhedsdata\"", "", SQLITE_CORRUPT, 2, 1});
         ASSERT_TRUE(import.Run(Kestrup()));
     }
-    ASSERT_EQ(skrevet.size(), 2u);
+    ASSERT_EQ(skrevet.size(), 1u);
     EXPECT_DOUBLE_EQ(skrevet[0].amPct, 9.0);
-    EXPECT_EQ(skrevet[0].firmaer, std::vector<std::string>{"11111111"});
-    EXPECT_EQ(skrevet[0].raekker, 1);
-    EXPECT_DOUBLE_EQ(skrevet[1].amPct, 9.0);
-    EXPECT_EQ(skrevet[1].firmaer, (std::vector<std::string>{"11111111", "33333333"}));
-    EXPECT_EQ(skrevet[1].raekker, 2);
+    EXPECT_EQ(skrevet[0].firmaer, (std::vector<std::string>{"11111111", "33333333"}));
+    EXPECT_EQ(skrevet[0].raekker, 2);
     EXPECT_TRUE(import.SatserOvertaget());
-    EXPECT_DOUBLE_EQ(m_settings.amb_pct, 9.0);
+    // The folder's rates over the program's defaults. FIRMAER.DAT holds AM-bidrag 9 % at
+    // byte 21, holiday pay 12,5 % at 33 and SH 4 % at 37: the program's 8 % and 3,5 % give
+    // way to 9,00 and 4,00, and 12,50 stays 12,50.
+    const struct
+    {
+        const char* navn;
+        double CSettings::*rate;
+        double program;
+        double efter;
+    } taget[] = {
+        {"AM-bidrag", &CSettings::amb_pct, 8.0, 9.0},
+        {"SH", &CSettings::sh_pct, 3.5, 4.0},
+        {"feriepenge", &CSettings::feriepenge_pct, 12.5, 12.5},
+    };
+    CSettings standard;
+    standard.SetDefaults();
+    for (const auto& t : taget)
+    {
+        SCOPED_TRACE(t.navn);
+        EXPECT_DOUBLE_EQ(standard.*t.rate, t.program);
+        EXPECT_DOUBLE_EQ(m_settings.*t.rate, t.efter);
+    }
     EXPECT_DOUBLE_EQ(m_settings.atp_satser[kAtpA][12], 112.0);
     EXPECT_EQ(m_settings.FindFirma("22222222"), nullptr);
     const std::string tekst = import.GetAfslutning().tekst;
     EXPECT_NE(tekst.find("\n\nSatserne fra Kestrup er overtaget: AM-bidrag, SH- og "
-                         "feriepengeprocent, de tidligere kørselssatser og ATP-beløbene."),
+                         "feriepengeprocent, de tidligere kørselssatser og ATP-beløbene (ATP-"
+                         "satserne for klasse A fra 01-01-2026)."),
               std::string::npos)
         << tekst;
+}
+
+TEST_F(CDosImportTest, TheAtpAmountsBecomeTheRegistersSetOfClassAForTheYearOfThePeriods)
+{
+    m_settings.SetDefaults();
+    const platform::CDateTime periode(2026, 11, 1);
+    const DateretSats* foer = m_settings.satsRegister.Find(kSatsAtpA, periode);
+    ASSERT_NE(foer, nullptr);
+    const CSatsTabel program = foer->satser;
+    const CSatsTabel klasseB = m_settings.satsRegister.Find(kSatsAtpA + 1, periode)->satser;
+    // The employee's current period is November 2026 (KestrupMappe.h): the set holds from
+    // 1 January 2026. A second run with other amounts writes over that set.
+    for (const float forskel : {0.0f, 100.0f})
+    {
+        SCOPED_TRACE(forskel);
+        WriteFolder(8000, {"11111111"});
+        WriteCompany("11111111", "Bager", {"0101011234"});
+        WriteEmployee("11111111", "0101011234", 4730);
+        CSatsTabel kestrup{};
+        CBytes atp(13 * 4);
+        for (std::size_t i = 0; i < 13; ++i)
+        {
+            kestrup[i] = 100 + static_cast<double>(i) + forskel;
+            atp.Float(4 * i, static_cast<float>(kestrup[i]));
+        }
+        atp.Write(Kestrup() / "ATP_AUD.DAT");
+        CDosImport import(&m_db, &m_settings);
+        ASSERT_TRUE(import.Run(Kestrup()));
+
+        // What the calculator takes for the period, and what the rates dialog shows.
+        const DateretSats* sats = m_settings.satsRegister.Find(kSatsAtpA, periode);
+        ASSERT_NE(sats, nullptr);
+        EXPECT_EQ(sats->satser, kestrup);
+        EXPECT_EQ(sats->fra, platform::CDateTime(2026, 1, 1));
+        EXPECT_EQ(sats->kilde.rfind("Overtaget fra Kestrup ", 0), 0u) << sats->kilde;
+        EXPECT_EQ(m_settings.atp_satser[kAtpA], kestrup);
+        // Earlier periods and the other classes keep the program's sets.
+        EXPECT_EQ(m_settings.satsRegister.Find(kSatsAtpA, platform::CDateTime(2025, 12, 1))
+                      ->satser,
+                  program);
+        EXPECT_EQ(m_settings.satsRegister.Find(kSatsAtpA + 1, periode)->satser, klasseB);
+        // Stored as the register's one set of that scheme and date.
+        std::vector<DateretSats> gemte;
+        ASSERT_TRUE(CSatserTabel(&m_db).ReadAll(gemte));
+        EXPECT_EQ(std::count_if(gemte.begin(), gemte.end(),
+                                [](const DateretSats& s) {
+                                    return s.ordning == kSatsAtpA
+                                           && s.fra == platform::CDateTime(2026, 1, 1);
+                                }),
+                  1);
+        EXPECT_EQ(gemte.size(), m_settings.satsRegister.Alle().size());
+    }
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-// A Kestrup data folder built byte by byte, for the tests of the DOS data import.
+// A Kestrup data folder built byte by byte, for the tests and the benchmark of the DOS data
+// import.
 #include "platform/FileIo.h"
 #include "platform/Text.h"
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,21 +57,23 @@ public:
     void Write(const fs::path& path) const
     {
         fs::create_directories(path.parent_path());
-        ASSERT_TRUE(platform::file::WriteAllReplacing(path, m_bytes));
+        if (!platform::file::WriteAllReplacing(path, m_bytes))
+            throw std::runtime_error("kunne ikke skrive " + path.string());
     }
 
 private:
     std::string m_bytes;
 };
 
-/// "FIRMAER.DAT" of that size naming the company keys, with AM-bidrag amPct % and holiday
-/// pay 12.5 %, and "ATP_AUD.DAT" (100, 101 ... 112).
+/// "FIRMAER.DAT" of that size naming the company keys, with AM-bidrag amPct %, holiday
+/// pay 12.5 % and SH 4 %, and "ATP_AUD.DAT" (100, 101 ... 112).
 inline void WriteFolder(const fs::path& kestrup, std::size_t firmaerSize,
                         const std::vector<std::string>& keys, float amPct = 8.0f)
 {
     const std::size_t slots = firmaerSize <= 8000 ? 50 : 100;
     CBytes firmaer(firmaerSize);
     firmaer.U16(3, static_cast<unsigned>(keys.size())).Float(21, amPct).Float(33, 12.5f);
+    firmaer.Float(37, 4.0f);
     for (std::size_t i = 0; i < keys.size(); ++i)
         firmaer.Text(41 + 100 * slots + 9 * i, keys[i]);
     firmaer.Write(kestrup / "FIRMAER.DAT");

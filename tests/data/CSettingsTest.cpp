@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 
 #include "data/CSettings.h"
+#include "data/FeltArt.h"
 #include "data/CSettingsStore.h"
 #include "platform/FileIo.h"
 
@@ -641,6 +642,46 @@ TEST_F(CSettingsStoreTest, RatesThatAreNoNumbersFallBackToTheirDefaults)
     EXPECT_EQ(loaded.amb_pct, 8.0);
     EXPECT_EQ(loaded.atp_satser[kAtpB][3], 0.0);
     EXPECT_EQ(loaded.feriepenge_pct, 11.0);
+}
+
+TEST_F(CSettingsStoreTest, RatesOutsideWhatTheirFieldTakesFallBackAndAreNamed)
+{
+    // The rates dialog takes 0 to 999.999.999,99 for a general rate, the ATP dialog
+    // -999.999.999,99 to 999.999.999,99 for an amount: a value of a damaged file beyond
+    // that is no rate the program would have stored.
+    struct Tilfaelde
+    {
+        const char* navn;
+        double CSettings::*rate;
+        double vaerdi;
+        double standard;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"Søgnehelligdags procent", &CSettings::sh_pct, 1e300, 3.5},
+        {"Søgnehelligdags procent", &CSettings::sh_pct, -0.5, 3.5},
+        {"Arbejdsmarkedsbidrags procent", &CSettings::amb_pct, 1e9, 8.0},
+        {"Gammel sats før 20.000 km", &CSettings::sats_f_20_gl,
+         -std::numeric_limits<double>::infinity(), 3.79},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(std::string(t.navn) + " " + std::to_string(t.vaerdi));
+        CSettings s = Defaults();
+        s.*t.rate = t.vaerdi;
+        s.atp_satser[kAtpA][12] = -1e10;
+        s.feriepenge_pct = kMaxBeloeb;
+        ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat"), Store(s)));
+        CSettingsStore store;
+        CSettings loaded;
+        m_messages.Expect(std::string("ugyldige og er sat til standardværdien:\n") + t.navn
+                          + "\nATP sats klasse A nr. 13\n");
+        EXPECT_EQ(store.Load(loaded), CSettingsStore::ReadResult::Read);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(loaded.*t.rate, t.standard);
+        EXPECT_EQ(loaded.atp_satser[kAtpA][12], Defaults().atp_satser[kAtpA][12]);
+        // The edge of the range is a rate the dialog takes: kept.
+        EXPECT_EQ(loaded.feriepenge_pct, kMaxBeloeb);
+    }
 }
 
 TEST(CSettings, PreviousAtpSharesOfEarlierProgramsAreCorrected)

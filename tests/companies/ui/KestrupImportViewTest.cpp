@@ -8,6 +8,7 @@
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
+#include <cstring>
 #include <wx/checkbox.h>
 
 class KestrupImportViewTest : public AppFixture
@@ -19,6 +20,15 @@ protected:
         m_app.OpenView(1);
         Pump();
         return dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
+    }
+    /// A Kestrup folder with one company, Bager, and its employee.
+    std::filesystem::path BagerMappe()
+    {
+        const auto folder = m_folder.File("kestrup");
+        kestruptest::WriteFolder(folder, 8000, {"11111111"});
+        kestruptest::WriteCompany(folder, "11111111", "Bager", {"0101011234"});
+        kestruptest::WriteEmployee(folder, "11111111", "0101011234", 4730);
+        return folder;
     }
 };
 
@@ -51,10 +61,7 @@ TEST_F(KestrupImportViewTest, AFailedImportIsToldOnceAndLeavesTheCompanyAndItsDe
 {
     CVirView* view = OpenList();
     ASSERT_NE(view, nullptr);
-    const auto folder = m_folder.File("kestrup");
-    kestruptest::WriteFolder(folder, 8000, {"11111111"});
-    kestruptest::WriteCompany(folder, "11111111", "Bager", {"0101011234"});
-    kestruptest::WriteEmployee(folder, "11111111", "0101011234", 4730);
+    const auto folder = BagerMappe();
     m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
     m_messages.Expect("Importen af Kestrup til DOS er nu foretaget!");
     view->ImportKestrup(folder.string());
@@ -90,4 +97,25 @@ TEST_F(KestrupImportViewTest, AFailedImportIsToldOnceAndLeavesTheCompanyAndItsDe
     EXPECT_DOUBLE_EQ(paaDisk.amb_pct, 8.0);
     ASSERT_NE(paaDisk.FindFirma("11111111"), nullptr);
     EXPECT_EQ(paaDisk.FindFirma("11111111")->afdelinger.size(), 3u);
+}
+
+TEST_F(KestrupImportViewTest, ARateOfNoUseIsNamedAndNothingIsImported)
+{
+    CVirView* view = OpenList();
+    ASSERT_NE(view, nullptr);
+    const auto folder = BagerMappe();
+    // SH (byte 37 of FIRMAER.DAT) is 1e30 %.
+    std::string firmaer = *platform::file::ReadAll(folder / "FIRMAER.DAT");
+    const float sh = 1e30f;
+    std::memcpy(&firmaer[37], &sh, sizeof sh);
+    ASSERT_TRUE(platform::file::WriteAllReplacing(folder / "FIRMAER.DAT", firmaer));
+    m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
+    m_messages.Expect("Importen af Kestrup til DOS mislykkedes!\n\nIntet er importeret, da filen "
+                      + (folder / "FIRMAER.DAT").string()
+                      + " har værdien 1e+30 i feltet Søgnehelligdags procent (byte 37), men "
+                        "feltet tager kun tal mellem 0 og 999.999.999,99.");
+    view->ImportKestrup(folder.string());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(view->GetRows().empty());
+    EXPECT_DOUBLE_EQ(m_app.GetSettings().sh_pct, 3.5);
 }
