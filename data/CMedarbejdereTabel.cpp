@@ -497,10 +497,10 @@ int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& 
     return ExecuteSql(TableSql(kMarkPrinted), {seNr, cprNr});
 }
 
-int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr,
-                                    const platform::CDateTime& slutdato)
+int CMedarbejdereTabel::MarkPrintedPeriod(const std::string& seNr, const std::string& cprNr,
+                                          const platform::CDateTime& slutdato)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::MarkPrinted");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::MarkPrintedPeriod");
     return ExecuteSql(TableSql("update %s set bset = -1 where se_nr = ? and cpr_nr = ? and "
                                "slutdato = ? and (bset = 0 or bset is null)"),
                       {seNr, cprNr, slutdato});

@@ -176,10 +176,10 @@ public:
     static std::string ConflictMessage(const CMedarbejderData& record);
     /// Marks the employee's current payslip in the company as printed.
     [[nodiscard]] int MarkPrinted(const std::string& seNr, const std::string& cprNr);
-    /// Marks the employee's period that ends slutdato as printed, current or closed since:
-    /// the payslip handed out is that period's, whatever another workstation did meanwhile.
-    [[nodiscard]] int MarkPrinted(const std::string& seNr, const std::string& cprNr,
-                                  const platform::CDateTime& slutdato);
+    /// Marks the employee's row of the period that ends slutdato as printed, current or
+    /// closed: the caller has made sure, in its transaction, that it is the row it printed.
+    [[nodiscard]] int MarkPrintedPeriod(const std::string& seNr, const std::string& cprNr,
+                                        const platform::CDateTime& slutdato);
 
     void ClearRecord(CMedarbejderData& record);
     void ResetTilDato(CMedarbejderData& record);

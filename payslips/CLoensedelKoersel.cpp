@@ -479,7 +479,7 @@ bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::strin
             if (raekke)
                 syn = platform::db::Tjek(database->GetDatabase(), {*raekke});
             if (syn == platform::db::Syn::Som
-                && CMedarbejdereTabel(database).MarkPrinted(seNr, m.cpr_nr, m.slutdato) >= 0)
+                && CMedarbejdereTabel(database).MarkPrintedPeriod(seNr, m.cpr_nr, m.slutdato) >= 0)
             {
                 std::vector<platform::db::VistRaekke> nu;
                 if (markeret != nullptr)

@@ -76,10 +76,10 @@ public:
                                                               const std::string& seNr,
                                                               const CMedarbejderData& m);
     /// Marks the payslip of the employee's period m, drawn from the row raekke, as handed
-    /// out, in its own short transaction: that very row, current or closed by another
-    /// workstation since, while it still holds what the payslip shows. A row removed, or
-    /// changed by another workstation (a period removed and started again with other pay),
-    /// is not marked, and that is told with fejl and the cause. False when nothing was
+    /// out, in its own short transaction: that very row, while it still holds what the
+    /// payslip shows. A row removed, or changed by another workstation (the period closed
+    /// and the next started, or removed and started again with other pay), is not marked,
+    /// and that is told with fejl and the cause. False when nothing was
     /// marked: told with fejl and its cause unless the cause meets every write (the
     /// caller's to tell and retry). markeret, when given, gets the row as marked.
     static bool MaerkUdleveret(CLoenDatabase* database, const std::string& seNr,

@@ -54,7 +54,8 @@ bool HarSkriveIagttager()
     return g_har.load(std::memory_order_relaxed);
 }
 
-void FortaelSkrivning(std::string_view sql, std::string_view tabel)
+void FortaelSkrivning(std::string_view sql, std::string_view tabel, std::string_view art,
+                      std::string_view fil)
 {
     if (!HarSkriveIagttager())
         return;
@@ -64,7 +65,7 @@ void FortaelSkrivning(std::string_view sql, std::string_view tabel)
         iagttager = g_iagttager;
     }
     if (iagttager)
-        iagttager(Skrivning{t_aendringer, sql, tabel});
+        iagttager(Skrivning{t_aendringer, sql, tabel, art, fil});
 }
 
 } // namespace platform::db

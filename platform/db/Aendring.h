@@ -8,8 +8,10 @@
 
 /// Which change a write of the database belongs to. Every function that changes stored data
 /// names itself for as long as it runs with a CAendring; the database layer tells each write,
-/// known by what the engine says of the statement (not by its spelling), together with the
-/// changes running on the writing thread, to the observer set with SetSkriveIagttager. The
+/// known by what the engine says of the statement (not by its spelling: whether it reads only,
+/// what its authorizer tells when it is prepared, and each row its update hook sees), together
+/// with the changes running on the writing thread, to the observer set with SetSkriveIagttager.
+/// The
 /// product sets none, so a write always goes through; the test build sets one that fails a
 /// test writing outside a named change or under a name the list of changes does not hold, and
 /// records which change wrote which tables.
@@ -40,9 +42,20 @@ struct Skrivning
     const std::vector<std::string>& aendringer;
     /// The statement's SQL ("" when the layer did not run it itself).
     std::string_view sql;
-    /// The table a row of which the statement changed; "" when the statement as a whole is
-    /// told, before it runs (every statement that writes, a change of the schema included).
+    /// The table a row of which the statement changed, or the table art names; "" when the
+    /// statement as a whole is told, before it runs (every statement that writes, a change
+    /// of the schema included).
     std::string_view tabel;
+    /// What the engine told of the statement when it was prepared, with the table it names:
+    /// "insert", "update", "delete" (also one without a where, which changes rows the update
+    /// hook never sees), "create table", "drop table", "alter table", "create index", "drop
+    /// index", "create view", "create trigger" (and their drops), "reindex", "analyze", or
+    /// "pragma <name>" for a pragma that changes what the file stores. "" for a row, and for
+    /// the statement as a whole.
+    std::string_view art = {};
+    /// The database written, as the engine names it: "main", "temp" or an attached file's
+    /// name; "" when not known.
+    std::string_view fil = {};
 };
 
 /// Told of every write on every connection (replacing the observer set before; an empty
@@ -54,7 +67,8 @@ std::function<void(const Skrivning&)>
 SetSkriveIagttager(std::function<void(const Skrivning&)> iagttager);
 
 /// Inside the layer: tells the observer of a write.
-void FortaelSkrivning(std::string_view sql, std::string_view tabel);
+void FortaelSkrivning(std::string_view sql, std::string_view tabel, std::string_view art = {},
+                      std::string_view fil = {});
 /// Inside the layer: true while an observer is set (so that the work of telling is skipped
 /// when none is).
 bool HarSkriveIagttager();

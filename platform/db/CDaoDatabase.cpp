@@ -10,6 +10,7 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cerrno>
@@ -22,8 +23,10 @@
 #include <filesystem>
 #include <malloc.h>
 #include <new>
+#include <optional>
 #include <sys/vfs.h>
 #include <unordered_map>
+#include <utility>
 
 namespace platform::db
 {
@@ -44,8 +47,8 @@ private:
     const std::string* m_forrige;
 };
 
-/// BEGIN, COMMIT, savepoints and the connection's pragmas only say when and how the
-/// statements around them write.
+/// BEGIN, COMMIT, savepoints and pragmas say when and how the statements around them write;
+/// a pragma that changes what the file stores is told by the authorizer (Godkend).
 bool Transaktionsstyring(std::string_view sql)
 {
     std::size_t i = 0;
@@ -58,11 +61,142 @@ bool Transaktionsstyring(std::string_view sql)
            || ord == "SAVEPOINT" || ord == "RELEASE" || ord == "PRAGMA";
 }
 
-void FortaelRaekke(void*, int, const char*, const char* tabel, sqlite3_int64)
+std::string_view KoererSql()
+{
+    return t_koererSql ? std::string_view(*t_koererSql) : std::string_view();
+}
+
+void FortaelRaekke(void*, int, const char* fil, const char* tabel, sqlite3_int64)
 {
     if (HarSkriveIagttager())
-        FortaelSkrivning(t_koererSql ? std::string_view(*t_koererSql) : std::string_view(),
-                         tabel ? tabel : "");
+        FortaelSkrivning(KoererSql(), tabel ? tabel : "", {}, fil ? fil : "");
+}
+
+/// A write the engine's authorizer told when it prepared a statement.
+struct Fortalt
+{
+    std::string art;
+    std::string tabel;
+    std::string fil;
+    bool operator==(const Fortalt&) const = default;
+};
+
+/// While the layer prepares a statement of its own (CDaoDatabase::Prepare): what the
+/// authorizer tells goes here, to be kept with the statement and told at each use of it.
+thread_local std::vector<Fortalt>* t_forbereder = nullptr;
+
+bool Skemaraekke(std::string_view tabel)
+{
+    return tabel == "sqlite_master" || tabel == "sqlite_temp_master"
+           || tabel == "sqlite_schema" || tabel == "sqlite_temp_schema";
+}
+
+/// Pragmas that change what the file stores when given a value (the numbers in its header,
+/// its page layout) or always (giving free pages back). The journal and the connection's
+/// settings are not among them: they say how the connection writes, not what is stored.
+bool SkrivendePragma(std::string_view navn, const char* vaerdi)
+{
+    if (navn == "incremental_vacuum")
+        return true;
+    return vaerdi && (navn == "user_version" || navn == "application_id"
+                      || navn == "schema_version" || navn == "auto_vacuum"
+                      || navn == "page_size");
+}
+
+/// What the authorizer's action says of a statement that writes, as art and table; nothing
+/// for a read, transaction control, a pragma that stores nothing, attaching a file (the
+/// writes on it are told by themselves) and the schema's own rows (told as the change of
+/// the schema that writes them).
+std::optional<Fortalt> Skrivende(int handling, const char* a, const char* b, const char* fil)
+{
+    const auto med = [fil](std::string art, const char* tabel) {
+        return Fortalt{std::move(art), tabel ? tabel : "", fil ? fil : ""};
+    };
+    switch (handling)
+    {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (!a || Skemaraekke(a))
+            return std::nullopt;
+        return med(handling == SQLITE_INSERT   ? "insert"
+                   : handling == SQLITE_UPDATE ? "update"
+                                               : "delete",
+                   a);
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+        return med("create table", a);
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+        return med("drop table", a);
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+        return med("create index", b);
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+        return med("drop index", b);
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+        return med("create view", a);
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        return med("drop view", a);
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+        return med("create trigger", b);
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        return med("drop trigger", b);
+    case SQLITE_CREATE_VTABLE:
+        return med("create table", a);
+    case SQLITE_DROP_VTABLE:
+        return med("drop table", a);
+    case SQLITE_ALTER_TABLE:
+        // The database comes first here, then the table.
+        return Fortalt{"alter table", b ? b : "", a ? a : ""};
+    case SQLITE_REINDEX:
+        return med("reindex", a);
+    case SQLITE_ANALYZE:
+        return med("analyze", a);
+    case SQLITE_PRAGMA:
+        if (!a || !SkrivendePragma(a, b))
+            return std::nullopt;
+        return med(std::string("pragma ") + a, nullptr);
+    default:
+        return std::nullopt;
+    }
+}
+
+/// The engine's authorizer on every connection of the layer: asked about each action of a
+/// statement as it is prepared, also a statement prepared past the layer on its handle and
+/// one the engine prepares again. It refuses nothing; it tells the writes, so that the
+/// observer hears of those no row shows (a delete without a where, a dropped table, a
+/// pragma, a statement given to a read) and of those written past the layer.
+int Godkend(void*, int handling, const char* a, const char* b, const char* fil, const char*)
+{
+    if (handling == SQLITE_READ || handling == SQLITE_SELECT || handling == SQLITE_FUNCTION)
+        return SQLITE_OK;
+    if (!t_forbereder && !HarSkriveIagttager())
+        return SQLITE_OK;
+    std::optional<Fortalt> skrivning = Skrivende(handling, a, b, fil);
+    if (!skrivning)
+        return SQLITE_OK;
+    if (t_forbereder)
+    {
+        // An update is asked about once per column.
+        if (std::find(t_forbereder->begin(), t_forbereder->end(), *skrivning)
+            == t_forbereder->end())
+            t_forbereder->push_back(std::move(*skrivning));
+    }
+    else
+        FortaelSkrivning(KoererSql(), skrivning->tabel, skrivning->art, skrivning->fil);
+    return SQLITE_OK;
+}
+
+void FortaelForberedt(std::string_view sql, const std::vector<Fortalt>& fortalt)
+{
+    for (const Fortalt& f : fortalt)
+        FortaelSkrivning(sql, f.tabel, f.art, f.fil);
 }
 
 
@@ -168,6 +302,14 @@ public:
     {
         m_statements.clear();
         m_data.clear();
+        m_fortalt.clear();
+    }
+    /// The writes the authorizer told when the statement was prepared.
+    std::vector<Fortalt>& Fortalte(sqlite3_stmt* stmt) { return m_fortalt[stmt]; }
+    const std::vector<Fortalt>* FindFortalte(sqlite3_stmt* stmt) const
+    {
+        auto it = m_fortalt.find(stmt);
+        return it == m_fortalt.end() ? nullptr : &it->second;
     }
     std::shared_ptr<const void>& Data(sqlite3_stmt* stmt) { return m_data[stmt]; }
     /// The schema data for the schema of that version, emptied when the version changed.
@@ -189,6 +331,7 @@ private:
     std::unordered_map<std::string, std::string> m_translations;
     std::unordered_map<std::string, Shape> m_shapes;
     std::unordered_map<sqlite3_stmt*, std::shared_ptr<const void>> m_data;
+    std::unordered_map<sqlite3_stmt*, std::vector<Fortalt>> m_fortalt;
     int m_schemaVersion = -1;
     std::unordered_map<std::string, std::shared_ptr<const void>> m_schema;
 };
@@ -351,6 +494,9 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     // Every row a statement changes, whoever ran it on this connection, is told to the
     // observer of writes (platform/db/Aendring.h) with its table.
     sqlite3_update_hook(db, &FortaelRaekke, nullptr);
+    // Every statement that writes is told by the engine's authorizer as it is prepared,
+    // also one whose rows the update hook does not see.
+    sqlite3_set_authorizer(db, &Godkend, nullptr);
     RegisterJetExtensions(db);
     try
     {
@@ -474,13 +620,23 @@ sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
 {
     if (!m_db)
         throw CDaoException(jet::kGeneral, "The database is not open");
+    // A statement is prepared once and kept: what the authorizer told of it then is told at
+    // each use, with the changes running at that use.
     if (sqlite3_stmt* stmt = m_cache->Find(sqliteSql))
+    {
+        if (HarSkriveIagttager())
+            if (const std::vector<Fortalt>* fortalt = m_cache->FindFortalte(stmt))
+                FortaelForberedt(sqliteSql, *fortalt);
         return stmt;
+    }
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
+    std::vector<Fortalt> fortalt;
+    std::vector<Fortalt>* const forrige = std::exchange(t_forbereder, &fortalt);
     const int rc = sqlite3_prepare_v3(m_db.get(), sqliteSql.c_str(),
                                       static_cast<int>(sqliteSql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+    t_forbereder = forrige;
     SqliteStatement stmt(raw);
     if (rc != SQLITE_OK)
         Throw(rc);
@@ -492,7 +648,14 @@ sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
             throw CDaoException(jet::kSyntaxError,
                                 "Characters found after end of SQL statement: " + sqliteSql);
     }
-    return m_cache->Add(sqliteSql, std::move(stmt));
+    sqlite3_stmt* kept = m_cache->Add(sqliteSql, std::move(stmt));
+    if (!fortalt.empty())
+    {
+        if (HarSkriveIagttager())
+            FortaelForberedt(sqliteSql, fortalt);
+        m_cache->Fortalte(kept) = std::move(fortalt);
+    }
+    return kept;
 }
 
 std::shared_ptr<const void>& CDaoDatabase::StatementData(sqlite3_stmt* stmt)

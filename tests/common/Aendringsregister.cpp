@@ -59,11 +59,12 @@ std::map<std::string, std::string> LaesListen()
     return navne;
 }
 
-/// The code addresses of the caller's stack as offsets into their files, for addr2line.
+/// The code addresses of the caller's stack as offsets into their files, for addr2line: deep
+/// enough to reach the test, or the window, from a write inside a run of the core.
 std::string Adresser()
 {
-    void* rammer[40];
-    const int n = backtrace(rammer, 40);
+    void* rammer[160];
+    const int n = backtrace(rammer, 160);
     std::string ud;
     for (int i = 2; i < n; ++i)
     {
@@ -99,10 +100,13 @@ void Iagttag(const platform::db::Skrivning& s)
                                  + "\t" + Adresser());
                 return;
             }
-            if (g_fejlet.insert(std::string(s.sql)).second)
+            std::string hvad = std::string(s.art.empty() ? "table" : s.art);
+            if (!s.tabel.empty())
+                hvad += " " + std::string(s.tabel);
+            if (g_fejlet.insert(std::string(s.sql) + "\t" + std::string(s.art)).second)
                 fejl = "A write outside a named change (platform::db::CAendring): "
-                       + std::string(s.sql) + (s.tabel.empty() ? "" : " (table ")
-                       + std::string(s.tabel) + (s.tabel.empty() ? "" : ")");
+                       + std::string(s.sql)
+                       + (s.tabel.empty() && s.art.empty() ? "" : " (" + hvad + ")");
         }
         else
         {
@@ -133,9 +137,13 @@ void Iagttag(const platform::db::Skrivning& s)
                 && g_kaldere.insert(s.aendringer.front()).second)
                 g_skrevet.insert("(kalder)\t" + s.aendringer.front() + "\t" + Adresser());
         }
-        // A statement is told before it runs, then each row it changed with its table.
-        if (!s.tabel.empty() || s.sql.empty())
-            g_skrevet.insert(raekke + "\t" + std::string(s.tabel));
+        // A statement is told before it runs, with what the engine said of it when it was
+        // prepared, then each row it changed with its table. A change of the schema writes
+        // no rows of the table it names.
+        const bool raekker =
+            s.art.empty() || s.art == "insert" || s.art == "update" || s.art == "delete";
+        if ((!s.tabel.empty() && raekker) || s.sql.empty())
+            g_skrevet.insert(raekke + "\t" + std::string(raekker ? s.tabel : ""));
         else if (s.sql.find_first_not_of(" ") != std::string_view::npos)
         {
             // A statement that changes no row (a change of the schema, a condition that

@@ -322,11 +322,14 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
 
 TEST_F(GemAendringTest, AFailedWriteIsToldWithItsCauseAndChangesNothing)
 {
-    ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
-                           "CREATE TRIGGER fail_update BEFORE UPDATE ON Virksomhedsdata "
-                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
+                               "CREATE TRIGGER fail_update BEFORE UPDATE ON Virksomhedsdata "
+                               "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
     m_messages.Expect("Bankoplysningerne kunne ikke gemmes.");
     EXPECT_EQ(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, SaetBankKonto,
                                                        "Bankoplysningerne kunne ikke gemmes."),

@@ -276,8 +276,11 @@ TEST_F(MedarbejderTabellerTest, DeleteVirksomhedKeepsTheSettingsEntryUntilTheRow
     EXPECT_EQ(Snapshot(), before);
     EXPECT_NE(settings.FindFirma(kSeA), nullptr);
 
-    sqlite3_exec(m_db.GetDatabase().Handle(), "DROP TRIGGER fail_TF_Stock_DELETE", nullptr,
-                 nullptr, nullptr);
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        sqlite3_exec(m_db.GetDatabase().Handle(), "DROP TRIGGER fail_TF_Stock_DELETE", nullptr,
+                     nullptr, nullptr);
+    }
     EXPECT_TRUE(CSletVirksomhedTabeller(&m_db, &settings).DeleteVirksomhed(kSeA));
     EXPECT_EQ(settings.FindFirma(kSeA), nullptr);
     EXPECT_NE(settings.FindFirma(kSeB), nullptr);

@@ -9,6 +9,7 @@
 
 #include "data/CMedarbejderData.h"
 
+#include "platform/db/Aendring.h"
 #include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
@@ -180,9 +181,13 @@ TEST_F(TFLinjeListeTest, AFailedSaveWritesNothingAndASecondSaveNoDuplicates)
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_TRUE(liste.HasChanges());
 
-    ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
-                           "DROP TRIGGER fail_Tillaeg_fradrag_DELETE", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
+                               "DROP TRIGGER fail_Tillaeg_fradrag_DELETE", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+    }
     EXPECT_TRUE(liste.Save());
     const auto stored = Stored();
     ASSERT_EQ(stored.size(), 1u);

@@ -129,18 +129,24 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
         // The rows cannot be moved: nothing is saved and the dialog stays with the change.
         CAfdelingerDlg dlg(m_app.Kontekst(), "12345678");
         slet(dlg);
-        ASSERT_EQ(sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(),
-                               "CREATE TRIGGER fejl BEFORE UPDATE ON Medarbejdere BEGIN "
-                               "SELECT RAISE(ABORT, 'fejl'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            ASSERT_EQ(sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(),
+                                   "CREATE TRIGGER fejl BEFORE UPDATE ON Medarbejdere BEGIN "
+                                   "SELECT RAISE(ABORT, 'fejl'); END",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
         m_messages.Expect("Medarbejderne kunne ikke flyttes, og intet er gemt.");
         dlg.OnLuk();
         EXPECT_TRUE(dlg.IsChanged());
         EXPECT_EQ(CountAfdeling(1), 2);
     }
-    sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(), "DROP TRIGGER fejl", nullptr,
-                 nullptr, nullptr);
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(), "DROP TRIGGER fejl", nullptr,
+                     nullptr, nullptr);
+    }
     EXPECT_EQ(Firma().afdelinger.size(), 3u);
 
     {

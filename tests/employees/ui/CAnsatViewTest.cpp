@@ -356,12 +356,12 @@ TEST_F(AnsatViewTest, AFailedCprChangeLeavesEverythingUnderTheOldNumber)
     {
         const platform::db::CAendring opsaetning("opsætning");
         Db().Execute("insert into Tael (se_nr, cpr_nr) values (?, ?)", {kSe, "4711"});
+        ASSERT_EQ(sqlite3_exec(Db().Handle(),
+                               "CREATE TRIGGER fail_tael BEFORE UPDATE ON Tael "
+                               "BEGIN SELECT RAISE(ABORT, 'låst'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
     }
-    ASSERT_EQ(sqlite3_exec(Db().Handle(),
-                           "CREATE TRIGGER fail_tael BEFORE UPDATE ON Tael "
-                           "BEGIN SELECT RAISE(ABORT, 'låst'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
     CAnsatView* view = Open();
     Select(view, {0});
     // Only the failure is told: no success text.
