@@ -38,15 +38,16 @@ std::string PlainText(double x)
     return s;
 }
 
-// The øre of an amount as digits zero-padded to width, without sign; none for a negative
-// or non-finite amount, or one that needs more digits ("-0.00" is no amount at all).
-std::optional<std::string> FitOere(double beloeb, int width)
+// The øre of an amount as a field of width characters (its sign included where it has
+// one); none for a negative or non-finite amount, or one that needs more digits ("-0.00" is
+// no amount at all): a payment is never negative.
+std::optional<std::string> FitOere(double beloeb, int width, platform::text::Fortegn fortegn)
 {
     if (width < 0)
         return std::nullopt;
-    std::optional<std::string> field =
-        platform::text::Talfelt(beloeb, static_cast<std::size_t>(width), {.decimaler = 2});
-    if (field && field->starts_with('-'))
+    std::optional<std::string> field = platform::text::Talfelt(
+        beloeb, static_cast<std::size_t>(width), {.decimaler = 2, .fortegn = fortegn});
+    if (field && field->find('-') != std::string::npos)
         return std::nullopt;
     return field;
 }
@@ -280,13 +281,10 @@ bool CBeloebFormat::IsEqual(double a, double b) const
 
 std::optional<std::string> CBeloebFormat::FormatOereFelt(double beloeb, int width)
 {
-    std::optional<std::string> field = FitOere(beloeb, width);
-    if (field)
-        *field += '+';
-    return field;
+    return FitOere(beloeb, width + 1, platform::text::Fortegn::Efter);
 }
 
 std::optional<std::string> CBeloebFormat::FormatOereDigits(double beloeb, int width)
 {
-    return FitOere(beloeb, width);
+    return FitOere(beloeb, width, platform::text::Fortegn::Ingen);
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <utility>
 
 using platform::CDateTime;
 
@@ -706,7 +707,8 @@ bool CArkModel::Restore()
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
-        std::vector<const RowImage*> rows;
+        // Each row as the sheet left it, with what is stored now (its printed mark).
+        std::vector<std::pair<const RowImage*, CMedarbejderData>> rows;
         std::map<int, bool> asLeft;
         {
             laesefejl::CKoersel koersel(m_database->GetDatabase());
@@ -714,7 +716,7 @@ bool CArkModel::Restore()
             {
                 CMedarbejderData now;
                 if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
-                    rows.push_back(&image);
+                    rows.emplace_back(&image, std::move(now));
             }
             for (const auto& [id, image] : m_lineImages)
             {
@@ -758,13 +760,18 @@ bool CArkModel::Restore()
                     throw skrivefejl("Tillæg/fradrag kunne ikke gemmes.");
             }
         }
-        for (const RowImage* image : rows)
+        for (const auto& [image, now] : rows)
         {
             CMedarbejderData record = image->before;
             // Taken back only while the row is as the sheet left it.
             record.laestAftryk = image->after.laestAftryk;
             if (!m_beregner->Compute(record, nullptr, nullptr))
                 throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
+            // The sheet's store cleared the mark: one set now was set by a payslip printed
+            // from what the sheet stored. That payslip is the one handed out, so the row taken
+            // back is handed out only where its pay is the same; unprinted since, the row
+            // keeps the mark it had before the sheet changed it.
+            record.bset = now.bset ? record.IsEqual(now) : image->before.bset;
             if (!m_medarbejdere->Save(record, false))
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
             m_taeller->Recompute(record);

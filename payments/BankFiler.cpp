@@ -86,9 +86,9 @@ public:
     /// `plus`); one that does not fit is refused with its holder.
     std::string Oere(double beloeb, int bredde, const std::string& hvem, bool plus = false)
     {
-        const auto felt = CBeloebFormat::FormatOereDigits(beloeb, bredde);
-        return m_tal.Felt(felt, static_cast<std::size_t>(bredde), beloeb, hvem)
-               + (plus ? "+" : "");
+        const auto felt = plus ? CBeloebFormat::FormatOereFelt(beloeb, bredde)
+                               : CBeloebFormat::FormatOereDigits(beloeb, bredde);
+        return m_tal.Felt(felt, static_cast<std::size_t>(bredde + (plus ? 1 : 0)), beloeb, hvem);
     }
     /// An amount the writer formatted itself, refused when it is longer than `bredde`.
     std::string Beloeb(const std::string& felt, std::size_t bredde, double beloeb,

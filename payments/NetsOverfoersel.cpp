@@ -130,10 +130,12 @@ public:
     /// The amounts of the file, each whole in its field or refused.
     CTalfelter tal;
 
-    /// An amount of øre as a field of w digits without sign (the record carries the sign).
-    std::string Oere(long long oere, std::size_t w, const std::string& hvem)
+    /// An amount of øre as a field of w characters: digits alone (a negative amount is
+    /// refused), or with the sign after them.
+    std::string Oere(long long oere, std::size_t w, const std::string& hvem,
+                     text::Fortegn fortegn = text::Fortegn::Ingen)
     {
-        return tal.Felt(static_cast<double>(oere), w, {.fortegn = false},
+        return tal.Felt(static_cast<double>(oere), w, {.fortegn = fortegn},
                         static_cast<double>(oere) / 100.0, hvem);
     }
     /// Employees and companies whose account cannot go into the file.
@@ -159,9 +161,15 @@ private:
         return r.value_or("0000") + k.value_or(std::string(10, '0'));
     }
 
-    std::string Oere(double beloeb, std::size_t w, const CMedarbejderData& r)
+    std::string Oere(double beloeb, std::size_t w, const CMedarbejderData& r,
+                     text::Fortegn fortegn = text::Fortegn::Ingen)
     {
-        return Oere(OereTal(beloeb), w, betalingsraekker::Navn(r));
+        return Oere(OereTal(beloeb), w, betalingsraekker::Navn(r), fortegn);
+    }
+    /// A pension amount of 12 digits with its sign after them.
+    std::string OereMedFortegn(double beloeb, const CMedarbejderData& r)
+    {
+        return Oere(beloeb, 13, r, text::Fortegn::Efter);
     }
 
     bool Info() const { return m_pass != Pass::Loen && m_pass != Pass::Pension; }
@@ -308,7 +316,7 @@ private:
             Aabn(r);
             ++m_nr;
             Skriv("OSI6015000" + Nul(m_nr, 7) + "0300700460" + kode + "     4  " +
-                  Cpr(r) + std::string(30, ' ') + Oere(r.amp, 12, r) + "+" +
+                  Cpr(r) + std::string(30, ' ') + OereMedFortegn(r.amp, r) +
                   D8(r.startdato) + D8(r.slutdato) + "     " +
                   std::string(12, '0') + "  ");
             Skriv("OSI6015001" + Nul(m_nr, 7) + "20090101" + std::string(35, ' ') +
@@ -331,9 +339,8 @@ private:
                 Aabn(r);
                 ++m_nr;
                 Skriv("OSI6015000" + Nul(m_nr, 7) + "0101151525" + std::string(13, ' ') +
-                      Cpr(r) + std::string(30, ' ') + Oere(o.beloeb, 12, r) +
-                      "+" + D8(r.startdato) + D8(r.slutdato) +
-                      "     " + std::string(12, '0') + "  ");
+                      Cpr(r) + std::string(30, ' ') + OereMedFortegn(o.beloeb, r) +
+                      D8(r.startdato) + D8(r.slutdato) + "     " + std::string(12, '0') + "  ");
                 Liste(r, "PKA pension", o.beloeb);
                 Taelle(OereTal(o.beloeb));
                 return;
@@ -355,7 +362,7 @@ private:
             const std::string konto = Numre(r.navn, valgt->reg, valgt->konto, true);
             Skriv("OSI6015000" + Nul(m_nr, 7) + "0101865900" + std::string(13, ' ') +
                   Cpr(r) + Cpr(r) + std::string(20, ' ') +
-                  Oere(valgt->beloeb, 12, r) + "+" + r.startdato.Format("%Y%m%d") +
+                  OereMedFortegn(valgt->beloeb, r) + r.startdato.Format("%Y%m%d") +
                   r.slutdato.Format("%Y%m%d") + konto.substr(konto.size() - 5) +
                   std::string(12, '0') + "  ");
             Liste(r, "PensionDanmark", valgt->beloeb);

@@ -59,10 +59,15 @@ std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform
             return std::nullopt;
     const std::size_t foerste = cifre.find_first_not_of('0');
     cifre.erase(0, foerste == std::string::npos ? cifre.size() : foerste);
-    const bool minus = form.fortegn && buffer[0] == '-' && !cifre.empty();
-    if (cifre.size() + (minus ? 1 : 0) > bredde)
+    const bool minus = buffer[0] == '-' && !cifre.empty();
+    if (minus && form.fortegn == Fortegn::Ingen)
         return std::nullopt;
-    cifre.insert(0, bredde - cifre.size() - (minus ? 1 : 0), '0');
+    const std::size_t tegn = form.fortegn == Fortegn::Efter || minus ? 1 : 0;
+    if (cifre.size() + tegn > bredde)
+        return std::nullopt;
+    cifre.insert(0, bredde - cifre.size() - tegn, '0');
+    if (form.fortegn == Fortegn::Efter)
+        return cifre + (minus ? '-' : '+');
     return minus ? "-" + cifre : cifre;
 }
 

@@ -39,19 +39,31 @@ std::string Felttekst(std::string_view utf8, const Feltform& form = {});
 /// together from such fields and never converted again.
 std::string Tekstfelt(std::string_view utf8, std::size_t bredde, const Feltform& form = {});
 
+/// Where a number field of a fixed-width record writes the amount's sign.
+enum class Fortegn
+{
+    /// A negative amount takes a '-' in front, inside the width (as printf's "%0*.*f").
+    Foran,
+    /// The field's last position, after the digits: '+', or '-' for a negative amount.
+    Efter,
+    /// The field has no place for a sign: a negative amount does not fit and is refused.
+    Ingen,
+};
+
 /// How an amount is written in a number field of a fixed-width record.
 struct Talform
 {
     /// Implied decimals: 2 writes 12,34 as 1234.
     int decimaler = 0;
-    /// A negative amount takes a '-' in front, inside the width (as printf's "%0*.*f");
-    /// without it only the digits are written and the record carries the sign elsewhere.
-    bool fortegn = true;
+    Fortegn fortegn = Fortegn::Foran;
 };
 
-/// An amount as a number field of exactly `bredde` characters: rounded to its decimals as
-/// printf rounds, zeros in front; nothing when its digits (and sign) do not fit, or it is
-/// no number. A record never grows and a number is never cut: the writer refuses the file.
+/// An amount as a number field of exactly `bredde` characters (its sign position
+/// included): rounded to its decimals as printf rounds, zeros in front, its sign where
+/// `form` puts it (an amount that rounds to 0 is positive); nothing when its digits and
+/// sign do not fit, or it is no number. A record never grows, a number is never cut and a
+/// negative amount never loses its sign: the writer refuses the file. A field's sign is
+/// written here, never added by its writer.
 std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform& form = {});
 
 } // namespace platform::text

@@ -61,11 +61,7 @@ std::optional<std::string> CStatistikFil::Decimal(double value)
 
 std::optional<std::string> CStatistikFil::Hundrededele(double value)
 {
-    const double n = std::ceil(value * 100.0 - 0.5);
-    const auto digits = text::Talfelt(n, 10, {.fortegn = false});
-    if (!digits)
-        return std::nullopt;
-    return *digits + (n < 0 ? '-' : '+');
+    return text::Talfelt(std::ceil(value * 100.0 - 0.5), 11, {.fortegn = text::Fortegn::Efter});
 }
 
 namespace

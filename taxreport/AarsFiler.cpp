@@ -65,10 +65,9 @@ const std::string kNul = "0000000+";
 
 std::optional<std::string> CAarsopgoerelse::FormatTastSelvBeloeb(double beloeb)
 {
-    const auto felt = text::Talfelt(R(std::fabs(beloeb)), 7, {.fortegn = false});
-    if (!felt)
-        return std::nullopt;
-    return *felt + (beloeb >= 0 ? "+" : "-");
+    // Halves go down in the size of the amount, whatever its sign.
+    return text::Talfelt(std::copysign(R(std::fabs(beloeb)), beloeb), 8,
+                         {.fortegn = text::Fortegn::Efter});
 }
 
 std::string CAarsopgoerelse::TastSelvRecord(const CMedarbejderData& m, std::string& fejl) const

@@ -20,6 +20,7 @@
 #include "platform/db/Aendring.h"
 
 #include <algorithm>
+#include <cmath>
 
 using platform::CDateTime;
 using platform::CDateTimeSpan;
@@ -652,16 +653,17 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
     WriteRecord6003(fil, 220, !flag.foer2017 && m_extra.ingenForholdTimerLoen);
     if (m.atp != 0 && m.atpsats >= 0 && m.atpsats <= 3)
         WriteRecord6004(fil, 45, std::string(1, static_cast<char>('A' + m.atpsats)));
-    if (m.lontimer <= 0 && !m_extra.ingenForholdTimerLoen)
+    // Hours the field writes as 0 are told; a negative count is written with its sign.
+    if (std::fabs(m.lontimer) < 0.005 && !m_extra.ingenForholdTimerLoen)
         m_nulLoentimerTekst += "\n" + MedarbejderLinje(seNr);
     if (flag.foer2017 || !m_extra.ingenForholdTimerLoen)
-        WriteRecord6005Plus(fil, 200, m.lontimer);
+        WriteRecord6005(fil, 200, m.lontimer);
     if (!acf && feriedageOptjent != 0 &&
         (m.bogf_ferie != 0 || (!flag.gammelLov && feriepengeOptjent != 0 && egen)))
-        WriteRecord6005Plus(fil, 203, feriedageOptjent);
+        WriteRecord6005(fil, 203, feriedageOptjent);
     if (flag.overgangsaar && m.afloen_form == 0 && m.bogf_ferie == 0 && (!ophoert || egen) &&
         feriedageOptjent != 0)
-        WriteRecord6005Plus(fil, 211, feriedageOptjent);
+        WriteRecord6005(fil, 211, feriedageOptjent);
     if (ophoert)
         WriteFeriepengeFunktionaer(fil, totaler, interaktiv);
 
@@ -704,7 +706,7 @@ bool CIndberetningFil::SkrivTilbagetraek(std::string& fil, const std::string& se
         WriteRecord6001(fil, 210, -beloeb);
         WriteRecord6002(fil, 209, seNr);
         if (dage != 0)
-            WriteRecord6005Minus(fil, 211, dage);
+            WriteRecord6005(fil, 211, -dage);
     }
     return m_fejl.empty();
 }

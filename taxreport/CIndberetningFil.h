@@ -90,14 +90,15 @@ public:
     bool WriteRecord6002(std::string& fil, int felt, const std::string& cifre);
     bool WriteRecord6003(std::string& fil, int felt, bool saet);
     bool WriteRecord6004(std::string& fil, int felt, const std::string& tekst);
-    bool WriteRecord6005Plus(std::string& fil, int felt, double antal);
-    bool WriteRecord6005Minus(std::string& fil, int felt, double antal);
+    /// An hour or day count with its sign; one that does not fit refuses the file.
+    bool WriteRecord6005(std::string& fil, int felt, double antal);
     bool WriteRecord6102(std::string& fil, int aar, double beloeb, double dage);
     bool WriteRecord6202(std::string& fil, int aar, double beloeb, double dage);
     bool WriteRecord8001(std::string& fil);
     bool WriteRecord9999(std::string& fil);
 
-    /// Number field of n digits with d implied decimals; none when it needs more digits.
+    /// Number field of n digits with d implied decimals and the value's sign after them
+    /// ('+' or '-'); none when it needs more digits.
     static std::optional<std::string> FormatTalfelt(double value, int n, int d);
     static std::string FormatLoebenummer(int value, int n);
     /// Blanks removed, '0' in front to 4 (10) digits; none when longer or not digits.
@@ -138,8 +139,6 @@ public:
 private:
     struct Flag;
     bool Linje(std::string& fil, const std::string& type, const std::string& body);
-    /// An hour or day count with its sign; one that does not fit refuses the file.
-    bool WriteRecord6005(std::string& fil, int felt, double antal, char fortegn);
     bool WriteRecordFerie(std::string& fil, const char* type, int aar, double beloeb,
                           double dage);
     void Fejl(const std::string& text);

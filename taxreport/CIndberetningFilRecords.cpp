@@ -47,18 +47,12 @@ bool IsTenDigits(const std::string& cpr)
 {
     return cpr.size() == 10 && tekster::IsDigits(cpr);
 }
-
-std::string Sign(double value)
-{
-    return value < 0 ? "-" : "+";
-}
 } // namespace
 
 std::optional<std::string> CIndberetningFil::FormatTalfelt(double value, int n, int d)
 {
-    // Only the digits: the record carries the sign in a field of its own.
-    return text::Talfelt(value, static_cast<std::size_t>(std::max(n, 0)),
-                         {.decimaler = d, .fortegn = false});
+    return text::Talfelt(value, static_cast<std::size_t>(std::max(n, 0)) + 1,
+                         {.decimaler = d, .fortegn = text::Fortegn::Efter});
 }
 
 std::string CIndberetningFil::FormatLoebenummer(int value, int n)
@@ -305,7 +299,7 @@ bool CIndberetningFil::WriteRecord6001(std::string& fil, int felt, double beloeb
                           CBeloebFormat().Format(beloeb).c_str(), felt));
         return false;
     }
-    return Linje(fil, "6001", FormatLoebenummer(felt, 4) + *tal + Sign(beloeb));
+    return Linje(fil, "6001", FormatLoebenummer(felt, 4) + *tal);
 }
 
 bool CIndberetningFil::WriteRecord6002(std::string& fil, int felt, const std::string& cifre)
@@ -333,7 +327,7 @@ bool CIndberetningFil::WriteRecord6004(std::string& fil, int felt, const std::st
     return Linje(fil, "6004", FormatLoebenummer(felt, 4) + text::Tekstfelt(tekst, 58));
 }
 
-bool CIndberetningFil::WriteRecord6005(std::string& fil, int felt, double antal, char fortegn)
+bool CIndberetningFil::WriteRecord6005(std::string& fil, int felt, double antal)
 {
     const auto tal = FormatTalfelt(antal, 8, 2);
     if (!tal)
@@ -343,17 +337,7 @@ bool CIndberetningFil::WriteRecord6005(std::string& fil, int felt, double antal,
                           CBeloebFormat().Format(antal).c_str(), felt));
         return false;
     }
-    return Linje(fil, "6005", FormatLoebenummer(felt, 4) + *tal + fortegn);
-}
-
-bool CIndberetningFil::WriteRecord6005Plus(std::string& fil, int felt, double antal)
-{
-    return WriteRecord6005(fil, felt, antal, '+');
-}
-
-bool CIndberetningFil::WriteRecord6005Minus(std::string& fil, int felt, double antal)
-{
-    return WriteRecord6005(fil, felt, antal, '-');
+    return Linje(fil, "6005", FormatLoebenummer(felt, 4) + *tal);
 }
 
 namespace
@@ -361,12 +345,11 @@ namespace
 std::optional<std::string> FerieBody(int aar, double beloeb, double dage,
                                      const CDateTime& ophoer)
 {
-    const auto tal = CIndberetningFil::FormatTalfelt(beloeb < 0 ? -beloeb : beloeb, 16, 6);
-    const auto antal = CIndberetningFil::FormatTalfelt(dage < 0 ? -dage : dage, 4, 2);
+    const auto tal = CIndberetningFil::FormatTalfelt(beloeb, 16, 6);
+    const auto antal = CIndberetningFil::FormatTalfelt(dage, 4, 2);
     if (!tal || !antal)
         return std::nullopt;
-    return *tal + Sign(beloeb) + *antal + Sign(dage) + text::Format("%.4d", aar) +
-           Dato8(ophoer);
+    return *tal + *antal + text::Format("%.4d", aar) + Dato8(ophoer);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "data/CBeloebFormat.h"
+#include "data/Talfelter.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -165,6 +166,38 @@ TEST(CBeloebFormat, TypedAmountsTakeTheDecimalsAsked)
     EXPECT_EQ(f.ParseWhole("4 300"), 4300.0);
     EXPECT_EQ(f.ParseWhole("1 000 000,75"), 1000000.0);
     EXPECT_EQ(f.ParseWhole("12.345"), 12345.0);
+}
+
+TEST(CTalfelter, KronerBecomeWholeOereRoundedNotCut)
+{
+    // kroner x 100 lies just below the whole øre for these amounts (1,13 x 100 =
+    // 112,99999999999999): rounded it is the øre typed, cut it is one øre less.
+    const struct
+    {
+        double kroner;
+        const char* want;
+    } cases[] = {
+        {1.13, "000000000113"}, {0.57, "000000000057"}, {4.35, "000000000435"},
+        {-4.35, "-00000000435"}, {0, "000000000000"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kroner);
+        CTalfelter tal;
+        EXPECT_EQ(tal.Oere(c.kroner, 12, "Anna"), c.want);
+        EXPECT_EQ(tal.Fejl(), "");
+    }
+
+    // A field without a sign refuses a negative amount, naming why; one too long, its width.
+    CTalfelter tal;
+    EXPECT_EQ(tal.Felt(-435, 4, {.fortegn = platform::text::Fortegn::Ingen}, -4.35, "Anna"),
+              "0000");
+    EXPECT_EQ(tal.Fejl(), "Beløbet -4,35 for Anna kan ikke stå i filen: feltet kan ikke rumme "
+                          "et negativt beløb. Der er ikke dannet nogen fil.");
+    CTalfelter lang;
+    EXPECT_EQ(lang.Oere(100, 4, "Bo"), "0000");
+    EXPECT_EQ(lang.Fejl(), "Beløbet 100,00 for Bo kan ikke stå i filen: feltet har plads til 4 "
+                           "tegn. Der er ikke dannet nogen fil.");
 }
 
 TEST(CBeloebFormat, OereFieldsRefuseWhatTheyCannotHold)

@@ -618,6 +618,42 @@ TEST_F(LoenBeregnerTest, HolidayPayAndItsBooking)
     EXPECT_DOUBLE_EQ(m.ambi_til_dato, m.ambi + 113);
 }
 
+TEST_F(LoenBeregnerTest, LinesBeforeTaxMoveTheHolidayAndShBasesTheirFlagsName)
+{
+    // 100 h x 100,00 = 10.000,00 hourly pay, 12.5 % holiday pay and 3.5 % S&H of it, and a
+    // line of 1.000,00 flagged for the bases it names.
+    using F = CTillaegFradragData;
+    const struct
+    {
+        const char* name;
+        int kode;
+        std::initializer_list<Flag> flags;
+        double feriepenge, sh;
+    } cases[] = {
+        // An addition (kode 1) raises both bases to 11.000,00: 1.375,00 and 385,00.
+        {"addition", 1, {&F::bFerie, &F::bSH}, 1375, 385},
+        // A deduction before tax (kode 2) lowers both to 9.000,00: 1.125,00 and 315,00.
+        {"deduction before tax", 2, {&F::bFerie, &F::bSH}, 1125, 315},
+        // Only the base its flag names: 1.125,00 and 3.5 % of 10.000,00 = 350,00.
+        {"deduction for holiday pay only", 2, {&F::bFerie}, 1125, 350},
+        // A deduction after tax (kode 4) moves neither: 1.250,00 and 350,00.
+        {"deduction after tax", 4, {&F::bFerie, &F::bSH}, 1250, 350},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.fast_lon = 0;
+        m.antal_timer = 100;
+        m.time_sats = 100;
+        m.ferie_af_time = true;
+        m.sh_af_time = true;
+        Beregn(m, {Linje(c.kode, 1000, c.flags)});
+        EXPECT_DOUBLE_EQ(m.feriepenge, c.feriepenge);
+        EXPECT_DOUBLE_EQ(m.sh, c.sh);
+    }
+}
+
 TEST_F(LoenBeregnerTest, OwnHolidayAndShPercentagesEachServeTheirOwnAccrual)
 {
     // The settings give 12.5 % holiday pay and 3.5 % S&H; each employee percentage that is

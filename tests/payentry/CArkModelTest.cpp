@@ -9,6 +9,7 @@
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/PeriodeTestSupport.h"
 #include "payments/CPensionRegler.h"
+#include "payslips/CLoensedelKoersel.h"
 
 #include "common/TabelLaesefejl.h"
 #include "platform/Clock.h"
@@ -636,6 +637,61 @@ TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
 
     // Closing again asks nothing.
     EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
+}
+
+TEST_F(ArkModelTest, NoOnClosingLeavesARowHandedOutOnlyWhereItsPayslipShowsIt)
+{
+    // The payslip printed from the sheet shows the pay the sheet stored; "Nej" takes that
+    // pay back, so the row is no longer handed out and "Afslut lønperiode" warns (it
+    // warns on an unmarked row). A payslip printed before the sheet changed the row shows
+    // the pay taken back, and the row keeps its mark.
+    const struct
+    {
+        const char* hvad;
+        bool foerAendring;
+        bool efterAendring;
+        bool udleveret;
+    } cases[] = {
+        {"printed after the change", false, true, false},
+        {"printed before and after the change", true, true, false},
+        {"printed before the change only", true, false, true},
+        {"never printed", false, false, false},
+    };
+    const std::string cpr = "0101800001";
+    auto udskriv = [&] {
+        CMedarbejderData m;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadLatest(kSeA, cpr, m));
+        ASSERT_TRUE(CLoensedelKoersel::Udlever(&m_db, kSeA, m,
+                                               CLoensedelKoersel::LaesRaekke(&m_db, kSeA, m),
+                                               "ikke markeret"));
+        ASSERT_TRUE(Laes(cpr).bset);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hvad);
+        CMedarbejderData m = Ansat(cpr);
+        m.fast_lon = 14800;
+        m.bset = false;
+        Gem(m);
+        if (c.foerAendring)
+            udskriv();
+        m_model.LoadSheet();
+        Celle(0, 18).windowText = "15.725,00";
+        ASSERT_TRUE(m_model.CommitRow());
+        ASSERT_DOUBLE_EQ(Laes(cpr).fast_lon, 15725);
+        if (c.efterAendring)
+            udskriv();
+
+        m_messages.Expect("Skal ændringerne for", platform::ui::Answer::No);
+        EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
+        EXPECT_TRUE(m_messages.AllShown());
+        const CMedarbejderData efter = Laes(cpr);
+        EXPECT_DOUBLE_EQ(efter.fast_lon, 14800);
+        EXPECT_EQ(efter.bset, c.udleveret);
+
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from Medarbejdere", {});
+    }
 }
 
 TEST_F(ArkModelTest, ANewLineKeepsTheIdTheDatabaseGaveIt)

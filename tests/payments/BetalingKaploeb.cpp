@@ -4,6 +4,7 @@
 
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CSettings.h"
 #include "payments/CBankOverfoersel.h"
 #include "payments/CPensionListe.h"
 #include "payments/CSatsRedigering.h"
@@ -26,6 +27,16 @@ CFirmaData Firma(CLoenDatabase& db)
     CFirmaData firma;
     EXPECT_TRUE(CVirksomhedsdataTabel(&db).ReadBySeNr(kSe, &firma));
     return firma;
+}
+
+/// The rate sets as the register of a workstation holds them, which the dialog edits.
+CSatsRegister Register(CLoenDatabase& db)
+{
+    std::vector<DateretSats> satser;
+    EXPECT_TRUE(CSatserTabel(&db).ReadAll(satser));
+    CSatsRegister reg;
+    reg.Set(satser);
+    return reg;
 }
 
 void FirmaMedBank(CToStationer& to)
@@ -129,12 +140,7 @@ const bool registreret[] = {
         "adds a DA-Barsel rate set while the ATP rates dialog is open",
         [](CToStationer&) {},
         [](CToStationer& to) {
-            // The dialog edits the sets as the register holds them.
-            std::vector<DateretSats> satser;
-            EXPECT_TRUE(CSatserTabel(&to.A()).ReadAll(satser));
-            CSatsRegister reg;
-            reg.Set(satser);
-            auto r = std::make_shared<CSatsRedigering>(reg, true);
+            auto r = std::make_shared<CSatsRedigering>(Register(to.A()), true);
             (*r->Ny(kSatsAtpA))[0] = 123.0;
             return [&to, r] {
                 return GemSatser(&to.A(), to.Indstillinger(), r->Vist(), r->Resultat()) ==
@@ -160,6 +166,46 @@ const bool registreret[] = {
                       "1");
             // The register holds every set as stored, the other workstation's among them.
             EXPECT_EQ(to.Indstillinger().satsRegister.KendtTil(false), 2040);
+        },
+    }),
+    aendringer::Registrer({
+        "payments/CSatserTabel.cpp GemSatser",
+        "adds the ATP rate sets of the same new year first",
+        [](CToStationer&) {},
+        [](CToStationer& to) {
+            // "Ny" in the dialog proposes a set of every ATP class from 1 January 2040.
+            auto r = std::make_shared<CSatsRedigering>(Register(to.A()), true, 2040);
+            (*r->Ny(kSatsAtpA))[0] = 123.0;
+            return [&to, r] {
+                return GemSatser(&to.A(), to.Indstillinger(), r->Vist(), r->Resultat()) ==
+                       SatsGemning::Gemt;
+            };
+        },
+        [](CToStationer& to) {
+            // The other workstation's dialog, stored first: the same schemes and date.
+            CSatsRedigering r(Register(to.B()), true, 2040);
+            (*r.Ny(kSatsAtpA))[0] = 456.0;
+            CSettings indstillinger;
+            EXPECT_EQ(GemSatser(&to.B(), indstillinger, r.Vist(), r.Resultat()),
+                      SatsGemning::Gemt);
+        },
+        [](CToStationer& to, bool gjort) {
+            // Refused and told, not stored beside the other's: one set a scheme and date.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden "
+                                                                "arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Satser where ordning = 0 "
+                                                 "and kendt_til = 2040"),
+                      "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select sats0 from Satser where ordning = 0 "
+                                                 "and kendt_til = 2040"),
+                      "456");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Satser where kendt_til "
+                                                 "= 2040"),
+                      "4");
+            // The register holds the sets as stored.
+            EXPECT_EQ(to.Indstillinger().satsRegister.KendtTil(true), 2040);
         },
     }),
 };

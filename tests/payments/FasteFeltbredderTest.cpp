@@ -517,7 +517,7 @@ TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
              CIndberetningFil fil(&m_db, &m_settings);
              fil.Medarbejder() = Raekke("Anna Hansen", "", 0);
              std::string out;
-             EXPECT_FALSE(fil.WriteRecord6005Plus(out, 200, 1000000.0));
+             EXPECT_FALSE(fil.WriteRecord6005(out, 200, 1000000.0));
              EXPECT_EQ(out, "");
              return fil.GetFejl().empty() ? std::string() : fil.GetFejl().front();
          },
@@ -543,6 +543,159 @@ TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
         const std::string fejl = s.afvis();
         EXPECT_NE(fejl.find("Anna Hansen"), std::string::npos) << fejl;
         EXPECT_NE(fejl.find(s.beloeb), std::string::npos) << fejl;
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+
+TEST_F(FasteFeltbredderTest, ANegativeAmountKeepsItsSignOrIsNeverWritten)
+{
+    // Each writer of a fixed-width file is given a negative amount. Where its field has a
+    // sign the amount is written with '-'; a file that holds no negative amount refuses it
+    // or leaves the payment out. A negative amount is never written as a positive one.
+    namespace bf = bankfiler;
+    Tekster("Anna Hansen");
+    enum class Udfald
+    {
+        Minus,
+        Afvist,
+        Udeladt
+    };
+    const auto indkomst = [&](const std::function<void(CIndberetningFil&, std::string&)>& skriv) {
+        CIndberetningFil fil(&m_db, &m_settings);
+        fil.Medarbejder() = Raekke("Anna Hansen", "", 0);
+        std::string out;
+        skriv(fil, out);
+        EXPECT_TRUE(fil.GetFejl().empty());
+        return std::optional(out);
+    };
+    // The file a writer makes from the stored rows once the statement has changed them.
+    const auto efter = [&](const char* sql, const std::function<fs::path()>& skriv) {
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Execute(sql);
+        }
+        return std::optional(platform::file::ReadAll(skriv()).value_or(""));
+    };
+    const auto nets = [&](bool NetsValg::*pass, const std::string& selskab, int format) {
+        CMedarbejderData r = Raekke("Anna Hansen", selskab, format);
+        r.udbetaling = -100.25;
+        r.amp = r.pens = r.kapitalpension = -250.75;
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        firma.regnr = "1234";
+        firma.konto = "0001234567";
+        NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {kSeA}};
+        valg.*pass = true;
+        const NetsLeverance ud = BygNetsLeverance({r}, {{kSeA, firma}}, valg);
+        return ud.fejl.empty() ? std::optional(ud.fil) : std::nullopt;
+    };
+    const auto bank = [&](bf::Format format) -> std::optional<std::string> {
+        const std::vector<CBankLinje> linjer = {{CBankLinje::Slags::Loen, "Anna Hansen", kCpr,
+                                                 "7", "98765", CDateTime(2025, 4, 4),
+                                                 CDateTime(2025, 4, 7), -250.75}};
+        std::string afvist;
+        const fs::path file = m_folder.File("bank.txt");
+        if (!SkrivBankFil(format, linjer, {"1234", "0001234567", false, CDateTime(2025, 4, 1)},
+                          file, &afvist))
+            return std::nullopt;
+        return platform::file::ReadAll(file).value_or("");
+    };
+    const auto pensionsfil = [&](pension::Format format, int kode) {
+        CMedarbejderData m = Raekke("Anna Hansen", "HTS Skandia", kode);
+        m.amp = m.pens = m.kapitalpension = -250.75;
+        pension::FastBreddeFiler filer;
+        std::string fejl;
+        return pension::FastBreddeFil(format, {{&m, {}}}, kSeA, "x", "x",
+                                      CDateTime(2025, 4, 1), filer, fejl)
+                   ? std::optional(filer.fil)
+                   : std::nullopt;
+    };
+    const struct
+    {
+        const char* fil;
+        std::function<std::optional<std::string>()> skriv;
+        /// The amount's field as the file holds it with its sign; for a payment left out,
+        /// its digits.
+        const char* felt;
+        Udfald udfald;
+    } skrivere[] = {
+        // Kroner with six decimals: -1.234,50.
+        {"eIndkomst 6001",
+         [&] { return indkomst([](auto& f, auto& out) { f.WriteRecord6001(out, 13, -1234.5); }); },
+         "0000001234500000-", Udfald::Minus},
+        // Own pay hours typed as -37.
+        {"eIndkomst 6005",
+         [&] { return indkomst([](auto& f, auto& out) { f.WriteRecord6005(out, 200, -37); }); },
+         "00003700-", Udfald::Minus},
+        {"eIndkomst 6102 amount",
+         [&] {
+             return indkomst(
+                 [](auto& f, auto& out) { f.WriteRecord6102(out, 2019, -1875.5, 12.5); });
+         },
+         "0000001875500000-", Udfald::Minus},
+        {"eIndkomst 6202 days",
+         [&] {
+             return indkomst([](auto& f, auto& out) { f.WriteRecord6202(out, 2021, 100, -2.08); });
+         },
+         "0208-", Udfald::Minus},
+        // The A tax to date in whole kroner.
+        {"TastSelv",
+         [&] {
+             return efter("update Medarbejdere set a_skat = -2513 where nyeste = -1",
+                          [&] { return TastSelv("Anna Hansen"); });
+         },
+         "0002513-", Udfald::Minus},
+        // A statistics amount in hundredths.
+        {"Statistik",
+         [&] {
+             return efter("update Statrec set korr = -2513.25",
+                          [&] { return Statistik("Anna Hansen"); });
+         },
+         "0000251325-", Udfald::Minus},
+        // The quarter's ATP in øre: -98,75 a month, -296,25 as the file counts it.
+        {"DA-Barsel",
+         [&] {
+             return efter("update Medarbejdere set atp = -98.75 where nyeste = 0",
+                          [&] { return DaBarsel("Anna Hansen"); });
+         },
+         "-00029625", Udfald::Minus},
+        // A payment is never negative: left out of the delivery, or the file refused.
+        {"Nets løn og pension", [&] { return nets(&NetsValg::medPension, "Bank", 0); }, "10025",
+         Udfald::Udeladt},
+        {"Nets PenSam", [&] { return nets(&NetsValg::penSam, "PenSam", 0); }, "25075",
+         Udfald::Udeladt},
+        {"Nets PKA", [&] { return nets(&NetsValg::pka, "PKA", 0); }, "25075", Udfald::Udeladt},
+        {"Nets PensionDanmark", [&] { return nets(&NetsValg::pensionDanmark, "PD", 1); },
+         "25075", Udfald::Udeladt},
+        {"ErhvervsGiro", [&] { return bank(bf::Format::ErhvervsGiro); }, "25075",
+         Udfald::Afvist},
+        {"Bankdata", [&] { return bank(bf::Format::Bankdata); }, "25075", Udfald::Afvist},
+        // Kroner with a decimal point, as printf writes them, the sign in front.
+        {"SDC", [&] { return bank(bf::Format::Sdc); }, "        -250.75", Udfald::Minus},
+        {"HTS", [&] { return pensionsfil(pension::Format::Hts, 0); }, "25075", Udfald::Afvist},
+        {"Industriens Pension",
+         [&] { return pensionsfil(pension::Format::IndustriensPension, 3); }, "25075",
+         Udfald::Afvist},
+    };
+    for (const auto& s : skrivere)
+    {
+        SCOPED_TRACE(s.fil);
+        const std::optional<std::string> bytes = s.skriv();
+        switch (s.udfald)
+        {
+        case Udfald::Minus:
+            ASSERT_TRUE(bytes.has_value());
+            EXPECT_NE(bytes->find(s.felt), std::string::npos) << *bytes;
+            break;
+        case Udfald::Afvist:
+            EXPECT_FALSE(bytes.has_value()) << *bytes;
+            break;
+        case Udfald::Udeladt:
+            ASSERT_TRUE(bytes.has_value());
+            EXPECT_EQ(bytes->find(s.felt), std::string::npos) << *bytes;
+            break;
+        }
     }
     EXPECT_TRUE(m_messages.AllShown());
 }

@@ -181,6 +181,33 @@ const bool registreret[] = {
                       "0");
         },
     }),
+    aendringer::Registrer({
+        "payslips/CLoensedelKoersel.cpp CLoensedelKoersel::MaerkUdleveret",
+        "stores the mail address on the undated current row between periods",
+        [](CToStationer& to) {
+            // January closed and the next period not started: the current row has no dates,
+            // and the payslip printed is January's.
+            UdskrevetJanuar(to);
+            aendringer::Koer(to.A(), "update Medarbejdere set nyeste = 0 where cpr_nr = ?",
+                             {kCpr});
+            aendringer::Koer(to.A(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                                     "feriekort, navn, bset, startdato, slutdato) values "
+                                     "(?, ?, -1, 0, 0, ?, 0, ?, ?)",
+                             {kCpr, kSe, "Søren", platform::CDateTime(),
+                              platform::CDateTime()});
+        },
+        MaerkJanuar,
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(),
+                             "update Medarbejdere set mailadr = 'a@b.dk' where nyeste = -1");
+        },
+        [](CToStationer& to, bool gjort) {
+            // January is marked, not the current row (first by its end date).
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(Markeret(to), "-1:0 0:-1");
+            EXPECT_EQ(Kolonne(to, "mailadr"), "a@b.dk");
+        },
+    }),
 };
 
 } // namespace

@@ -65,15 +65,24 @@ TEST(Tekstfelt, AnAmountFillsItsFieldOrIsRefusedNeverCut)
         {1000000000.0, 9, {}, std::nullopt},
         {-12345678.0, 9, {}, "-12345678"},
         {-123456789.0, 9, {}, std::nullopt},
-        {-123456789.0, 9, {.fortegn = false}, "123456789"},
+        // Without a sign position a negative amount is refused, never written as positive;
+        // with one after the digits the sign is always written, inside the width.
+        {-123456789.0, 9, {.fortegn = text::Fortegn::Ingen}, std::nullopt},
+        {123456789.0, 9, {.fortegn = text::Fortegn::Ingen}, "123456789"},
+        {-0.001, 4, {.decimaler = 2, .fortegn = text::Fortegn::Ingen}, "0000"},
+        {-37.0, 9, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "00003700-"},
+        {37.0, 9, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "00003700+"},
+        {-0.001, 5, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "0000+"},
+        {-99.99, 5, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "9999-"},
+        {100.0, 5, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, std::nullopt},
         // Rounded as printf rounds the binary value (12.345 is a little above, 0.125 exact);
         // a negative amount that rounds to 0 has no sign.
         {12.345, 6, {.decimaler = 2}, "001235"},
         {0.125, 5, {.decimaler = 2}, "00012"},
         {-0.001, 4, {.decimaler = 2}, "0000"},
         {37.5, 12, {.decimaler = 2}, "000000003750"},
-        {9999999999.99, 16, {.decimaler = 6, .fortegn = false}, "9999999999990000"},
-        {10000000000.0, 16, {.decimaler = 6, .fortegn = false}, std::nullopt},
+        {9999999999.99, 16, {.decimaler = 6, .fortegn = text::Fortegn::Ingen}, "9999999999990000"},
+        {10000000000.0, 16, {.decimaler = 6, .fortegn = text::Fortegn::Ingen}, std::nullopt},
         {std::numeric_limits<double>::infinity(), 20, {}, std::nullopt},
         {std::nan(""), 20, {}, std::nullopt},
     };

@@ -101,9 +101,9 @@ TEST_F(RecordsTest, EachWriterGivesItsLineAtItsLength)
         {[&] { return m_fil.WriteRecord6003(m_out, 11, true); }, "00000146003" "0011" "X"},
         {[&] { return m_fil.WriteRecord6004(m_out, 45, "A"); },
          "00000156004" "0045" "A" + std::string(57, ' ')},
-        {[&] { return m_fil.WriteRecord6005Plus(m_out, 200, 160.33); },
+        {[&] { return m_fil.WriteRecord6005(m_out, 200, 160.33); },
          "00000166005" "0200" "00016033" "+"},
-        {[&] { return m_fil.WriteRecord6005Minus(m_out, 211, 2.5); },
+        {[&] { return m_fil.WriteRecord6005(m_out, 211, -2.5); },
          "00000176005" "0211" "00000250" "-"},
         {[&] { return m_fil.WriteRecord6102(m_out, 9999, 1500.25, -2.08); },
          "00000186102" "0000001500250000" "+" "0208" "-" "9999" "00000000"},
@@ -236,8 +236,8 @@ TEST_F(RecordsTest, ValuesThatDoNotFitAreRefused)
 
 TEST_F(RecordsTest, NumberFields)
 {
-    EXPECT_EQ(CIndberetningFil::FormatTalfelt(-1234.5, 16, 6), "0000001234500000");
-    EXPECT_EQ(CIndberetningFil::FormatTalfelt(9999999999.99, 16, 6), "9999999999990000");
+    EXPECT_EQ(CIndberetningFil::FormatTalfelt(-1234.5, 16, 6), "0000001234500000-");
+    EXPECT_EQ(CIndberetningFil::FormatTalfelt(9999999999.99, 16, 6), "9999999999990000+");
     EXPECT_EQ(CIndberetningFil::FormatTalfelt(10000000000.0, 16, 6), std::nullopt);
     EXPECT_EQ(CIndberetningFil::FormatRegNr("12 3"), "0123");
     EXPECT_EQ(CIndberetningFil::FormatKontoNr("12345678901"), std::nullopt);
@@ -266,13 +266,17 @@ TEST_F(RecordsTest, NumberFieldsHoldTheDigitsPrintfWrites)
             const std::size_t extra = digits.size() > static_cast<std::size_t>(n)
                                           ? digits.size() - static_cast<std::size_t>(n)
                                           : 0;
+            // The sign after the digits: '-' for a value printf writes as negative and
+            // not as zero.
+            const bool minus =
+                buffer[0] == '-' && digits.find_first_not_of('0') != std::string::npos;
             if (digits.find_first_not_of('0') < extra)
                 EXPECT_EQ(CIndberetningFil::FormatTalfelt(v, n, d), std::nullopt);
             else
                 EXPECT_EQ(CIndberetningFil::FormatTalfelt(v, n, d),
                           std::string(static_cast<std::size_t>(n) - (digits.size() - extra),
                                       '0') +
-                              digits.substr(extra));
+                              digits.substr(extra) + (minus ? '-' : '+'));
         }
     for (const int v : {0, 7, 42, 9999999, 12345678, -3, -123456, INT_MIN, INT_MAX})
         for (const int n : {1, 4, 7})

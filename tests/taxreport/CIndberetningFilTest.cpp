@@ -506,6 +506,45 @@ TEST_F(IndberetningFilTest, TheWithdrawalOfALeaversFrozenHolidayPayIsAMinusAmoun
     EXPECT_DOUBLE_EQ(beloeb.at("0202802222/0000/210"), -2654.25);
 }
 
+TEST_F(IndberetningFilTest, PayHoursAreWrittenWithTheirSignAndOnlyZeroIsTold)
+{
+    // Own pay hours typed as -37 (a correction) go into field 200 as minus hours; the
+    // message about pay hours of 0 names the employee with 0 hours alone.
+    const struct
+    {
+        const char* cpr;
+        const char* navn;
+        double timer;
+        const char* felt200;
+    } ansatte[] = {
+        {"0101801111", "Anna", -37, "6005" "0200" "00003700" "-"},
+        {"0202802222", "Bo", 0, "6005" "0200" "00000000" "+"},
+        {"0303803333", "Carl", 37.5, "6005" "0200" "00003750" "+"},
+    };
+    for (const auto& a : ansatte)
+    {
+        CMedarbejderData m =
+            Row(kSeA, a.cpr, a.navn, CDateTime(2026, 11, 1), CDateTime(2026, 11, 30));
+        m.a_indkomst = 1000;
+        m.lontimer = a.timer;
+        Save(m);
+    }
+    const int id = MakeReport();
+    CIndberetningFil fil(&m_db, &m_settings);
+    const auto path = m_folder.File("eIndkomst.txt");
+    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr,
+                                CDateTime(2026, 12, 14, 10, 11, 12)));
+    const std::string file = Read(path);
+    for (const auto& a : ansatte)
+    {
+        SCOPED_TRACE(a.navn);
+        EXPECT_NE(file.find(a.felt200), std::string::npos);
+    }
+    EXPECT_NE(fil.GetNulLoentimerTekst().find("Bo"), std::string::npos);
+    EXPECT_EQ(fil.GetNulLoentimerTekst().find("Anna"), std::string::npos);
+    EXPECT_EQ(fil.GetNulLoentimerTekst().find("Carl"), std::string::npos);
+}
+
 TEST_F(IndberetningFilTest, ReversalFileRefersToTheSectionsItTakesBack)
 {
     CMedarbejderData a = Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1),

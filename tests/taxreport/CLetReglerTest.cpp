@@ -250,6 +250,18 @@ TEST_F(LetReglerTest, AReportAndItsCompaniesAreStoredTogetherOrNotAtAll)
     EXPECT_EQ(r->GemRapport(), lagring::Udfald::Gemt);
     EXPECT_EQ(Open()->GetVist().start, CDateTime(2026, 3, 15));
     EXPECT_EQ(testsupport::CountRows(m_db, "LetloenSEdata"), 2);
+
+    // "Ny" with both companies: the new report's companies cannot be added. That failure is
+    // told, not a general one, and neither the report nor its companies are added.
+    const long rapporter = testsupport::CountRows(m_db, "Letloendata");
+    testsupport::FailOn(m_db, "LetloenSEdata", "INSERT");
+    m_messages.Expect("Den nye indberetnings virksomheder kunne ikke gemmes i registret "
+                      "(tabellen LetloenSEdata). Intet er gemt.");
+    EXPECT_FALSE(r->NyRapport());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 2u);
+    EXPECT_EQ(testsupport::CountRows(m_db, "Letloendata"), rapporter);
+    EXPECT_EQ(testsupport::CountRows(m_db, "LetloenSEdata"), 2);
 }
 
 TEST_F(LetReglerTest, TwoWorkstationsKeepEachOthersChangesOfTheReportAndItsCompanies)
