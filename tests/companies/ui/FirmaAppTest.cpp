@@ -203,6 +203,50 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     EXPECT_EQ(CFirmaListe(m_app.GetDatabase()).Hent(1).size(), 2u);
 }
 
+TEST_F(FirmaAppTest, AnAddressStoredHereLetsTheListArchiveOrDeleteTheCompanyAtOnce)
+{
+    for (const bool slet : {false, true})
+    {
+        SCOPED_TRACE(slet ? "Slet" : "Flyt til arkiv");
+        ASSERT_TRUE(CFirmaListe(m_app.GetDatabase()).NytFirma());
+        m_app.OpenView(1);
+        Pump();
+        CVirView* list = CompanyList();
+        ASSERT_NE(list, nullptr);
+        list->FillList();
+        list->GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        list->OnSelectionChanged();
+        // "&Firma...": a new address and town, OK.
+        wxTEST_DIALOG(Command(ID_FIRMA),
+                      wxExpectModal<CFirmaOplysningerDlg>([](CFirmaOplysningerDlg& d) {
+                          for (const auto& [id, tekst] :
+                               {std::pair{int(CFirmaOplysningerDlg::ID_ADRESSE1), "Havnegade 2"},
+                                std::pair{int(CFirmaOplysningerDlg::ID_BY), "Andetsted"}})
+                          {
+                              auto* felt = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
+                              ASSERT_NE(felt, nullptr);
+                              felt->SetValue(wxString::FromUTF8(tekst));
+                          }
+                      }));
+        Pump();
+        // The list's command on the company goes through at once: nothing else is said.
+        if (slet)
+        {
+            m_messages.Expect("Slet virksomheden: 00000000", platform::ui::Answer::Yes);
+            m_messages.Expect("er slettet!");
+            list->OnSlet();
+        }
+        else
+        {
+            m_messages.Expect("til arkiv?", platform::ui::Answer::Yes);
+            list->OnFlytTilArkiv();
+        }
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_TRUE(CFirmaListe(m_app.GetDatabase()).Hent(1).empty());
+    }
+}
+
 TEST_F(FirmaAppTest, NewOpensTheCompanyDialogAndTheListShowsWhatWasTyped)
 {
     m_app.OpenView(1);
