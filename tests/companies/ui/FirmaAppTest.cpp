@@ -11,6 +11,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CVirView.h"
 #include "companies/ui/FirmaDlgExpect.h"
+#include "platform/db/Aendring.h"
 
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -208,7 +209,13 @@ TEST_F(FirmaAppTest, AnAddressStoredHereLetsTheListArchiveOrDeleteTheCompanyAtOn
     for (const bool slet : {false, true})
     {
         SCOPED_TRACE(slet ? "Slet" : "Flyt til arkiv");
-        ASSERT_TRUE(CFirmaListe(m_app.GetDatabase()).NytFirma());
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            CFirmaData firma;
+            firma.se_nr = slet ? "12345674" : "33088566";
+            firma.navn = "Smeden";
+            ASSERT_EQ(CVirksomhedsdataTabel(m_app.GetDatabase()).Write(firma, true), 1);
+        }
         m_app.OpenView(1);
         Pump();
         CVirView* list = CompanyList();
@@ -232,7 +239,7 @@ TEST_F(FirmaAppTest, AnAddressStoredHereLetsTheListArchiveOrDeleteTheCompanyAtOn
         // The list's command on the company goes through at once: nothing else is said.
         if (slet)
         {
-            m_messages.Expect("Slet virksomheden: 00000000", platform::ui::Answer::Yes);
+            m_messages.Expect("Slet virksomheden: 12345674", platform::ui::Answer::Yes);
             m_messages.Expect("er slettet!");
             list->OnSlet();
         }

@@ -1325,6 +1325,11 @@ TEST_F(DataViewTest, RemovingThePeriodShownLeavesWhatAnotherWorkstationDidMeanwh
 
 TEST_F(DataViewTest, APayslipMarkedHereLetsThePayViewRemoveThePeriodAtOnce)
 {
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "update Medarbejdere set bset = 0 where cpr_nr = '0101800001'");
+    }
     CDataView* view = OpenPayViewOnAnna();
     ASSERT_NE(view, nullptr);
     // The employee list's "Udskriv nye lønafregninger" for Anna marks her payslip handed out
