@@ -100,6 +100,20 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
     }
     viste.aktuel = {current.startdato, current.slutdato, current.dispdato};
     viste.forrigeSlut = forrigeSlut.value_or(CDateTime(0.0));
+    if (fundet && vist != nullptr)
+    {
+        // In the same snapshot as the rows above.
+        try
+        {
+            viste.periodensRaekker =
+                visteperioder::LaesPeriodensRaekker(*m_database, seNr, cprNr, viste.aktuel);
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            VisLaesefejl(cprNr, koersel);
+            return std::nullopt;
+        }
+    }
     if (vist != nullptr)
         *vist = std::move(viste);
     if (!fundet)

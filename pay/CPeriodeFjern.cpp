@@ -94,19 +94,14 @@ bool SletPeriodensRaekker(CSkriv& skriv, const std::string& seNr, const std::str
                           const CDateTime& linjeSlut, const CDateTime& slut,
                           const CDateTime& start)
 {
-    if (!skriv.Run(CTillaegFradragTabel::kTableName,
-                   "delete from %s where se_nr = ? and cpr_nr = ? and slutdato = ?",
-                   {seNr, cprNr, linjeSlut})
-        || !skriv.Run(kTael, "delete from %s where se_nr = ? and cpr_nr = ? and slut = ?",
-                      {seNr, cprNr, slut})
-        || !skriv.Run(kTaeladm, "delete from %s where se_nr = ? and cpr_nr = ? and ophoer = ?",
-                      {seNr, cprNr, slut})
-        || !skriv.Run(kStatistik, "delete from %s where se_nr = ? and cpr_nr = ? and dato = ?",
-                      {seNr, cprNr, start})
-        || !skriv.Run(kFerienedskriv,
-                      "update %s set slutdato = 0, tfid = 0 where slutdato = ? and cpr_nr = ? "
-                      "and se_nr = ?",
-                      {slut, cprNr, seNr}))
+    for (const visteperioder::PeriodensTabel& t :
+         visteperioder::PeriodensRaekker(seNr, cprNr, linjeSlut, slut, start))
+        if (!skriv.Run(t.tabel, ("delete from %s where " + t.betingelse).c_str(), t.params))
+            return false;
+    if (!skriv.Run(kFerienedskriv,
+                   "update %s set slutdato = 0, tfid = 0 where slutdato = ? and cpr_nr = ? "
+                   "and se_nr = ?",
+                   {slut, cprNr, seNr}))
         return false;
     return SletSaldo(skriv, seNr, cprNr, slut);
 }
@@ -151,6 +146,10 @@ CPeriodeFjern::Udfald Kontroller(CLoenDatabase* database, CMedarbejdereTabel& me
     if (!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut)
         || visteperioder::Tjek(*database, seNr, cprNr, vist) != platform::db::Syn::Som)
         return Udfald::AndenPeriode;
+    // What goes with the period goes as it was shown, never with a line added meanwhile.
+    if (visteperioder::TjekPeriodensRaekker(*database, seNr, cprNr, vist)
+        != platform::db::Syn::Som)
+        return Udfald::RaekkerAendret;
     return Udfald::Fjernet;
 }
 
@@ -218,6 +217,13 @@ CPeriodeFjern::Udfald Fjern(CLoenDatabase* database, const std::string& seNr,
         platform::ui::Warning(platform::text::Format(
             "Lønperioderne for %s er ændret fra en anden arbejdsstation, siden de blev vist "
             "her. Intet er fjernet.\n\nDe aktuelle data vises nu.",
+            hvem.c_str()));
+        break;
+    case Udfald::RaekkerAendret:
+        platform::ui::Warning(platform::text::Format(
+            "Lønperiodens tillæg, fradrag eller tællere for %s er ændret fra en anden "
+            "arbejdsstation, siden de blev vist her. Intet er fjernet.\n\nDe aktuelle data "
+            "vises nu.",
             hvem.c_str()));
         break;
     case Udfald::Borte:

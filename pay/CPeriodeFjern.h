@@ -22,6 +22,10 @@ public:
         /// Another copy of the program changed the employee's periods since they were shown
         /// (closed, started, removed or re-dated one): nothing changed; told.
         AndenPeriode,
+        /// Another copy added, changed or removed a row that goes with the period (a line,
+        /// a counter value, statistics, the extra row) since it was shown: nothing changed;
+        /// told.
+        RaekkerAendret,
         /// The employee has no current row (deleted by another copy): nothing changed; told.
         Borte,
         /// Nothing changed; told with the cause, a failed read included.

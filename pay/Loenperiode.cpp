@@ -1,7 +1,9 @@
 #include "pay/Loenperiode.h"
 
 #include "data/CLoenDatabase.h"
+#include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
 
 #include "platform/db/CDaoDatabase.h"
 
@@ -19,7 +21,74 @@ std::optional<VistRaekke> Foerste(std::vector<VistRaekke> raekker)
         return std::nullopt;
     return std::move(raekker.front());
 }
+
+// The tables PeriodensRaekker names and the current extra row, whose values a removal drops.
+std::vector<PeriodensTabel> Viste(const std::string& seNr, const std::string& cprNr,
+                                  const Loenperiode& periode)
+{
+    std::vector<PeriodensTabel> tabeller =
+        PeriodensRaekker(seNr, cprNr, LinjeSlut(periode), periode.slut, periode.start);
+    tabeller.push_back({CMedarbejdereExtraTabel::kTableName,
+                        "se_nr = ? and cpr_nr = ? and nyeste = -1", {seNr, cprNr}});
+    return tabeller;
+}
 } // namespace
+
+std::vector<PeriodensTabel> PeriodensRaekker(const std::string& seNr, const std::string& cprNr,
+                                             const platform::CDateTime& linjeSlut,
+                                             const platform::CDateTime& slut,
+                                             const platform::CDateTime& start)
+{
+    return {{CTillaegFradragTabel::kTableName, "se_nr = ? and cpr_nr = ? and slutdato = ?",
+             {seNr, cprNr, linjeSlut}},
+            {"Tael", "se_nr = ? and cpr_nr = ? and slut = ?", {seNr, cprNr, slut}},
+            {"Taeladm", "se_nr = ? and cpr_nr = ? and ophoer = ?", {seNr, cprNr, slut}},
+            {"Statistik", "se_nr = ? and cpr_nr = ? and dato = ?", {seNr, cprNr, start}}};
+}
+
+platform::CDateTime LinjeSlut(const Loenperiode& periode)
+{
+    return periode.start.GetOleDate() == 0 ? CTillaegFradragTabel::OpenPeriodDate()
+                                           : periode.slut;
+}
+
+std::vector<VistRaekke> LaesPeriodensRaekker(CLoenDatabase& database, const std::string& seNr,
+                                             const std::string& cprNr,
+                                             const Loenperiode& periode)
+{
+    platform::db::CDaoDatabase& db = database.GetDatabase();
+    std::vector<VistRaekke> raekker;
+    for (const PeriodensTabel& t : Viste(seNr, cprNr, periode))
+    {
+        if (!db.TableExists(t.tabel))
+            continue;
+        for (VistRaekke& r : platform::db::LaesViste(db, t.tabel, t.betingelse, t.params))
+            raekker.push_back(std::move(r));
+    }
+    return raekker;
+}
+
+Syn TjekPeriodensRaekker(CLoenDatabase& database, const std::string& seNr,
+                         const std::string& cprNr, const VistePerioder& vist)
+{
+    platform::db::CDaoDatabase& db = database.GetDatabase();
+    for (const PeriodensTabel& t : Viste(seNr, cprNr, vist.aktuel))
+    {
+        std::vector<VistRaekke> viste;
+        for (const VistRaekke& r : vist.periodensRaekker)
+            if (r.tabel == t.tabel)
+                viste.push_back(r);
+        if (!db.TableExists(t.tabel))
+        {
+            if (!viste.empty())
+                return Syn::Aendret;
+            continue;
+        }
+        if (platform::db::TjekAlle(db, t.tabel, t.betingelse, t.params, viste) != Syn::Som)
+            return Syn::Aendret;
+    }
+    return Syn::Som;
+}
 
 void LaesRaekker(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
                  std::optional<VistRaekke>& aktuel, std::optional<VistRaekke>& forrige)
@@ -46,12 +115,18 @@ Syn Tjek(CLoenDatabase& database, const std::string& seNr, const std::string& cp
     const Syn syn = platform::db::Tjek(database.GetDatabase(), viste);
     if (syn != Syn::Som)
         return syn;
-    // A row started or closed since stands where a row shown stood.
+    // A row started or closed since stands where a row shown stood: another row id. The
+    // fields were compared above.
     std::optional<VistRaekke> aktuel;
     std::optional<VistRaekke> forrige;
     LaesRaekker(database, seNr, cprNr, aktuel, forrige);
-    return aktuel == vist.aktuelRaekke && forrige == vist.forrigeRaekke ? Syn::Som
-                                                                        : Syn::Aendret;
+    const auto samme = [](const std::optional<VistRaekke>& nu,
+                          const std::optional<VistRaekke>& set) {
+        return nu.has_value() == set.has_value() && (!nu || nu->id == set->id);
+    };
+    return samme(aktuel, vist.aktuelRaekke) && samme(forrige, vist.forrigeRaekke)
+               ? Syn::Som
+               : Syn::Aendret;
 }
 
 void Opdater(VistePerioder& vist, const std::optional<VistRaekke>& aktuel)

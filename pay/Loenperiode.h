@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CLoenDatabase;
 
@@ -35,13 +36,15 @@ struct Loenperiode
 
 /// An employee's newest periods as a screen read them, for a command on them: the current
 /// row's dates (all 0 between periods) and the end date of the newest closed period (0 when
-/// there is none), and both rows by identity as the screen read or stored them.
+/// there is none), both rows by identity as the screen read or stored them, and the rows
+/// that go with the current period (its lines and the rest, see PeriodensRaekker).
 struct VistePerioder
 {
     Loenperiode aktuel;
     platform::CDateTime forrigeSlut{0.0};
     std::optional<platform::db::VistRaekke> aktuelRaekke;
     std::optional<platform::db::VistRaekke> forrigeRaekke;
+    std::vector<platform::db::VistRaekke> periodensRaekker;
 };
 
 namespace visteperioder
@@ -57,6 +60,34 @@ void LaesRaekker(CLoenDatabase& database, const std::string& seNr, const std::st
 /// period started or closed). Periods shown without their rows are never taken as the same.
 platform::db::Syn Tjek(CLoenDatabase& database, const std::string& seNr,
                        const std::string& cprNr, const VistePerioder& vist);
+/// The rows of one table that go with an employee's period beside its pay row: the
+/// condition that selects them and its values.
+struct PeriodensTabel
+{
+    std::string tabel;
+    std::string betingelse;
+    platform::db::Params params;
+};
+/// The tables whose rows of the employee go when the period is removed: the lines (under
+/// linjeSlut), counter values and their attachments (under the end date), statistics (under
+/// the start date).
+std::vector<PeriodensTabel> PeriodensRaekker(const std::string& seNr, const std::string& cprNr,
+                                             const platform::CDateTime& linjeSlut,
+                                             const platform::CDateTime& slut,
+                                             const platform::CDateTime& start);
+/// The date a period's lines stand under: its end date, the open period's date for a period
+/// without dates.
+platform::CDateTime LinjeSlut(const Loenperiode& periode);
+/// The rows that go with the period shown (PeriodensRaekker and the current extra row), by
+/// identity. Throws CDaoException when they cannot be read.
+std::vector<platform::db::VistRaekke> LaesPeriodensRaekker(CLoenDatabase& database,
+                                                           const std::string& seNr,
+                                                           const std::string& cprNr,
+                                                           const Loenperiode& periode);
+/// Inside a write transaction: Som when the rows that go with the current period shown are
+/// still those shown (none added, changed or gone but by this workstation), else Aendret.
+platform::db::Syn TjekPeriodensRaekker(CLoenDatabase& database, const std::string& seNr,
+                                       const std::string& cprNr, const VistePerioder& vist);
 /// The current row as the screen has read or stored it since the periods were read: taken
 /// into vist when it is the same row (the same id).
 void Opdater(VistePerioder& vist, const std::optional<platform::db::VistRaekke>& aktuel);

@@ -468,6 +468,7 @@ bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::strin
     const platform::db::CAendring aendringsnavn("CLoensedelKoersel::MaerkUdleveret");
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     bool gjort = false;
+    bool egenAendret = false;
     platform::db::Syn syn = platform::db::Syn::Borte;
     {
         const CStilleSkrivefejl stille;
@@ -477,8 +478,20 @@ bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::strin
             // The very row the payslip was drawn from, as it was then; a closed period keeps
             // its end date, so the row is marked by it once it is known to be that row.
             if (raekke)
-                syn = platform::db::Tjek(database->GetDatabase(), {*raekke});
-            if (syn == platform::db::Syn::Som
+            {
+                const std::vector<platform::db::VistRaekke> nu = platform::db::LaesViste(
+                    database->GetDatabase(), raekke->tabel, "rowid = ?", {raekke->id});
+                if (nu.empty())
+                    syn = platform::db::Syn::Borte;
+                else if (nu.front() == *raekke)
+                    syn = platform::db::Syn::Som;
+                else
+                    syn = platform::db::Tjek(database->GetDatabase(), {*raekke});
+                // A store of this workstation's own since the payslip was drawn is no other
+                // workstation's, yet the payslip no longer shows the row: it is not marked.
+                egenAendret = syn == platform::db::Syn::Som && nu.front() != *raekke;
+            }
+            if (!egenAendret && syn == platform::db::Syn::Som
                 && CMedarbejdereTabel(database).MarkPrintedPeriod(seNr, m.cpr_nr, m.slutdato) >= 0)
             {
                 std::vector<platform::db::VistRaekke> nu;
@@ -496,6 +509,12 @@ bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::strin
             gjort = false;
             syn = platform::db::Syn::Som;
         }
+    }
+    if (egenAendret)
+    {
+        platform::ui::Warning(fejl + "\n\nLønperioden er gemt igen, efter at lønsedlen blev "
+                                     "dannet. Dan lønsedlen igen.");
+        return false;
     }
     if (!gjort && syn != platform::db::Syn::Som)
     {

@@ -870,6 +870,7 @@ void CDataView::VisEfterFjernelse(const std::string& cprNr, CPeriodeFjern::Udfal
             ShowName(cprNr, navn);
         break;
     case CPeriodeFjern::Udfald::AndenPeriode:
+    case CPeriodeFjern::Udfald::RaekkerAendret:
         // Told: the periods as another copy left them are shown.
         break;
     }

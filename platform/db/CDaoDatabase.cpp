@@ -2,6 +2,7 @@
 
 #include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/EgneSkrivninger.h"
 #include "platform/db/IntegrityCheck.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SqliteErrors.h"
@@ -497,6 +498,9 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     // Every statement that writes is told by the engine's authorizer as it is prepared,
     // also one whose rows the update hook does not see.
     sqlite3_set_authorizer(db, &Godkend, nullptr);
+    // The rows this connection writes, so that a screen's rows changed only by this
+    // workstation's own stores are known as the rows it showed.
+    CEgneSkrivninger::Aabn(db);
     RegisterJetExtensions(db);
     try
     {
@@ -603,6 +607,7 @@ void CDaoDatabase::SetPassword(const std::string& oldPassword, const std::string
 void CDaoDatabase::Close()
 {
     m_afterCommit.clear();
+    CEgneSkrivninger::Luk(m_db.get());
     m_cache.reset();
     m_db.reset();
     m_usersFd.Reset();
@@ -765,12 +770,19 @@ void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
     }
     CStatementReset reset(stmt);
     Bind(stmt, params);
+    CEgneSkrivninger* egne = CEgneSkrivninger::Af(m_db.get());
+    const std::size_t egneMaerke = egne ? egne->Maerke() : 0;
     int rc;
     while ((rc = Step(stmt)) == SQLITE_ROW)
     {
     }
     if (rc != SQLITE_DONE)
+    {
+        // The engine undid the failed statement's rows.
+        if (egne)
+            egne->TilbageTil(egneMaerke);
         Throw(rc);
+    }
 }
 
 long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
@@ -889,6 +901,7 @@ CTransaction::CTransaction(CDaoDatabase& db)
         // cache each time and push the statements in use out of it.
         m_savepoint = "sp";
         db.Run("SAVEPOINT " + m_savepoint);
+        EgneSkrivninger(db).Savepoint();
     }
 }
 
@@ -909,6 +922,7 @@ CTransaction::~CTransaction()
         {
             m_db.Run("ROLLBACK TO " + m_savepoint);
             m_db.Run("RELEASE " + m_savepoint);
+            EgneSkrivninger(m_db).SavepointRulletTilbage();
         }
     }
     catch (...)
@@ -924,7 +938,10 @@ void CTransaction::Commit()
     m_done = true;
     // A nested transaction's actions wait for the outermost commit.
     if (!m_savepoint.empty())
+    {
+        EgneSkrivninger(m_db).SavepointSlippet();
         return;
+    }
     m_db.Committed();
 }
 

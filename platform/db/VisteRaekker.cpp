@@ -1,10 +1,13 @@
 #include "platform/db/VisteRaekker.h"
 
 #include "platform/db/CDaoDatabase.h"
+#include "platform/db/EgneSkrivninger.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
+
+#include <map>
 
 namespace platform::db
 {
@@ -15,18 +18,18 @@ std::string Felter(sqlite3_stmt* stmt)
     std::string felter;
     const int n = sqlite3_column_count(stmt);
     for (int i = 1; i < n; ++i)
-    {
-        const int type = sqlite3_column_type(stmt, i);
-        felter += static_cast<char>('0' + type);
-        if (type == SQLITE_NULL)
-            continue;
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-        const int bytes = sqlite3_column_bytes(stmt, i);
-        felter += std::to_string(bytes) + ":";
-        if (data)
-            felter.append(data, static_cast<std::size_t>(bytes));
-    }
+        FoejFelt(felter, sqlite3_column_value(stmt, i));
     return felter;
+}
+
+// The rows this connection itself wrote since they were shown are the rows shown.
+bool SomVist(CDaoDatabase& db, const VistRaekke& vist, const VistRaekke& nu)
+{
+    if (nu.felter == vist.felter)
+        return true;
+    const CEgneSkrivninger::Aftryk efter = EgneSkrivninger(db).Efter(
+        vist.tabel, vist.id, CEgneSkrivninger::AftrykAf(vist.felter));
+    return efter == CEgneSkrivninger::AftrykAf(nu.felter);
 }
 
 } // namespace
@@ -39,6 +42,7 @@ std::vector<VistRaekke> LaesViste(CDaoDatabase& db, const std::string& tabel,
                                     + " ORDER BY rowid");
     CStatementReset nulstil(stmt);
     db.Bind(stmt, params);
+    EgneSkrivninger(db).Foelg(tabel);
     std::vector<VistRaekke> raekker;
     int rc;
     while ((rc = Step(stmt)) == SQLITE_ROW)
@@ -56,10 +60,44 @@ Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste)
         const std::vector<VistRaekke> nu = LaesViste(db, vist.tabel, "rowid = ?", {vist.id});
         if (nu.empty())
             return Syn::Borte;
-        if (nu.front().felter != vist.felter)
+        if (!SomVist(db, vist, nu.front()))
             syn = Syn::Aendret;
     }
     return syn;
+}
+
+Syn TjekAlle(CDaoDatabase& db, const std::string& tabel, const std::string& betingelse,
+             const Params& params, const std::vector<VistRaekke>& viste)
+{
+    CEgneSkrivninger& egne = EgneSkrivninger(db);
+    std::map<long long, const VistRaekke*> ikkeFundet;
+    for (const VistRaekke& vist : viste)
+        ikkeFundet[vist.id] = &vist;
+    for (const VistRaekke& nu : LaesViste(db, tabel, betingelse, params))
+    {
+        const auto vist = ikkeFundet.find(nu.id);
+        if (vist == ikkeFundet.end())
+        {
+            // A row not shown is one this connection made.
+            if (egne.Efter(tabel, nu.id, std::nullopt) != CEgneSkrivninger::AftrykAf(nu.felter))
+                return Syn::Aendret;
+            continue;
+        }
+        if (!SomVist(db, *vist->second, nu))
+            return Syn::Aendret;
+        ikkeFundet.erase(vist);
+    }
+    // A row shown and no longer selected: deleted, or moved out, by this connection.
+    for (const auto& [id, vist] : ikkeFundet)
+    {
+        const std::vector<VistRaekke> nu = LaesViste(db, tabel, "rowid = ?", {id});
+        const CEgneSkrivninger::Aftryk efter =
+            egne.Efter(tabel, id, CEgneSkrivninger::AftrykAf(vist->felter));
+        if (nu.empty() ? efter.has_value()
+                       : !efter || *efter != CEgneSkrivninger::AftrykAf(nu.front().felter))
+            return Syn::Aendret;
+    }
+    return Syn::Som;
 }
 
 } // namespace platform::db

@@ -41,7 +41,16 @@ enum class Syn
     Aendret
 };
 
-/// Reads the shown rows again by id and compares every field.
+/// Reads the shown rows again by id and compares every field. A row that differs only by
+/// what this connection itself committed since (this workstation's own stores) is the row
+/// shown.
 Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste);
+
+/// Inside the caller's write transaction: Som when the rows a condition selects are still
+/// the rows shown (viste, read by LaesViste with the same condition), else Aendret: a row
+/// added, gone or changed by another workstation. This connection's own writes since are
+/// taken as shown.
+Syn TjekAlle(CDaoDatabase& db, const std::string& tabel, const std::string& betingelse,
+             const Params& params, const std::vector<VistRaekke>& viste);
 
 } // namespace platform::db

@@ -137,11 +137,16 @@ TEST_F(CFirmaListeTest, ArchivingHidesOnlyThatCompany)
     AddFirma("11111111", "Bager");
     const FirmaRaekke bager = Vist(liste, "Bager");
     EXPECT_EQ(liste.Arkiver(Vist(liste, "Nyt firma 2")), FirmaUdfald::Gjort);
-    EXPECT_EQ(liste.Arkiver(bager), FirmaUdfald::Gjort);
+    // Another workstation's list archives the same company first.
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    CFirmaListe andenListe(&anden);
+    EXPECT_EQ(andenListe.Arkiver(Vist(andenListe, "Bager")), FirmaUdfald::Gjort);
     EXPECT_EQ(Navne(liste.Hent(1)), (std::vector<std::string>{"Nyt firma 1"}));
     // Archived (or deleted) meanwhile: nothing is archived again, and that is told, once.
     m_messages.Expect("Virksomheden 11 11 11 11 Bager er ændret, efter listen blev læst");
     EXPECT_EQ(liste.Arkiver(bager), FirmaUdfald::IkkeSomVist);
+    anden.CloseAll();
     CVirksomhedsdataTabel t(&m_db);
     EXPECT_EQ(t.CountActive(), 1);
 }

@@ -1,8 +1,11 @@
 // The pay view's commands' races: each acts on the period the view showed, read again under
 // the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
+#include "pay/ToStationerPerioder.h"
 
 #include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragData.h"
+#include "employees/CTillaegFradragTabel.h"
 #include "employees/SkattekortTestSupport.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "pay/CFratraedelsesferie.h"
@@ -22,34 +25,7 @@ using platform::CDateTime;
 namespace
 {
 
-const std::string kSe = "11111111";
-const std::string kCpr = "0101801235";
-const Loenperiode kJan{CDateTime(2026, 1, 1), CDateTime(2026, 1, 31), CDateTime(2026, 1, 31)};
-const Loenperiode kFeb{CDateTime(2026, 2, 1), CDateTime(2026, 2, 28), CDateTime(2026, 2, 28)};
-
-void Januar(CToStationer& to)
-{
-    aendringer::Firma(to, kSe, "Smeden");
-    aendringer::Ansat(to, kSe, kCpr);
-    testsupport::GemSkattekort(&to.A(), kSe, kCpr, kJan.start);
-}
-
-// January closed and February started: the pay view shows two periods.
-void JanuarOgFebruar(CToStationer& to)
-{
-    Januar(to);
-    ASSERT_EQ(CPeriodeKontrol(&to.A(), to.Indstillinger()).ClosePeriod(kCpr, kSe, kJan),
-              CPeriodeKontrol::Lukning::Lukket);
-    ASSERT_TRUE(CNyLoenperiode(&to.A(), to.Indstillinger()).Start(kSe, {kCpr}, kJan, kFeb));
-}
-
-// The periods as the pay view of a workstation lists them.
-VistePerioder Viste(CToStationer& to, CLoenDatabase& db)
-{
-    VistePerioder vist;
-    EXPECT_TRUE(CLoenVisning(&db, to.Indstillinger()).Perioder(kSe, kCpr, &vist));
-    return vist;
-}
+using namespace toperioder;
 
 // The pay view of a workstation with a period read, as the user sees it.
 struct Visning
@@ -134,7 +110,55 @@ void JanuarIgen(CToStationer& to)
     EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
 }
 
+// The other workstation adds a line "Bonus" of 10.000 to the period.
+void Bonus(CToStationer& to, const Loenperiode& periode)
+{
+    CTillaegFradragData linje;
+    linje.cpr_nr = kCpr;
+    linje.se_nr = kSe;
+    linje.kode = 1;
+    linje.text = "Bonus";
+    linje.antal = 1;
+    linje.sats = 10000;
+    linje.total = 10000;
+    linje.startdato = periode.start;
+    linje.slutdato = periode.slut;
+    EXPECT_TRUE(CTillaegFradragTabel(&to.B()).WriteRow(linje, true));
+}
+
+std::string Bonuslinjer(CToStationer& to)
+{
+    return Vaerdi(to, "select count(*) from Tillaeg_fradrag where cpr_nr = ? and text = 'Bonus'");
+}
+
+// Told that the period's lines changed elsewhere, and B's line kept, the periods as they were.
+void LinjenBlev(CToStationer& to, bool gjort, const std::string& perioder)
+{
+    EXPECT_FALSE(gjort);
+    EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+    EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "tillæg, fradrag eller tællere"))
+        << to.Beskeder().Alle();
+    EXPECT_EQ(Bonuslinjer(to), "1");
+    EXPECT_EQ(Perioder(to), perioder);
+}
+
 const bool registreret[] = {
+    aendringer::Registrer({
+        "pay/CPeriodeFjern.cpp Fjern",
+        "\"Fjern ny lønperiode\": adds a line \"Bonus\" of 10.000 to the new period",
+        JanuarOgFebruar,
+        FjernNyeste,
+        [](CToStationer& to) { Bonus(to, kFeb); },
+        [](CToStationer& to, bool gjort) { LinjenBlev(to, gjort, FebruarEfterJanuar()); },
+    }),
+    aendringer::Registrer({
+        "pay/CPeriodeFjern.cpp Fjern",
+        "emptying the only period: adds a line \"Bonus\" of 10.000 to it",
+        Januar,
+        ToemEneste,
+        [](CToStationer& to) { Bonus(to, kJan); },
+        [](CToStationer& to, bool gjort) { LinjenBlev(to, gjort, "-1:" + Dato(kJan.slut)); },
+    }),
     aendringer::Registrer({
         "pay/CLoenVisning.cpp CLoenVisning::Gem",
         "stores other pay for the same period",

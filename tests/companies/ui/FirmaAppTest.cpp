@@ -11,6 +11,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CVirView.h"
 #include "companies/ui/FirmaDlgExpect.h"
+#include "platform/db/Aendring.h"
 
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -201,6 +202,56 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     EXPECT_EQ(list->GetList()->GetItemText(0, 0).utf8_string(), "87 65 43 21");
     EXPECT_EQ(list->GetList()->GetItemText(0, 1).utf8_string(), "Nyt firma 1");
     EXPECT_EQ(CFirmaListe(m_app.GetDatabase()).Hent(1).size(), 2u);
+}
+
+TEST_F(FirmaAppTest, AnAddressStoredHereLetsTheListArchiveOrDeleteTheCompanyAtOnce)
+{
+    for (const bool slet : {false, true})
+    {
+        SCOPED_TRACE(slet ? "Slet" : "Flyt til arkiv");
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            CFirmaData firma;
+            firma.se_nr = slet ? "12345674" : "33088566";
+            firma.navn = "Smeden";
+            ASSERT_EQ(CVirksomhedsdataTabel(m_app.GetDatabase()).Write(firma, true), 1);
+        }
+        m_app.OpenView(1);
+        Pump();
+        CVirView* list = CompanyList();
+        ASSERT_NE(list, nullptr);
+        list->FillList();
+        list->GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        list->OnSelectionChanged();
+        // "&Firma...": a new address and town, OK.
+        wxTEST_DIALOG(Command(ID_FIRMA),
+                      wxExpectModal<CFirmaOplysningerDlg>([](CFirmaOplysningerDlg& d) {
+                          for (const auto& [id, tekst] :
+                               {std::pair{int(CFirmaOplysningerDlg::ID_ADRESSE1), "Havnegade 2"},
+                                std::pair{int(CFirmaOplysningerDlg::ID_BY), "Andetsted"}})
+                          {
+                              auto* felt = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
+                              ASSERT_NE(felt, nullptr);
+                              felt->SetValue(wxString::FromUTF8(tekst));
+                          }
+                      }));
+        Pump();
+        // The list's command on the company goes through at once: nothing else is said.
+        if (slet)
+        {
+            m_messages.Expect("Slet virksomheden: 12345674", platform::ui::Answer::Yes);
+            m_messages.Expect("er slettet!");
+            list->OnSlet();
+        }
+        else
+        {
+            m_messages.Expect("til arkiv?", platform::ui::Answer::Yes);
+            list->OnFlytTilArkiv();
+        }
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_TRUE(CFirmaListe(m_app.GetDatabase()).Hent(1).empty());
+    }
 }
 
 TEST_F(FirmaAppTest, NewOpensTheCompanyDialogAndTheListShowsWhatWasTyped)

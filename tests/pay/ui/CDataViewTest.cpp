@@ -29,6 +29,7 @@
 #include "employees/ui/CSkattekort.h"
 #include "employees/ui/CTFDlg.h"
 #include "employees/ui/CTaellevaerk.h"
+#include "payslips/CLoensedelKoersel.h"
 #include "payslips/CMailLoensedler.h"
 #include "employees/CLoenRegler.h"
 #include "employees/ui/CDataPropertySheet.h"
@@ -1320,6 +1321,32 @@ TEST_F(DataViewTest, RemovingThePeriodShownLeavesWhatAnotherWorkstationDidMeanwh
     EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 1);
     EXPECT_EQ(Stored("0101800001").slutdato, marts.slut);
     EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
+}
+
+TEST_F(DataViewTest, APayslipMarkedHereLetsThePayViewRemoveThePeriodAtOnce)
+{
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "update Medarbejdere set bset = 0 where cpr_nr = '0101800001'");
+    }
+    CDataView* view = OpenPayViewOnAnna();
+    ASSERT_NE(view, nullptr);
+    // The employee list's "Udskriv nye lønafregninger" for Anna marks her payslip handed out
+    // through this workstation's connection and leaves the pay view open.
+    CLoenDatabase* db = m_app.GetDatabase();
+    const CMedarbejderData anna = Stored("0101800001");
+    ASSERT_FALSE(anna.bset);
+    ASSERT_TRUE(CLoensedelKoersel::MaerkUdleveret(
+        db, kSe, anna, CLoensedelKoersel::LaesRaekke(db, kSe, anna), "Ikke markeret."));
+    ASSERT_TRUE(Stored("0101800001").bset);
+    // "Fjern ny lønperiode" removes the only period at the first press: only its question.
+    m_messages.Expect("Der findes kun en lønperiode", Answer::Yes);
+    Click(view->GetButton(CDataView::ID_FJERN));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_EQ(Stored("0101800001").slutdato, CDateTime(0.0));
+    EXPECT_EQ(view->GetRecord().slutdato, CDateTime(0.0));
 }
 
 // The preview frame a "Vis" opened, if any.
