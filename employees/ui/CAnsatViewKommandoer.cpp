@@ -202,11 +202,6 @@ void CAnsatView::OnNewEmployee()
 
 void CAnsatView::OnDelete()
 {
-    // The screens that may hold edits of the chosen employees store them first, so that the
-    // list's look below comes after them; one that stays with its edits ("Annuller") keeps
-    // every employee.
-    if (!CollectSelected().empty() && !CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
-        return;
     // An employee gone or changed elsewhere, before the command or while it asks, is named
     // with the others at the end, and the rest are still asked for.
     std::vector<std::string> borte;
@@ -222,6 +217,9 @@ void CAnsatView::OnDelete()
                         ansat.navn.c_str()),
                  ui::Default::No))
             continue;
+        // A screen that stays with its edits ("Annuller") keeps the employee.
+        if (!CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
+            break;
         // Nothing of the employee is gone when the delete fails; the table layer has said
         // why, and the rest are left.
         const VistUdfald udfald = m_ansatte.SletMedarbejder(ansat.Vist());
@@ -268,9 +266,6 @@ void CAnsatView::OnChangeCpr()
 
 void CAnsatView::OnMoveToTerminated()
 {
-    // As "Slet": the screens store first, then the list is read.
-    if (!CollectSelected().empty() && !CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
-        return;
     std::vector<std::string> borte;
     std::vector<std::string> aendrede;
     if (!ValgteTilbage(borte))
@@ -319,6 +314,8 @@ void CAnsatView::OnMoveToTerminated()
             && !Ask(Format("Overfør %s %s til \"Ophørte medarbejdere\"",
                            ColumnText(row, 0).c_str(), ColumnText(row, 2).c_str())))
             continue;
+        if (!CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
+            break;
         const VistUdfald udfald =
             m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).Vist());
         if (udfald == VistUdfald::Fejlet)
