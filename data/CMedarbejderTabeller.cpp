@@ -174,25 +174,49 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
 {
     const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr");
     // Whole or not at all: an employee is never left split across two numbers.
-    return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr, [&] {
-        if (oldCprNr != newCprNr)
-        {
-            // Looked up again under the write lock: another workstation may have taken the
-            // number since it was found free, and two employees are never merged into one.
-            if (!NummerFrit(seNr, newCprNr))
+    return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr,
+                      [&] { return Flyt(seNr, oldCprNr, newCprNr); });
+}
+
+VistUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const VistAnsat& vist,
+                                             const std::string& newCprNr)
+{
+    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr");
+    // Only the number changes (the current row is read again and corrected): what else
+    // another workstation, or a screen of this one closing first, stored in the row stays.
+    // One moved to the terminated employees meanwhile is gone from the list it was chosen in.
+    bool stoppet = false;
+    const VistUdfald udfald =
+        AendrVistAnsat(m_tabeller.GetDatabase(), seNr, vist, SomVist::SammeAnsat, [&] {
+            stoppet = !platform::db::LaesViste(m_tabeller.GetDatabase()->GetDatabase(),
+                                               vist.raekke.tabel, "rowid = ? and stoppet = -1",
+                                               {vist.raekke.id})
+                           .empty();
+            return !stoppet && Flyt(seNr, vist.cprNr, newCprNr);
+        });
+    return stoppet ? VistUdfald::Borte : udfald;
+}
+
+bool CMedarbejderTabeller::Flyt(const std::string& seNr, const std::string& oldCprNr,
+                                const std::string& newCprNr)
+{
+    if (oldCprNr != newCprNr)
+    {
+        // Looked up again under the write lock: another workstation may have taken the
+        // number since it was found free, and two employees are never merged into one.
+        if (!NummerFrit(seNr, newCprNr))
+            return false;
+        if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))
+            return false;
+        const auto koersler = Koersler(m_tabeller, seNr);
+        if (!koersler)
+            return false;
+        for (long id : *koersler)
+            if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCprIKoersel,
+                                          {newCprNr, oldCprNr, id}))
                 return false;
-            if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))
-                return false;
-            const auto koersler = Koersler(m_tabeller, seNr);
-            if (!koersler)
-                return false;
-            for (long id : *koersler)
-                if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCprIKoersel,
-                            {newCprNr, oldCprNr, id}))
-                    return false;
-        }
-        return CorrectCurrentRow(seNr, newCprNr);
-    });
+    }
+    return CorrectCurrentRow(seNr, newCprNr);
 }
 
 bool CMedarbejderTabeller::NummerFrit(const std::string& seNr, const std::string& cprNr)

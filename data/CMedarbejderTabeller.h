@@ -2,6 +2,7 @@
 
 #include "data/CTabel.h"
 #include "data/TabelRegister.h"
+#include "data/VistAnsat.h"
 
 #include "platform/db/CVariant.h"
 
@@ -86,8 +87,15 @@ public:
     [[nodiscard]] AnsatUdfald ChangeCprNr(const std::string& seNr,
                                           const std::string& oldCprNr,
                                           const std::string& newCprNr);
+    /// The same for the employee as a screen showed him: only while the row shown is still
+    /// his current row under the number shown (Borte or Aendret, nothing told).
+    [[nodiscard]] VistUdfald ChangeCprNr(const std::string& seNr, const VistAnsat& vist,
+                                         const std::string& newCprNr);
 
 private:
+    /// Inside the change: moves the rows to the new number and corrects the current row.
+    [[nodiscard]] bool Flyt(const std::string& seNr, const std::string& oldCprNr,
+                            const std::string& newCprNr);
     /// True when no row of the company has the number; a number in use is told.
     [[nodiscard]] bool NummerFrit(const std::string& seNr, const std::string& cprNr);
     [[nodiscard]] bool CorrectCurrentRow(const std::string& seNr, const std::string& cprNr);

@@ -22,7 +22,7 @@ std::string Combine(const std::string& earlier, const std::string& tekst, bool k
 }
 
 std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
-                                          const std::vector<std::string>& cprNumre,
+                                          const std::vector<VistAnsat>& ansatte,
                                           const std::string& seNr, const std::string& tekst,
                                           bool keep)
 {
@@ -32,25 +32,41 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
         return skipped;
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     CMedarbejdereTabel tabel(database);
-    const std::string noegle = " where se_nr = ? and cpr_nr = ? and nyeste = -1";
-    for (const std::string& cprNr : cprNumre)
+    std::vector<std::string> borte;
+    std::vector<std::string> aendrede;
+    for (const VistAnsat& ansat : ansatte)
     {
-        // The message alone is read and written, in one transaction per employee: what
-        // another workstation stored in the row meanwhile stays.
+        // The message alone is read and written, in one transaction per employee, on the
+        // row shown while it is still his current row: what another workstation stored in
+        // the row meanwhile stays, and a number given to another employee meanwhile never
+        // takes the message to him.
+        platform::db::Syn syn = platform::db::Syn::Som;
         const bool gjort = tabelrows::StilleTransaktion(database, [&] {
+            syn = TjekVistAnsat(database, seNr, ansat, SomVist::SammeAnsat);
+            if (syn != platform::db::Syn::Som)
+                return false;
             std::optional<std::string> earlier;
             if (!tabelrows::ReadFirst(
-                    tabel, tabel.TableSql("select besked from %s" + noegle), {seNr, cprNr},
+                    tabel, tabel.TableSql("select besked from %s where rowid = ?"),
+                    {ansat.raekke.id},
                     [&] { earlier = tabel.Recordset().GetFieldValue(0).AsText(); }, false))
                 return false;
-            return tabel.ExecuteCount(tabel.TableSql("update %s set besked = ?" + noegle),
-                                      {Combine(*earlier, tekst, keep), seNr, cprNr}) == 1;
+            return tabel.ExecuteCount(tabel.TableSql("update %s set besked = ? where rowid = ?"),
+                                      {Combine(*earlier, tekst, keep), ansat.raekke.id})
+                   == 1;
         });
-        if (!gjort)
-            skipped.push_back(cprNr);
+        if (gjort)
+            continue;
+        skipped.push_back(ansat.cprNr);
+        if (syn == platform::db::Syn::Aendret)
+            aendrede.push_back(ansat.Navngivet());
+        else
+            borte.push_back(ansat.cprNr);
     }
-    if (!skipped.empty())
-        platform::ui::Message(skrivning.Tekst(SkippedMessage(skipped)));
+    if (!borte.empty())
+        platform::ui::Message(skrivning.Tekst(SkippedMessage(borte)));
+    if (!aendrede.empty())
+        platform::ui::Message(AendredeMessage(aendrede));
     return skipped;
 }
 
@@ -59,6 +75,16 @@ std::string SkippedMessage(const std::vector<std::string>& skipped)
     std::string text = "Beskeden kunne ikke gives til disse medarbejdere:";
     for (const std::string& cprNr : skipped)
         text += "\n" + numre::FormatCprNr(cprNr);
+    return text;
+}
+
+std::string AendredeMessage(const std::vector<std::string>& aendrede)
+{
+    std::string text = "Beskeden er ikke givet til disse medarbejdere, som er ændret fra en "
+                       "anden arbejdsstation, efter de blev vist (CPR-nummeret kan være givet "
+                       "til en anden):";
+    for (const std::string& navn : aendrede)
+        text += "\n" + navn;
     return text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/VistAnsat.h"
+
 #include <string>
 #include <vector>
 
@@ -12,17 +14,22 @@ namespace besked
 /// new line after an earlier message (keep), or in its place.
 std::string Combine(const std::string& earlier, const std::string& tekst, bool keep);
 
-/// Writes the message into the current period of each employee, in list order, each in a
-/// transaction of its own that reads the stored message again; nothing else of the rows
-/// changes and nothing is written for an empty text. Employees whose current row cannot be
-/// read or stored are skipped: named to the user once (SkippedMessage, with the cause of a
-/// failed write) and their CPR numbers returned.
+/// Writes the message into the current period of each employee as shown, in list order, each
+/// in a transaction of its own that reads the stored message again; nothing else of the rows
+/// changes and nothing is written for an empty text. An employee whose row shown is no longer
+/// his current row under the number shown (deleted, or the number given to another employee
+/// by another workstation) or cannot be read or stored is skipped: named to the user once
+/// (SkippedMessage, with the cause of a failed write; AendredeMessage) and his CPR number
+/// returned.
 std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
-                                          const std::vector<std::string>& cprNumre,
+                                          const std::vector<VistAnsat>& ansatte,
                                           const std::string& seNr, const std::string& tekst,
                                           bool keep);
 
 /// The notice naming the skipped employees.
 std::string SkippedMessage(const std::vector<std::string>& skipped);
+/// The notice naming the employees skipped because another workstation changed them since
+/// they were shown ("<CPR-nr>  <navn>" each).
+std::string AendredeMessage(const std::vector<std::string>& aendrede);
 
 } // namespace besked

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 using platform::CDateTime;
@@ -32,11 +33,11 @@ namespace
 {
 
 constexpr const char* kListSql[] = {
-    "select cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
+    "select rowid, cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
     "and stoppet = 0 order by cpr_nr",
-    "select cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
+    "select rowid, cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
     "and stoppet = 0",
-    "select cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
+    "select rowid, cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
     "and stoppet = 0 order by navn",
 };
 
@@ -108,9 +109,30 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
     sortKolonne = NormalizeSort(sortKolonne);
     CMedarbejdereTabel tabel(m_db);
     std::vector<AnsatRaekke> rows;
+    // The rows and what the list knows them by, in one read.
+    const platform::db::CReadTransaction laesning(m_db->GetDatabase());
+    std::map<long long, platform::db::VistRaekke> viste;
+    try
+    {
+        for (platform::db::VistRaekke& vist : platform::db::LaesViste(
+                 m_db->GetDatabase(), CMedarbejdereTabel::kTableName,
+                 "se_nr = ? and nyeste = -1 and stoppet = 0", {m_seNr}))
+            viste[vist.id] = std::move(vist);
+    }
+    catch (const CDaoException&)
+    {
+        TellDatabaseError(m_db);
+        return std::nullopt;
+    }
     const Laeseudfald udfald =
         tabel.Laes(tabel.TableSql(kListSql[sortKolonne]), {m_seNr}).ForHver([&](auto& rs) {
             AnsatRaekke row;
+            const long long id = rs.GetFieldValue(0).AsLong();
+            const auto vist = viste.find(id);
+            // A row made in between: known by its id alone, it is never found as shown.
+            row.vist = vist != viste.end()
+                           ? vist->second
+                           : platform::db::VistRaekke{CMedarbejdereTabel::kTableName, id, {}};
             row.cprNr = tekster::VariantToString(rs.GetFieldValue("cpr_nr"));
             row.navn = tekster::VariantToString(rs.GetFieldValue("navn"));
             row.medarbNr = tekster::VariantToString(rs.GetFieldValue("medarbnr"));
@@ -406,17 +428,29 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     return record.medarbnr;
 }
 
-AnsatUdfald CAnsatListe::SletMedarbejder(const std::string& cprNr)
+std::optional<platform::db::VistRaekke> CAnsatListe::LaesVist(const std::string& cprNr)
+{
+    try
+    {
+        return LaesVistAnsat(m_db, m_seNr, cprNr);
+    }
+    catch (const CDaoException&)
+    {
+        return std::nullopt;
+    }
+}
+
+VistUdfald CAnsatListe::SletMedarbejder(const VistAnsat& ansat)
 {
     const platform::db::CAendring aendringsnavn("CAnsatListe::SletMedarbejder");
-    return AendrAnsat(m_db, m_seNr, cprNr, [&] {
-        return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(cprNr, m_seNr);
+    return AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
+        return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(ansat.cprNr, m_seNr);
     });
 }
 
-AnsatUdfald CAnsatListe::SkiftCpr(const std::string& gammelCpr, const std::string& nyCpr)
+VistUdfald CAnsatListe::SkiftCpr(const VistAnsat& ansat, const std::string& nyCpr)
 {
-    return CMedarbejderTabeller(m_db).ChangeCprNr(m_seNr, gammelCpr, nyCpr);
+    return CMedarbejderTabeller(m_db).ChangeCprNr(m_seNr, ansat, nyCpr);
 }
 
 std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
@@ -445,14 +479,35 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
     return uden;
 }
 
-AnsatUdfald CAnsatListe::FlytTilOphoerte(const std::string& cprNr)
+VistUdfald CAnsatListe::FlytTilOphoerte(const VistAnsat& ansat)
 {
     const platform::db::CAendring aendringsnavn("CAnsatListe::FlytTilOphoerte");
-    // One statement: the row it changes is the one the list shows, or none.
     CMedarbejdereTabel tabel(m_db);
-    return tabel.Aendr(tabel.TableSql("update %s set stoppet = -1 where cpr_nr = ? and "
-                                      "se_nr = ? and nyeste = -1 and stoppet = 0"),
-                       {cprNr, m_seNr});
+    return AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
+        return tabel.ExecuteCount(tabel.TableSql("update %s set stoppet = -1 where rowid = ?"),
+                                  {ansat.raekke.id})
+               == 1;
+    });
+}
+
+std::string CAnsatListe::AendredeTekst(const std::vector<std::string>& aendrede,
+                                       const std::string& gjort)
+{
+    const bool en = aendrede.size() == 1;
+    std::string tekst =
+        platform::text::Format(en ? "Medarbejderen er ændret fra en anden arbejdsstation, "
+                                    "efter listen blev læst (CPR-nummeret kan være givet til en "
+                                    "anden), og er ikke %s. Listen er læst igen; vælg "
+                                    "medarbejderen igen, hvis det stadig skal ske:"
+                                  : "Medarbejderne er ændret fra en anden arbejdsstation, efter "
+                                    "listen blev læst (CPR-numrene kan være givet til andre), og "
+                                    "er ikke %s. Listen er læst igen; vælg dem igen, hvis det "
+                                    "stadig skal ske:",
+                               gjort.c_str());
+    tekst += "\n";
+    for (const std::string& navn : aendrede)
+        tekst += "\n" + navn;
+    return tekst;
 }
 
 int CAnsatListe::CountIkkeUdskrevne(const std::vector<std::string>& cprNumre)

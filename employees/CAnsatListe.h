@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CMedarbejderTabeller.h"
+#include "data/VistAnsat.h"
 
 #include "platform/DateTime.h"
 
@@ -22,6 +23,11 @@ struct AnsatRaekke
     std::string navn;
     /// Created as a foreign employee without CPR number.
     bool udland = false;
+    /// The employee's current row as the list read it: what a command on the row checks
+    /// it acts on.
+    platform::db::VistRaekke vist = {};
+
+    VistAnsat Vist() const { return {cprNr, navn, vist}; }
 };
 
 /// The groups the list's combo box selects or deselects.
@@ -87,10 +93,11 @@ public:
     /// The sort column stored under "2" in "SettingsExtra"; missing or empty gives 0.
     int ReadSortColumn();
     void StoreSortColumn(int kolonne);
-    /// The company's current, active employees in list order: by CPR number (0), by
-    /// employee number (1; numbers read as decimal, among equal numbers the one read later
-    /// first) or by name (2). Nothing when the statement cannot be opened (the user has
-    /// been told); a database error while reading keeps the rows read so far.
+    /// The company's current, active employees in list order, each with its row: by CPR
+    /// number (0), by employee number (1; numbers read as decimal, among equal numbers the
+    /// one read later first) or by name (2). Nothing when the statement cannot be opened or
+    /// the rows not read (the user has been told); a database error while reading keeps the
+    /// rows read so far.
     std::optional<std::vector<AnsatRaekke>> Hent(int sortKolonne);
 
     // Groups and buttons.
@@ -131,19 +138,32 @@ public:
     std::optional<std::string> OpretMedarbejder(
         const std::string& cprNr, bool udland, const platform::CDateTime& foedsel,
         const std::function<void(CMedarbejderData&)>& tilpas = {});
-    // The commands on a chosen employee act only on an employee the list still shows (read
-    // again inside the change's transaction); Borte when it is gone.
+    /// The employee's current row as it is now (a row the list adds itself); nothing when
+    /// there is none or it cannot be read.
+    std::optional<platform::db::VistRaekke> LaesVist(const std::string& cprNr);
 
-    /// Deletes every row of the employee in the company, in one transaction.
-    [[nodiscard]] AnsatUdfald SletMedarbejder(const std::string& cprNr);
-    /// Re-keys every table of the company to the new number, in one transaction.
-    [[nodiscard]] AnsatUdfald SkiftCpr(const std::string& gammelCpr, const std::string& nyCpr);
+    // The commands on a chosen employee act only on the employee as the list showed him: his
+    // row, every field as read, still under the number shown (read again inside the
+    // change's transaction). Borte when it is gone, Aendret when another workstation changed
+    // it or gave the number to another employee; neither is told.
+
+    /// Deletes every row of the employee under the number shown, in one transaction.
+    [[nodiscard]] VistUdfald SletMedarbejder(const VistAnsat& ansat);
+    /// Re-keys every table of the company from the number shown to the new number, in one
+    /// transaction, while the row shown is still the employee's current row under that
+    /// number (its other fields may have changed).
+    [[nodiscard]] VistUdfald SkiftCpr(const VistAnsat& ansat, const std::string& nyCpr);
     /// Of the given CPR numbers, those whose current active row has no termination date;
     /// nothing when the statement could not be opened.
     std::optional<std::vector<std::string>> UdenOphoersdato(
         const std::vector<std::string>& cprNumre);
     /// Marks the employee's current row stopped.
-    [[nodiscard]] AnsatUdfald FlytTilOphoerte(const std::string& cprNr);
+    [[nodiscard]] VistUdfald FlytTilOphoerte(const VistAnsat& ansat);
+    /// The message naming the employees a command left because another workstation changed
+    /// them since the list was read ("<CPR-nr>  <navn>" each); gjort is what was not done
+    /// to them ("slettet").
+    static std::string AendredeTekst(const std::vector<std::string>& aendrede,
+                                     const std::string& gjort);
     /// Of the given employees, those whose payslip is not marked printed while their
     /// current period has a start date.
     int CountIkkeUdskrevne(const std::vector<std::string>& cprNumre);

@@ -6,12 +6,14 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
+#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
 
+#include <algorithm>
 #include <cmath>
 
 using platform::CDateTime;
@@ -78,6 +80,9 @@ void CSkattekortSide::Load(const CMedarbejderData& record)
 void CSkattekortSide::ReadCards()
 {
     m_cards.clear();
+    m_viste.clear();
+    // The cards and their rows in one read: a delete then acts on the very cards shown.
+    const platform::db::CReadTransaction laesning(m_tabel->GetLoenDatabase()->GetDatabase());
     if (m_tabel->OpenHistory(m_seNr, m_cprNr))
     {
         CTabelCloser closer(*m_tabel);
@@ -89,6 +94,17 @@ void CSkattekortSide::ReadCards()
             read = m_tabel->ReadNext(card);
         }
     }
+    try
+    {
+        for (const CSkattekortData& card : m_cards)
+            if (!m_viste.contains(card.dato.GetOleDate()))
+                m_viste[card.dato.GetOleDate()] = LaesViste(card.dato);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // A date without its rows is never deleted: the delete says it could not.
+        m_viste.clear();
+    }
     const int valid = ValidCard();
     m_kunPerioden = valid < 0;
     m_selection = m_kunPerioden ? 0 : valid;
@@ -97,6 +113,13 @@ void CSkattekortSide::ReadCards()
 void CSkattekortSide::Reload()
 {
     ReadCards();
+}
+
+std::vector<platform::db::VistRaekke> CSkattekortSide::LaesViste(const CDateTime& dato) const
+{
+    return platform::db::LaesViste(m_tabel->GetLoenDatabase()->GetDatabase(),
+                                   m_tabel->GetTableName(), "cpr_nr = ? and se_nr = ? and dato = ?",
+                                   {m_cprNr, m_seNr, dato});
 }
 
 int CSkattekortSide::ValidCard() const
@@ -272,6 +295,8 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
             udfald = Kortudfald::Aendret;
         else if (m_tabel->WriteCard(ny, !vist))
         {
+            // The page's own card as written: a later delete finds it as shown.
+            m_viste[ny.dato.GetOleDate()] = LaesViste(ny.dato);
             transaktion.Commit();
             udfald = Kortudfald::Skrevet;
         }
@@ -347,24 +372,48 @@ bool CSkattekortSide::DeleteSelected()
     if (index < 0)
         return false;
     const CSkattekortData card = m_cards[static_cast<std::size_t>(index)];
+    const auto vist = m_viste.find(card.dato.GetOleDate());
     const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
-    bool slettet = false;
-    {
-        // Told once below, with the cause.
-        const CStilleSkrivefejl stille;
-        slettet = m_tabel->ExecuteSql(
-                      m_tabel->TableSql("delete from %s where cpr_nr = ? and se_nr = ? and "
-                                        "dato = ?"),
-                      {m_cprNr, m_seNr, card.dato}) != -1;
-    }
+    bool aendret = false;
+    platform::db::CDaoDatabase& db = m_tabel->GetLoenDatabase()->GetDatabase();
+    const auto borte = [&db](const platform::db::VistRaekke& v) {
+        return platform::db::Tjek(db, {v}) == platform::db::Syn::Borte;
+    };
+    // The cards of the date are read again under the write lock and deleted only while they
+    // are the cards shown: a card another workstation changed, or added on that date, stays.
+    const bool slettet = vist != m_viste.end()
+                         && tabelrows::StilleTransaktion(m_tabel->GetLoenDatabase(), [&] {
+                                const auto nu = LaesViste(card.dato);
+                                // Gone meanwhile, as the user asked: nothing to delete. Cards
+                                // moved to another number with their employee are not gone.
+                                if (nu.empty()
+                                    && std::all_of(vist->second.begin(), vist->second.end(),
+                                                   borte))
+                                    return true;
+                                if (nu != vist->second)
+                                {
+                                    aendret = true;
+                                    return false;
+                                }
+                                return m_tabel->ExecuteCount(
+                                           m_tabel->TableSql("delete from %s where cpr_nr = ? "
+                                                             "and se_nr = ? and dato = ?"),
+                                           {m_cprNr, m_seNr, card.dato})
+                                       == static_cast<long>(nu.size());
+                            });
     if (!slettet)
     {
-        platform::ui::Warning(skrivning.Tekst(kIkkeSlettet));
+        platform::ui::Warning(
+            aendret ? "Skattekortet fra " + SkaermDato(card.dato)
+                          + " er ændret fra en anden arbejdsstation, siden det blev vist. Det "
+                            "er ikke slettet; skattekortene er læst igen fra databasen."
+                    : skrivning.Tekst(kIkkeSlettet));
         Reload();
         return false;
     }
     // Every card of that date has left the table, so none stays on the page either.
     std::erase_if(m_cards, [&](const CSkattekortData& c) { return c.dato == card.dato; });
+    m_viste.erase(card.dato.GetOleDate());
     if (ValidCard() < 0)
         m_kunPerioden = true;
     m_selection = 0;

@@ -5,8 +5,10 @@
 #include "employees/CSkattekortData.h"
 
 #include "platform/DateTime.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +70,11 @@ public:
     /// selects it; "Kun perioden" goes when the card is valid at once. False, after a
     /// Danish message, when it could not be stored (the cards are read again).
     bool AddCard(const platform::CDateTime& dato);
-    /// Deletes every card of the selected entry's date; "Kun perioden" comes back when no
-    /// card is valid any more, and the first entry is selected. False when the selection is
-    /// no stored card or the delete failed (the cards are then read again).
+    /// Deletes the cards of the selected entry's date as the page shows them, in one write
+    /// transaction; "Kun perioden" comes back when no card is valid any more, and the first
+    /// entry is selected. Cards of that date gone meanwhile count as deleted; cards changed
+    /// or added there meanwhile stay, and that is told. False when the selection is no
+    /// stored card or nothing was deleted (the cards are then read again).
     bool DeleteSelected();
 
     /// The card the period takes: the valid card; else the period card while "Kun
@@ -139,10 +143,15 @@ private:
     int ValidCard() const;
     void ReadCards();
     void Reload();
+    /// The employee's stored cards of a date as they are now, by identity.
+    std::vector<platform::db::VistRaekke> LaesViste(const platform::CDateTime& dato) const;
 
     std::unique_ptr<CSkattekortTabel> m_tabel;
     mutable CBeloebFormat m_format;
     std::vector<CSkattekortData> m_cards;
+    /// The stored cards of each date shown (by OLE date), as read with them or as this page
+    /// last wrote them: what a delete checks it acts on.
+    std::map<double, std::vector<platform::db::VistRaekke>> m_viste;
     CSkattekortData m_periodCard;
     bool m_kunPerioden = false;
     int m_selection = -1;

@@ -139,12 +139,33 @@ CLoenVisning::FlereMedarbejdere CLoenVisning::LaesFlere(const std::string& seNr,
     const auto ens = [](const CDateTime& a, const CDateTime& b) {
         return a.IsValid() == b.IsValid() && a.GetOleDate() == b.GetOleDate();
     };
-    for (const std::string& cpr : valgte)
+    // Each row and what a command on it knows it by, in one read.
+    const platform::db::CReadTransaction laesning(m_database->GetDatabase());
+    // The employees not read are known by their numbers alone: a command skips and names
+    // them.
+    const auto ulaeste = [&](std::size_t fra) {
+        for (std::size_t i = fra; i < valgte.size(); ++i)
+            flere.viste.push_back({valgte[i], {}, {}});
+        return flere;
+    };
+    for (std::size_t i = 0; i < valgte.size(); ++i)
     {
+        const std::string& cpr = valgte[i];
         CMedarbejderData m;
         if (!m_medarbejdere->ReadCurrent(seNr, cpr, m))
-            return flere;
+            return ulaeste(i);
+        std::optional<platform::db::VistRaekke> vist;
+        try
+        {
+            vist = LaesVistAnsat(m_database, seNr, cpr);
+        }
+        catch (const platform::db::CDaoException&)
+        {
+        }
+        if (!vist)
+            return ulaeste(i);
         flere.medarbejdere.emplace_back(cpr, m.navn);
+        flere.viste.push_back({cpr, m.navn, *vist});
         if (flere.medarbejdere.size() == 1)
         {
             foerste = m;

@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/VistAnsat.h"
 #include "pay/Loenperiode.h"
 
 #include <functional>
@@ -55,6 +56,9 @@ public:
         /// CPR number and name of each chosen employee, in the chosen order, up to the
         /// first whose current row cannot be read.
         std::vector<std::pair<std::string, std::string>> medarbejdere;
+        /// Every chosen employee with his current row, as a command on them checks them;
+        /// those not read without a row.
+        std::vector<VistAnsat> viste;
         /// The shared dates as "dd-mm-yyyy"; "" where they differ or are empty.
         std::string start;
         std::string slut;

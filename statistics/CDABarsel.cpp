@@ -9,6 +9,7 @@
 #include "data/Firmaliste.h"
 #include "data/Numre.h"
 #include "data/TabelRows.h"
+#include "data/VistAnsat.h"
 #include "data/Talfelter.h"
 #include "print/CUdskrift.h"
 
@@ -169,6 +170,15 @@ void CDABarsel::FillEmployees()
         // An employee without a current row is shown as not enrolled.
         CMedarbejderData current;
         r.ordning = tabel.ReadCurrent(r.seNr, r.cprNr, current) ? current.dabarsel : 0;
+        try
+        {
+            r.vist = LaesVistAnsat(m_db, r.seNr, r.cprNr).value_or(platform::db::VistRaekke{});
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            // Never found as shown: a change of its scheme names it rather than guess.
+            r.vist = {};
+        }
     }
 }
 
@@ -208,23 +218,31 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
     CMedarbejdereTabel tabel(m_db);
     std::vector<std::size_t> gemte;
     std::vector<std::string> borte;
+    std::vector<std::string> aendrede;
     // One change: every row takes the scheme, or none does.
     const bool gjort = tabelrows::InTransaction(m_db, CMedarbejdereTabel::kTableName, [&] {
+        gemte.clear();
+        borte.clear();
+        aendrede.clear();
         for (int i : rows)
         {
             if (i < 0 || i >= static_cast<int>(m_raekker.size()))
                 continue;
             const CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
-            const long antal = tabel.ExecuteCount(
-                tabel.TableSql("update %s set dabarsel = ? where se_nr = ? and cpr_nr = ? and "
-                               "nyeste = -1"),
-                {ordning, r.seNr, r.cprNr});
-            if (antal < 0)
+            const VistAnsat vist{r.cprNr, r.navn, r.vist};
+            // The scheme alone is written, on the row read: what another workstation
+            // stored in it meanwhile stays, and a number now another employee's is left.
+            switch (TjekVistAnsat(m_db, r.seNr, vist, SomVist::SammeAnsat))
+            {
+            case platform::db::Syn::Borte: borte.push_back(vist.Navngivet()); continue;
+            case platform::db::Syn::Aendret: aendrede.push_back(vist.Navngivet()); continue;
+            case platform::db::Syn::Som: break;
+            }
+            if (tabel.ExecuteCount(tabel.TableSql("update %s set dabarsel = ? where rowid = ?"),
+                                   {ordning, r.vist.id})
+                != 1)
                 return false;
-            if (antal == 0)
-                borte.push_back(numre::FormatCprNr(r.cprNr) + "  " + r.navn);
-            else
-                gemte.push_back(static_cast<std::size_t>(i));
+            gemte.push_back(static_cast<std::size_t>(i));
         }
         return true;
     });
@@ -233,16 +251,23 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
         return false;
     for (std::size_t i : gemte)
         m_raekker[i].ordning = ordning;
-    if (!borte.empty())
-    {
-        std::string tekst = "Ordningen er ikke gemt for disse medarbejdere, som ikke længere "
-                            "findes (slettet fra en anden arbejdsstation):\r\n";
-        for (const std::string& linje : borte)
+    const auto fortael = [](const char* indledning, const std::vector<std::string>& navne) {
+        if (navne.empty())
+            return;
+        std::string tekst = indledning;
+        for (const std::string& linje : navne)
             tekst += "\r\n" + linje;
         platform::ui::Message(tekst, platform::ui::Buttons::Ok, platform::ui::Icon::Information,
                               "Information");
-    }
-    return borte.empty();
+    };
+    fortael("Ordningen er ikke gemt for disse medarbejdere, som ikke længere findes (slettet "
+            "fra en anden arbejdsstation):\r\n",
+            borte);
+    fortael("Ordningen er ikke gemt for disse medarbejdere, som er ændret fra en anden "
+            "arbejdsstation, efter listen blev læst (CPR-nummeret kan være givet til en "
+            "anden). Listen er læst igen; vælg dem igen, hvis de stadig skal have ordningen:\r\n",
+            aendrede);
+    return borte.empty() && aendrede.empty();
 }
 
 bool CDABarsel::CountEmployees()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DateTime.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,9 @@ struct CDABarselRaekke
     int ordning = 0;
     double bidrag = 0.0;
     double atp = 0.0;
+    /// The employee's current row as read with the scheme (no table when there was none):
+    /// what a change of the scheme checks it acts on.
+    platform::db::VistRaekke vist = {};
 };
 
 /// The quarterly DA-Barsel report: the companies to report, the quarters with pay
@@ -86,9 +90,11 @@ public:
     void SetSortKey(int key) { m_sortKey = key; }
     int GetSortKey() const { return m_sortKey; }
 
-    /// Sets the scheme of the rows and stores it in each employee's current pay row, all in
-    /// one transaction: on a failure (told) every row keeps its old scheme. An employee
-    /// without a current row (deleted elsewhere) keeps it too and is named; false then.
+    /// Sets the scheme of the rows and stores it in each employee's current pay row as read
+    /// with the rows, all in one transaction: on a failure (told) every row keeps its old
+    /// scheme. An employee whose row is gone (deleted elsewhere) or is no longer his current
+    /// row under the number shown (another workstation gave the number to another employee)
+    /// keeps it too and is named; false then.
     [[nodiscard]] bool SetOrdning(const std::vector<int>& rows, int ordning);
     /// Fills the number of employees paid in the quarter per selected company; false when
     /// the rows could not all be read.

@@ -99,19 +99,28 @@ bool CAnsatView::ValgteTilbage(std::vector<std::string>& borte)
     return false;
 }
 
-bool CAnsatView::Udfoert(AnsatUdfald udfald, long row, std::vector<std::string>& borte)
+bool CAnsatView::Udfoert(VistUdfald udfald, long row, std::vector<std::string>& borte,
+                         std::vector<std::string>& aendrede)
 {
     // Gone between the list's reading and the change: told as "Vælg" tells it.
-    if (udfald == AnsatUdfald::Borte)
+    if (udfald == VistUdfald::Borte)
         borte.push_back(m_raekker.Navngivet(row));
-    return udfald == AnsatUdfald::Gjort;
+    // Changed elsewhere, or the number now another employee's: named as the list showed it.
+    if (udfald == VistUdfald::Aendret)
+        aendrede.push_back(m_raekker.Navngivet(row));
+    return udfald == VistUdfald::Gjort;
 }
 
-void CAnsatView::FortaelBorte(const std::vector<std::string>& borte)
+void CAnsatView::FortaelBorte(const std::vector<std::string>& borte,
+                              const std::vector<std::string>& aendrede, const std::string& gjort)
 {
-    if (borte.empty())
+    if (borte.empty() && aendrede.empty())
         return;
-    FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
+    if (!borte.empty())
+        FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
+    if (!aendrede.empty())
+        ui::Message(CAnsatListe::AendredeTekst(aendrede, gjort), ui::Buttons::Ok,
+                    ui::Icon::Warning, "Advarsel!");
     FillList();
 }
 
@@ -180,7 +189,11 @@ void CAnsatView::OnNewEmployee()
     const auto medarbNr = m_ansatte.OpretMedarbejder(cpr, udland, foedsel);
     if (!medarbNr)
         return;
-    const long row = m_raekker.Append({cpr, *medarbNr, "Ny medarbejder", udland});
+    // Known by its row as written, as the list's other rows are.
+    AnsatRaekke ny{cpr, *medarbNr, "Ny medarbejder", udland};
+    if (const auto vist = m_ansatte.LaesVist(cpr))
+        ny.vist = *vist;
+    const long row = m_raekker.Append(std::move(ny));
     m_liste->SetItemCount(static_cast<long>(m_raekker.Count()));
     TilpasKolonner(*m_liste);
     SelectOnly(row);
@@ -189,18 +202,19 @@ void CAnsatView::OnNewEmployee()
 
 void CAnsatView::OnDelete()
 {
-    // An employee gone elsewhere, before the command or while it asks, is named with the
-    // others gone at the end, and the rest are still asked for.
+    // An employee gone or changed elsewhere, before the command or while it asks, is named
+    // with the others at the end, and the rest are still asked for.
     std::vector<std::string> borte;
+    std::vector<std::string> aendrede;
     if (!ValgteTilbage(borte))
         return;
     const std::vector<long> rows = SelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         const long row = *it;
-        const std::string cpr = m_raekker.Row(static_cast<std::size_t>(row)).cprNr;
-        const std::string navn = ColumnText(row, 2);
-        if (!Ask(Format("Slet medarbejderen: %s %s?", ColumnText(row, 0).c_str(), navn.c_str()),
+        const AnsatRaekke ansat = m_raekker.Row(static_cast<std::size_t>(row));
+        if (!Ask(Format("Slet medarbejderen: %s %s?", ColumnText(row, 0).c_str(),
+                        ansat.navn.c_str()),
                  ui::Default::No))
             continue;
         // A screen that stays with its edits ("Annuller") keeps the employee.
@@ -208,15 +222,15 @@ void CAnsatView::OnDelete()
             break;
         // Nothing of the employee is gone when the delete fails; the table layer has said
         // why, and the rest are left.
-        const AnsatUdfald udfald = m_ansatte.SletMedarbejder(cpr);
-        if (udfald == AnsatUdfald::Fejlet)
+        const VistUdfald udfald = m_ansatte.SletMedarbejder(ansat.Vist());
+        if (udfald == VistUdfald::Fejlet)
             break;
-        if (!Udfoert(udfald, row, borte))
+        if (!Udfoert(udfald, row, borte, aendrede))
             continue;
         RemoveRow(row);
-        Tell(Format("%s er slettet!", navn.c_str()));
+        Tell(Format("%s er slettet!", ansat.navn.c_str()));
     }
-    FortaelBorte(borte);
+    FortaelBorte(borte, aendrede, "slettet");
     OnItemChanged();
 }
 
@@ -227,7 +241,8 @@ void CAnsatView::OnChangeCpr()
     const std::vector<long> rows = SelectedRows();
     if (rows.size() != 1)
         return;
-    const std::string gammel = m_raekker.Row(static_cast<std::size_t>(rows[0])).cprNr;
+    const AnsatRaekke ansat = m_raekker.Row(static_cast<std::size_t>(rows[0]));
+    const std::string& gammel = ansat.cprNr;
     std::string ny;
     bool udland = false;
     platform::CDateTime foedsel;
@@ -239,9 +254,10 @@ void CAnsatView::OnChangeCpr()
         return;
     // Whole or not at all; a failure has been reported and leaves the old number.
     std::vector<std::string> borte;
-    if (!Udfoert(m_ansatte.SkiftCpr(gammel, ny), rows[0], borte))
+    std::vector<std::string> aendrede;
+    if (!Udfoert(m_ansatte.SkiftCpr(ansat.Vist(), ny), rows[0], borte, aendrede))
     {
-        FortaelBorte(borte);
+        FortaelBorte(borte, aendrede, "flyttet til det nye CPR-nummer");
         return;
     }
     FillList();
@@ -251,6 +267,7 @@ void CAnsatView::OnChangeCpr()
 void CAnsatView::OnMoveToTerminated()
 {
     std::vector<std::string> borte;
+    std::vector<std::string> aendrede;
     if (!ValgteTilbage(borte))
         return;
     const std::vector<long> rows = SelectedRows();
@@ -299,14 +316,14 @@ void CAnsatView::OnMoveToTerminated()
             continue;
         if (!CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
             break;
-        const AnsatUdfald udfald =
-            m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).cprNr);
-        if (udfald == AnsatUdfald::Fejlet)
+        const VistUdfald udfald =
+            m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).Vist());
+        if (udfald == VistUdfald::Fejlet)
             break;
-        if (Udfoert(udfald, row, borte))
+        if (Udfoert(udfald, row, borte, aendrede))
             RemoveRow(row);
     }
-    FortaelBorte(borte);
+    FortaelBorte(borte, aendrede, "flyttet til \"Ophørte medarbejdere\"");
     OnItemChanged();
 }
 

@@ -110,11 +110,11 @@ void CBesked::PrepareForSeveral()
     Layout();
 }
 
-std::vector<std::string> CBesked::ApplyToEmployees(const std::vector<std::string>& cprNumre,
+std::vector<std::string> CBesked::ApplyToEmployees(const std::vector<VistAnsat>& ansatte,
                                                    const std::string& seNr)
 {
     const std::string tekst = ReplaceAll(m_besked->GetValue().utf8_string(), "\n", "\r\n");
-    return besked::ApplyToEmployees(m_tilstand.Kontekst().database, cprNumre, seNr, tekst,
+    return besked::ApplyToEmployees(m_tilstand.Kontekst().database, ansatte, seNr, tekst,
                                     m_bevar->GetValue());
 }
 

@@ -421,9 +421,9 @@ void CDataPropertySheet::SaveBuiltPages(CMedarbejderData& record, CMedarbejdereE
 }
 
 std::vector<std::string> CDataPropertySheet::ApplyToEmployees(
-    const std::vector<std::string>& cprNumre, const std::string& seNr)
+    const std::vector<VistAnsat>& ansatte, const std::string& seNr)
 {
-    return GetBesked()->ApplyToEmployees(cprNumre, seNr);
+    return GetBesked()->ApplyToEmployees(ansatte, seNr);
 }
 
 void CDataPropertySheet::SetCalcContext(const CLoenDlg::CalcContext& context)

@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/VistAnsat.h"
 #include "employees/ui/CDataSheetPage.h"
 #include "employees/ui/CLoenDlg.h"
 
@@ -114,9 +115,9 @@ public:
     /// Copies the pages back in sheet order; the line page and the statistics page store
     /// their own data and are left out. Nothing in several mode.
     void SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra);
-    /// Several mode: writes the typed message into each employee's current period. The
-    /// CPR numbers of the rows that could not be read are returned.
-    std::vector<std::string> ApplyToEmployees(const std::vector<std::string>& cprNumre,
+    /// Several mode: writes the typed message into each employee's current period, as
+    /// shown. The CPR numbers of the employees skipped are returned.
+    std::vector<std::string> ApplyToEmployees(const std::vector<VistAnsat>& ansatte,
                                               const std::string& seNr);
 
     /// The pay view's scratch record, calculator, line table and lines after RefreshPages,

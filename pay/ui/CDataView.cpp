@@ -95,7 +95,7 @@ public:
     void OwnStored() override { Sheet().OwnStored(); }
     void ApplyToEmployees() override
     {
-        Sheet().ApplyToEmployees(m_view.m_valgte, m_view.m_seNr);
+        Sheet().ApplyToEmployees(m_view.m_visteValgte, m_view.m_seNr);
     }
     SideAendringer SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra) override
     {
@@ -348,6 +348,7 @@ void CDataView::FillSeveral()
     std::vector<std::string> cprNumre{antal};
     std::vector<std::string> navne{antal};
     const CLoenVisning::FlereMedarbejdere flere = m_visning.LaesFlere(m_seNr, m_valgte);
+    m_visteValgte = flere.viste;
     for (const auto& [cpr, navn] : flere.medarbejdere)
     {
         cprNumre.push_back(numre::FormatCprNr(cpr));

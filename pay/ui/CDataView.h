@@ -186,6 +186,8 @@ private:
     CPeriodeLager m_lager;
     bool m_several = false;
     std::vector<std::string> m_valgte;
+    /// Several mode: the chosen employees as the view read them.
+    std::vector<VistAnsat> m_visteValgte;
     std::vector<std::pair<std::string, std::string>> m_medarbejdere;
     CMedarbejderData m_scratch;
     /// The line page's lines of the last refresh; the pages calculate with them.

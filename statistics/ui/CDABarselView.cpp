@@ -242,8 +242,14 @@ void CDABarselView::SetOrdning(int ordning)
     // An open pay view holds the current rows and would later store an older scheme.
     if (!Switchboard().CloseView(kPayDataView))
         return;
-    // The table has told the user of a row it could not store; the list shows what is stored.
-    (void)m_core.SetOrdning(rows, ordning);
+    // The table has told the user of a row it could not store, or of one gone or changed
+    // elsewhere: the list is read again and shows what is stored.
+    if (!m_core.SetOrdning(rows, ordning))
+    {
+        m_core.FillEmployees();
+        FillList();
+        return;
+    }
     for (std::size_t k = 0; k < items.size(); ++k)
         m_liste->SetItem(items[k], 5,
                          U(CDABarsel::OrdningTekst(

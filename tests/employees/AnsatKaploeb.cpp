@@ -18,6 +18,7 @@
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "pay/CLoenVisning.h"
 
 #include <memory>
 
@@ -39,6 +40,58 @@ void FirmaMedAnsat(CToStationer& to)
 std::string Antal(CLoenDatabase& db, const std::string& cpr)
 {
     return aendringer::Vaerdi(db, "select count(*) from Medarbejdere where cpr_nr = ?", {cpr});
+}
+
+// Two employees: Jens under kCpr, Peter under kNy.
+void FirmaMedToAnsatte(CToStationer& to)
+{
+    FirmaMedAnsat(to);
+    aendringer::Ansat(to, kSe, kNy);
+    aendringer::Koer(to.A(), "update Medarbejdere set navn = 'Jens' where cpr_nr = ?", {kCpr});
+    aendringer::Koer(to.A(), "update Medarbejdere set navn = 'Peter' where cpr_nr = ?", {kNy});
+}
+
+// The other workstation corrects the two employees' swapped CPR numbers with the program's
+// own CPR change: Jens is now under kNy, Peter under kCpr.
+void AndenByttesNumre(CToStationer& to)
+{
+    const std::string mellem = "0303803456";
+    CMedarbejderTabeller b(&to.B());
+    ASSERT_EQ(b.ChangeCprNr(kSe, kCpr, mellem), Raekkeudfald::Gjort);
+    ASSERT_EQ(b.ChangeCprNr(kSe, kNy, kCpr), Raekkeudfald::Gjort);
+    ASSERT_EQ(b.ChangeCprNr(kSe, mellem, kNy), Raekkeudfald::Gjort);
+}
+
+// The current row's name and a column of the number, as "navn/value".
+std::string NavnOg(CLoenDatabase& db, const std::string& cpr, const std::string& kolonne)
+{
+    return aendringer::Vaerdi(db, "select navn || '/' || " + kolonne + " from Medarbejdere "
+                                  "where cpr_nr = ? and nyeste = -1",
+                              {cpr});
+}
+
+// Nothing of either employee changed by A: each still under the number B gave him.
+void BeggeSomByttet(CToStationer& to, const std::string& kolonne, const std::string& vaerdi)
+{
+    EXPECT_EQ(NavnOg(to.A(), kCpr, kolonne), "Peter/" + vaerdi);
+    EXPECT_EQ(NavnOg(to.A(), kNy, kolonne), "Jens/" + vaerdi);
+}
+
+// The row of the number as A's employee list reads it.
+AnsatRaekke ListeRaekke(CToStationer& to, const std::string& cpr)
+{
+    const auto rows = CAnsatListe(&to.A(), kSe).Hent(0);
+    for (const AnsatRaekke& row : rows.value_or(std::vector<AnsatRaekke>()))
+        if (row.cprNr == cpr)
+            return row;
+    ADD_FAILURE() << "no row of " << cpr;
+    return {};
+}
+
+// The chosen employees as A's pay view of several reads them.
+std::vector<VistAnsat> FlereVist(CToStationer& to, const std::vector<std::string>& cprNumre)
+{
+    return CLoenVisning(&to.A(), to.Indstillinger()).LaesFlere(kSe, cprNumre).viste;
 }
 
 // The other workstation gives the new CPR number to an employee of its own.
@@ -176,6 +229,34 @@ std::string Foruddef(CLoenDatabase& db, const std::string& sql)
     return aendringer::Vaerdi(db, sql);
 }
 
+// A command of the employee list on Jens as the list showed him, while the other
+// workstation swaps Jens's and Peter's numbers: nothing of either is changed by A, each stays
+// under the number B gave him.
+aendringer::Kaploeb ListeKommandoMensNumreByttes(const char* skriver,
+                                                 VistUdfald (*kommando)(CAnsatListe&,
+                                                                        const VistAnsat&))
+{
+    return {
+        skriver,
+        "swaps the CPR numbers of the employee shown and another with its CPR change",
+        FirmaMedToAnsatte,
+        [kommando](CToStationer& to) {
+            const AnsatRaekke row = ListeRaekke(to, kCpr);
+            EXPECT_EQ(row.navn, "Jens");
+            return [&to, row, kommando] {
+                CAnsatListe liste(&to.A(), kSe);
+                return kommando(liste, row.Vist()) == VistUdfald::Gjort;
+            };
+        },
+        AndenByttesNumre,
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            BeggeSomByttet(to, "stoppet", "0");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "2");
+        },
+    };
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr",
@@ -202,8 +283,9 @@ const bool registreret[] = {
         "deletes the employee",
         FirmaMedAnsat,
         [](CToStationer& to) {
-            return [&to] {
-                return CAnsatListe(&to.A(), kSe).FlytTilOphoerte(kCpr) == Raekkeudfald::Gjort;
+            const AnsatRaekke row = ListeRaekke(to, kCpr);
+            return [&to, row] {
+                return CAnsatListe(&to.A(), kSe).FlytTilOphoerte(row.Vist()) == VistUdfald::Gjort;
             };
         },
         [](CToStationer& to) {
@@ -219,8 +301,9 @@ const bool registreret[] = {
         "deletes the employee first",
         FirmaMedAnsat,
         [](CToStationer& to) {
-            return [&to] {
-                return CAnsatListe(&to.A(), kSe).SletMedarbejder(kCpr) == Raekkeudfald::Gjort;
+            const AnsatRaekke row = ListeRaekke(to, kCpr);
+            return [&to, row] {
+                return CAnsatListe(&to.A(), kSe).SletMedarbejder(row.Vist()) == VistUdfald::Gjort;
             };
         },
         [](CToStationer& to) {
@@ -231,6 +314,17 @@ const bool registreret[] = {
             EXPECT_EQ(Antal(to.A(), kCpr), "0");
         },
     }),
+    aendringer::Registrer(ListeKommandoMensNumreByttes(
+        "data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr",
+        [](CAnsatListe& liste, const VistAnsat& ansat) {
+            return liste.SkiftCpr(ansat, "0404804567");
+        })),
+    aendringer::Registrer(ListeKommandoMensNumreByttes(
+        "employees/CAnsatListe.cpp CAnsatListe::FlytTilOphoerte",
+        [](CAnsatListe& liste, const VistAnsat& ansat) { return liste.FlytTilOphoerte(ansat); })),
+    aendringer::Registrer(ListeKommandoMensNumreByttes(
+        "employees/CAnsatListe.cpp CAnsatListe::SletMedarbejder",
+        [](CAnsatListe& liste, const VistAnsat& ansat) { return liste.SletMedarbejder(ansat); })),
     aendringer::Registrer({
         "employees/CAnsatListe.cpp CAnsatListe::OpretMedarbejder",
         "creates an employee of the same CPR number",
@@ -286,6 +380,26 @@ const bool registreret[] = {
                                                  "cpr_nr = ? and traekpct = 40 and md = 4000",
                                          {kCpr}),
                       "1");
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CSkattekortSide.cpp CSkattekortSide::DeleteSelected",
+        "changes the rate and the deduction of the card shown",
+        AnsatMedKort,
+        [](CToStationer& to) {
+            auto side = KortSide(to);
+            return [side] { return side->DeleteSelected(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Skattekort set traekpct = 40, md = 6000 where "
+                                     "cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Kort(to.A(), "traekpct || '/' || md"), "40.0/6000.0");
         },
     }),
     aendringer::Registrer({
@@ -501,8 +615,9 @@ const bool registreret[] = {
         "renames the employee and gives a message of its own",
         FirmaMedAnsat,
         [](CToStationer& to) {
-            return [&to] {
-                return besked::ApplyToEmployees(&to.A(), {kCpr}, kSe, "Hej", true).empty();
+            const std::vector<VistAnsat> viste = FlereVist(to, {kCpr});
+            return [&to, viste] {
+                return besked::ApplyToEmployees(&to.A(), viste, kSe, "Hej", true).empty();
             };
         },
         [](CToStationer& to) {
@@ -516,6 +631,26 @@ const bool registreret[] = {
                                                  "where cpr_nr = ? and nyeste = -1",
                                          {kCpr}),
                       "Anden/B\r\nHej");
+        },
+        true,
+    }),
+    aendringer::Registrer({
+        "employees/BeskedTilFlere.cpp besked::ApplyToEmployees",
+        "swaps the CPR numbers of a chosen employee and another with its CPR change",
+        FirmaMedToAnsatte,
+        [](CToStationer& to) {
+            const std::vector<VistAnsat> viste = FlereVist(to, {kCpr});
+            return [&to, viste] {
+                return besked::ApplyToEmployees(&to.A(), viste, kSe, "Hej", true).empty();
+            };
+        },
+        AndenByttesNumre,
+        [](CToStationer& to, bool gjort) {
+            // Peter, now under the number shown, does not get Jens's message.
+            EXPECT_FALSE(gjort);
+            BeggeSomByttet(to, "besked", "");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "01 01 80-1235  Jens"))
+                << to.Beskeder().Alle();
         },
         true,
     }),

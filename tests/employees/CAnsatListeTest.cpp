@@ -14,6 +14,7 @@
 
 #include "platform/Clock.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/CDaoRecordset.h"
 #include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
@@ -346,13 +347,21 @@ TEST_F(AnsatListeTest, NoEmployeeIsMadeUnderACompanyDeletedOrArchivedElsewhere)
 
 TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCalledDone)
 {
-    using Kald = std::function<AnsatUdfald(CAnsatListe&, const std::string&)>;
+    // Each true when the command says the employee is gone.
+    using Kald = std::function<bool(CAnsatListe&, const AnsatRaekke&)>;
     const std::pair<const char*, Kald> kommandoer[] = {
-        {"Slet", [](CAnsatListe& l, const std::string& cpr) { return l.SletMedarbejder(cpr); }},
+        {"Slet",
+         [](CAnsatListe& l, const AnsatRaekke& r) {
+             return l.SletMedarbejder(r.Vist()) == VistUdfald::Borte;
+         }},
         {"Skift CPR-nummer",
-         [](CAnsatListe& l, const std::string& cpr) { return l.SkiftCpr(cpr, "0505050005"); }},
+         [](CAnsatListe& l, const AnsatRaekke& r) {
+             return l.SkiftCpr(r.Vist(), "0505050005") == VistUdfald::Borte;
+         }},
         {"Flyt til ophørte",
-         [](CAnsatListe& l, const std::string& cpr) { return l.FlytTilOphoerte(cpr); }},
+         [](CAnsatListe& l, const AnsatRaekke& r) {
+             return l.FlytTilOphoerte(r.Vist()) == VistUdfald::Borte;
+         }},
     };
     // What another workstation did after this list read the employee.
     const std::pair<const char*, const char*> andre[] = {
@@ -384,6 +393,8 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
                     {kSeA, cpr, "linje"});
             }
             CAnsatListe liste(&m_db, kSeA);
+            const auto vist = liste.Hent(0);
+            ASSERT_TRUE(vist && vist->size() == 1);
             {
                 CLoenDatabase anden;
                 anden.Open(m_db.GetName(), false, "");
@@ -392,10 +403,118 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
                 anden.CloseAll();
             }
             const auto foer = raekker();
-            EXPECT_EQ(kald(liste, cpr), AnsatUdfald::Borte);
+            EXPECT_TRUE(kald(liste, vist->front()));
             EXPECT_EQ(raekker(), foer);
             EXPECT_TRUE(m_messages.Shown().empty());
         }
+}
+
+TEST_F(AnsatListeTest, ACommandActsOnlyOnTheEmployeeAsTheListShowedHim)
+{
+    using Kald = std::function<VistUdfald(CAnsatListe&, const AnsatRaekke&)>;
+    struct Kommando
+    {
+        const char* navn;
+        Kald kald;
+        /// Acts on the whole employee: any field changed elsewhere stops it. The CPR change
+        /// writes only the number and keeps the other fields as stored.
+        bool heleRaekken;
+    };
+    const Kommando kommandoer[] = {
+        {"Slet", [](CAnsatListe& l, const AnsatRaekke& r) { return l.SletMedarbejder(r.Vist()); },
+         true},
+        {"Flyt til ophørte",
+         [](CAnsatListe& l, const AnsatRaekke& r) { return l.FlytTilOphoerte(r.Vist()); }, true},
+        {"Skift CPR-nummer",
+         [](CAnsatListe& l, const AnsatRaekke& r) { return l.SkiftCpr(r.Vist(), "0505050005"); },
+         false},
+    };
+    const std::string anna = "0101010001";
+    const std::string bent = "0202020002";
+    struct Anden
+    {
+        const char* hvad;
+        /// Statements of another workstation after the list read Anna's row.
+        std::vector<std::pair<std::string, platform::db::Params>> sql;
+        VistUdfald udfald;
+        /// For the CPR change, where it differs.
+        VistUdfald skiftCpr;
+    };
+    const Anden andre[] = {
+        {"nothing", {}, VistUdfald::Gjort, VistUdfald::Gjort},
+        {"Anna's and Bent's numbers swapped",
+         {{"update Medarbejdere set cpr_nr = '9' where cpr_nr = ?", {anna}},
+          {"update Medarbejdere set cpr_nr = ? where cpr_nr = ?", {anna, bent}},
+          {"update Medarbejdere set cpr_nr = ? where cpr_nr = '9'", {bent}}},
+         VistUdfald::Aendret, VistUdfald::Aendret},
+        {"Anna's pay changed", {{"update Medarbejdere set fast_lon = 100 where cpr_nr = ?", {anna}}},
+         VistUdfald::Aendret, VistUdfald::Gjort},
+        {"Anna removed and made again alike",
+         {{"delete from Medarbejdere where cpr_nr = ? and nyeste = -1", {anna}},
+          {"insert into Medarbejdere (se_nr, cpr_nr, medarbnr, navn, nyeste, stoppet, "
+           "afloen_form, ophoerdato) values (?, ?, '1', 'Anna', -1, 0, 0, 0)",
+           {kSeA, anna}}},
+         VistUdfald::Borte, VistUdfald::Borte},
+    };
+    const auto indhold = [&] {
+        platform::db::CDaoRecordset rs(&m_db.GetDatabase());
+        rs.OpenSql("select group_concat(cpr_nr || navn || stoppet || fast_lon, ';') from "
+                   "(select * from Medarbejdere order by cpr_nr)");
+        return rs.GetFieldValue(0).AsText() + ";"
+               + std::to_string(CountRows(m_db, "Tillaeg_fradrag"));
+    };
+    for (const Kommando& k : kommandoer)
+        for (const Anden& a : andre)
+        {
+            SCOPED_TRACE(std::string(k.navn) + ", " + a.hvad);
+            const VistUdfald udfald = k.heleRaekken ? a.udfald : a.skiftCpr;
+            {
+                const platform::db::CAendring opsaetning("opsætning");
+                m_db.GetDatabase().Execute("delete from Medarbejdere");
+                m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
+                Add({anna, "1", "Anna"});
+                Add({bent, "2", "Bent"});
+                m_db.GetDatabase().Execute(
+                    "insert into Tillaeg_fradrag (se_nr, cpr_nr, text) values (?, ?, ?)",
+                    {kSeA, anna, "Annas linje"});
+            }
+            CAnsatListe liste(&m_db, kSeA);
+            const auto vist = liste.Hent(0);
+            ASSERT_TRUE(vist && vist->size() == 2);
+            ASSERT_EQ(vist->front().navn, "Anna");
+            {
+                CLoenDatabase anden;
+                anden.Open(m_db.GetName(), false, "");
+                const platform::db::CAendring opsaetning("opsætning");
+                for (const auto& [sql, params] : a.sql)
+                    anden.GetDatabase().Execute(sql, params);
+                anden.CloseAll();
+            }
+            const std::string foer = indhold();
+            EXPECT_EQ(k.kald(liste, vist->front()), udfald);
+            EXPECT_TRUE(m_messages.Shown().empty());
+            if (udfald != VistUdfald::Gjort)
+            {
+                EXPECT_EQ(indhold(), foer);
+                continue;
+            }
+            // Done on Anna alone; Bent keeps his rows.
+            EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and stoppet = 0", {anna}), 0);
+            EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and stoppet = 0", {bent}), 1);
+        }
+}
+
+TEST(AnsatListe, TheMessageOfEmployeesChangedElsewhereNamesThemAsShown)
+{
+    const std::string en = CAnsatListe::AendredeTekst({"01 01 01-0001  Anna"}, "slettet");
+    EXPECT_NE(en.find("Medarbejderen er ændret fra en anden arbejdsstation"), std::string::npos);
+    EXPECT_NE(en.find("og er ikke slettet."), std::string::npos);
+    EXPECT_NE(en.find(":\n\n01 01 01-0001  Anna"), std::string::npos) << en;
+    const std::string to = CAnsatListe::AendredeTekst(
+        {"01 01 01-0001  Anna", "02 02 02-0002  Bent"}, "flyttet til \"Ophørte medarbejdere\"");
+    EXPECT_NE(to.find("Medarbejderne er ændret"), std::string::npos);
+    EXPECT_NE(to.find("og er ikke flyttet til \"Ophørte medarbejdere\"."), std::string::npos);
+    EXPECT_NE(to.find("\n01 01 01-0001  Anna\n02 02 02-0002  Bent"), std::string::npos) << to;
 }
 
 TEST_F(AnsatListeTest, AFailedNewEmployeeKeepsTheOldRows)
@@ -464,7 +583,7 @@ TEST_F(AnsatListeTest, TerminationDateWarningMoveAndPrintedCount)
     // Only the dated period with an unprinted payslip counts.
     EXPECT_EQ(liste.CountIkkeUdskrevne({"0101010001", "0202020002"}), 1);
 
-    EXPECT_EQ(liste.FlytTilOphoerte("0101010001"), AnsatUdfald::Gjort);
+    EXPECT_EQ(liste.FlytTilOphoerte(liste.Hent(0)->front().Vist()), VistUdfald::Gjort);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and stoppet = -1", {"0101010001"}), 1);
     EXPECT_EQ(Names(*liste.Hent(0)), (Texts{"Med ophør", "Uden ophør, ikke valgt"}));
 }

@@ -6,7 +6,11 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 
+#include "platform/db/Aendring.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using platform::CDateTime;
 using testsupport::kCpr;
@@ -214,6 +218,79 @@ TEST_F(SkattekortSideTest, DeletingTheValidCardBringsThePeriodBack)
     EXPECT_FALSE(side.DeleteSelected());
     EXPECT_EQ(m_messages.Shown().size(), 1u);
     EXPECT_EQ(side.GetCards().size(), 1u);
+}
+
+TEST_F(SkattekortSideTest, DeleteActsOnlyOnTheCardsOfTheDateAsShown)
+{
+    const CDateTime jan(2024, 1, 1);
+    struct Tilfaelde
+    {
+        const char* hvad;
+        /// What happens between the page's reading and its delete.
+        std::function<void(CSkattekortSide&)> imens;
+        bool slettet;
+    };
+    const auto anden = [this](const std::string& sql, const platform::db::Params& params) {
+        CLoenDatabase db;
+        db.Open(m_db.GetName(), false, "");
+        const platform::db::CAendring opsaetning("opsætning");
+        db.GetDatabase().Execute(sql, params);
+        db.CloseAll();
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"nothing", [](CSkattekortSide&) {}, true},
+        {"another workstation changes the rate and the deduction",
+         [&](CSkattekortSide&) {
+             anden("update Skattekort set traekpct = 40, md = 6000 where md = 4000", {});
+         },
+         false},
+        {"another workstation adds a card of the same date",
+         [&, this](CSkattekortSide&) { Store(jan, 4200); }, false},
+        {"another workstation deletes the card and makes it again alike",
+         [&, this](CSkattekortSide&) {
+             anden("delete from Skattekort where md = 4000", {});
+             Store(jan, 4000);
+         },
+         false},
+        {"another workstation deletes the card first",
+         [&](CSkattekortSide&) { anden("delete from Skattekort where dato = ?", {jan}); }, true},
+        {"the page itself changes the card it shows",
+         [](CSkattekortSide& side) {
+             SkattekortVaerdiFelter felter = side.Felter(side.GetSelection());
+             felter.traekpct = "41";
+             ASSERT_TRUE(side.CommitCard(felter));
+         },
+         true},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        Store(jan, 4000);
+        Store(CDateTime(2024, 7, 1), 5000);
+        CSkattekortSide side(&m_db);
+        side.Load(m_record);
+        ASSERT_EQ(side.GetSelection(), 1);
+        t.imens(side);
+        const auto foer = Stored().size();
+        if (!t.slettet)
+            m_messages.Expect("Skattekortet fra 01-01-2024 er ændret fra en anden "
+                              "arbejdsstation, siden det blev vist. Det er ikke slettet");
+        EXPECT_EQ(side.DeleteSelected(), t.slettet);
+        EXPECT_TRUE(m_messages.AllShown());
+        if (t.slettet)
+        {
+            EXPECT_EQ(Stored().size(), 1u);
+            EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"Kun perioden", "01-07-2024"}));
+        }
+        else
+        {
+            // Nothing deleted, and the page shows what is stored now.
+            EXPECT_EQ(Stored().size(), foer);
+            EXPECT_EQ(side.GetCards().size(), foer);
+        }
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from Skattekort");
+    }
 }
 
 TEST_F(SkattekortSideTest, CountsSwitchOnlyWhenAtMostOneDeductionIsCounted)

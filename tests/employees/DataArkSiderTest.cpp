@@ -4,6 +4,8 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/BeskedTilFlere.h"
+#include "data/VistAnsat.h"
+#include "platform/db/Aendring.h"
 #include "employees/CDataSideTilstand.h"
 #include "platform/Clock.h"
 
@@ -81,6 +83,21 @@ protected:
         ASSERT_TRUE(tabel.Save(row, true));
     }
 
+    /// The employees as a screen reads them; one without a current row has none.
+    std::vector<VistAnsat> Viste(const std::vector<std::string>& cprNumre)
+    {
+        std::vector<VistAnsat> viste;
+        for (const std::string& cpr : cprNumre)
+            viste.push_back({cpr, "Navn " + cpr.substr(6),
+                             LaesVistAnsat(&m_db, kSe, cpr).value_or(platform::db::VistRaekke{})});
+        return viste;
+    }
+    void Koer(const std::string& sql, const platform::db::Params& params)
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(sql, params);
+    }
+
     std::string Besked(const std::string& cprNr)
     {
         CMedarbejdereTabel tabel(&m_db);
@@ -97,7 +114,7 @@ TEST_F(BeskedTilFlereTest, KeepAddsOnANewLineOverwriteReplacesEmptyChangesNothin
 {
     Add("0101801111", "");
     Add("0101802222", "Tidligere");
-    const std::vector<std::string> both = {"0101801111", "0101802222"};
+    const std::vector<VistAnsat> both = Viste({"0101801111", "0101802222"});
 
     EXPECT_TRUE(besked::ApplyToEmployees(&m_db, both, kSe, "", false).empty());
     EXPECT_EQ(Besked("0101802222"), "Tidligere");
@@ -117,10 +134,65 @@ TEST_F(BeskedTilFlereTest, AnEmployeeWithoutCurrentRowIsSkippedAndNamed)
     Add("0101803333", "");
     m_messages.Expect("Beskeden kunne ikke gives til disse medarbejdere:\n01 01 80-2222");
     const auto skipped = besked::ApplyToEmployees(
-        &m_db, {"0101801111", "0101802222", "0101803333"}, kSe, "Hej", false);
+        &m_db, Viste({"0101801111", "0101802222", "0101803333"}), kSe, "Hej", false);
     ASSERT_EQ(skipped, std::vector<std::string>{"0101802222"});
     EXPECT_EQ(Besked("0101803333"), "Hej");
     EXPECT_NE(besked::SkippedMessage(skipped).find("01 01 80-2222"), std::string::npos);
+}
+
+TEST_F(BeskedTilFlereTest, AnEmployeeWhoseRowIsNoLongerHisCurrentOneIsSkippedAndNamedAsShown)
+{
+    struct Tilfaelde
+    {
+        const char* hvad;
+        /// What another workstation does after the look, to the employee 0101801111.
+        std::vector<std::pair<std::string, platform::db::Params>> imens;
+        /// What the user is told of the employee shown; "" when he gets the message.
+        std::string fortalt;
+    };
+    const std::string kMellem = "0101809999";
+    const Tilfaelde tilfaelde[] = {
+        {"other fields changed: the message is added to what is stored",
+         {{"update Medarbejdere set navn = 'Ny', besked = 'B' where cpr_nr = ?", {"0101801111"}}},
+         ""},
+        {"the numbers of the two employees swapped",
+         {{"update Medarbejdere set cpr_nr = ? where cpr_nr = ?", {kMellem, "0101801111"}},
+          {"update Medarbejdere set cpr_nr = ? where cpr_nr = ?", {"0101801111", "0101802222"}},
+          {"update Medarbejdere set cpr_nr = ? where cpr_nr = ?", {"0101802222", kMellem}}},
+         "ændret fra en anden arbejdsstation, efter de blev vist (CPR-nummeret kan være givet "
+         "til en anden):\n01 01 80-1111  Navn 1111"},
+        {"removed and made again under the same number",
+         {{"delete from Medarbejdere where cpr_nr = ?", {"0101801111"}},
+          {"insert into Medarbejdere (se_nr, cpr_nr, nyeste, bset, besked) values (?, ?, -1, 0, "
+           "'')",
+           {kSe, "0101801111"}}},
+         "Beskeden kunne ikke gives til disse medarbejdere:\n01 01 80-1111"},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        Add("0101801111", "");
+        Add("0101802222", "");
+        const std::vector<VistAnsat> vist = Viste({"0101801111"});
+        for (const auto& [sql, params] : t.imens)
+            Koer(sql, params);
+        const std::string foer = Besked("0101801111");
+        const bool givet = t.fortalt.empty();
+        if (!givet)
+            m_messages.Expect(t.fortalt);
+        const auto skipped = besked::ApplyToEmployees(&m_db, vist, kSe, "Hej", true);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(skipped.empty(), givet);
+        if (givet)
+            EXPECT_EQ(Besked("0101801111"), "B\r\nHej");
+        else
+        {
+            // Neither the employee now under the number nor the one shown has the message.
+            EXPECT_EQ(Besked("0101801111"), foer);
+            EXPECT_EQ(Besked("0101802222"), "");
+        }
+        Koer("delete from Medarbejdere", {});
+    }
 }
 
 } // namespace

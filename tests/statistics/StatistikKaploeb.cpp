@@ -2,6 +2,7 @@
 // write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
 
+#include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
 #include "pay/CLoenVisning.h"
 #include "statistics/CDABarsel.h"
@@ -23,6 +24,7 @@ namespace
 
 const std::string kSe = "11111111";
 const std::string kCpr = "0101801235";
+const std::string kAnden = "0202802345";
 
 // The employee's January period with a statistics row in force from its first day.
 void JanuarMedStatistik(CToStationer& to)
@@ -73,12 +75,22 @@ void BeggeGemt(CToStationer& to, bool gjort)
 }
 
 // The DA-Barsel list of the company's first quarter of 2026, as the view shows it.
-std::shared_ptr<CDABarsel> DABarsel(CToStationer& to)
+std::shared_ptr<CDABarsel> DABarsel(CToStationer& to, std::size_t raekker = 1)
 {
     auto liste = std::make_shared<CDABarsel>(&to.A(), to.Indstillinger());
     liste->LoadCompanies(kSe);
-    EXPECT_EQ(liste->Rows().size(), 1u);
+    EXPECT_EQ(liste->Rows().size(), raekker);
     return liste;
+}
+
+// The row of the number in the DA-Barsel list.
+int Raekke(const CDABarsel& liste, const std::string& cpr)
+{
+    for (std::size_t i = 0; i < liste.Rows().size(); ++i)
+        if (liste.Rows()[i].cprNr == cpr)
+            return static_cast<int>(i);
+    ADD_FAILURE() << "no row of " << cpr;
+    return -1;
 }
 
 const bool registreret[] = {
@@ -131,6 +143,41 @@ const bool registreret[] = {
             EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ikke længere findes"))
                 << to.Beskeder().Alle();
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "0");
+        },
+    }),
+    aendringer::Registrer({
+        "statistics/CDABarsel.cpp CDABarsel::SetOrdning",
+        "swaps the CPR numbers of the employee shown and another with its CPR change",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+            aendringer::Ansat(to, kSe, kAnden);
+            aendringer::Koer(to.A(), "update Medarbejdere set navn = 'Jens' where cpr_nr = ?",
+                             {kCpr});
+            aendringer::Koer(to.A(), "update Medarbejdere set navn = 'Peter' where cpr_nr = ?",
+                             {kAnden});
+        },
+        [](CToStationer& to) {
+            std::shared_ptr<CDABarsel> liste = DABarsel(to, 2);
+            const int jens = Raekke(*liste, kCpr);
+            return [liste, jens] { return liste->SetOrdning({jens}, 1); };
+        },
+        [](CToStationer& to) {
+            const std::string mellem = "0303803456";
+            CMedarbejderTabeller b(&to.B());
+            ASSERT_EQ(b.ChangeCprNr(kSe, kCpr, mellem), Raekkeudfald::Gjort);
+            ASSERT_EQ(b.ChangeCprNr(kSe, kAnden, kCpr), Raekkeudfald::Gjort);
+            ASSERT_EQ(b.ChangeCprNr(kSe, mellem, kAnden), Raekkeudfald::Gjort);
+        },
+        [](CToStationer& to, bool gjort) {
+            // Peter, now under the number shown, does not take Jens's scheme.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "01 01 80-1235  Jens"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select group_concat(navn || '/' || dabarsel) "
+                                                 "from (select navn, dabarsel from Medarbejdere "
+                                                 "order by cpr_nr)"),
+                      "Peter/0,Jens/0");
         },
     }),
     aendringer::Registrer({

@@ -8,7 +8,9 @@
 #include "app/ui/AppFixture.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
+#include "platform/db/CDaoRecordset.h"
 #include "data/ui/CChildFrame.h"
 #include "employees/CAnsatListe.h"
 #include "employees/ui/AnsatKommandoer.h"
@@ -184,7 +186,24 @@ protected:
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        EXPECT_EQ(CAnsatListe(&anden, kSe).SletMedarbejder(cpr), AnsatUdfald::Gjort);
+        CAnsatListe liste(&anden, kSe);
+        bool slettet = false;
+        for (const AnsatRaekke& row : liste.Hent(0).value_or(std::vector<AnsatRaekke>()))
+            if (row.cprNr == cpr)
+                slettet = liste.SletMedarbejder(row.Vist()) == VistUdfald::Gjort;
+        EXPECT_TRUE(slettet) << cpr;
+        anden.CloseAll();
+    }
+    /// Another workstation corrects two employees' swapped CPR numbers with its CPR change.
+    void SwapElsewhere(const std::string& a, const std::string& b)
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        CMedarbejderTabeller tabeller(&anden);
+        const std::string mellem = "0909090009";
+        EXPECT_EQ(tabeller.ChangeCprNr(kSe, a, mellem), AnsatUdfald::Gjort);
+        EXPECT_EQ(tabeller.ChangeCprNr(kSe, b, a), AnsatUdfald::Gjort);
+        EXPECT_EQ(tabeller.ChangeCprNr(kSe, mellem, b), AnsatUdfald::Gjort);
         anden.CloseAll();
     }
 
@@ -865,6 +884,48 @@ TEST_F(AnsatViewTest, AMultiRowCommandGoesOnWithTheRowsLeftWhenOneWentBeforeItSt
     EXPECT_NE(m_messages.Shown().back().find("05 05 05-0005  Erik"), std::string::npos);
     EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 2);
     EXPECT_TRUE(Column(view, 2).empty());
+}
+
+TEST_F(AnsatViewTest, AnEmployeeWhoseNumberAnotherWorkstationSwapsWhileAskedIsToldNotDone)
+{
+    Add("0101010001", "Anna", "1");
+    Add("0202020002", "Bent", "2");
+    Add("0303030003", "Carl", "3");
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const auto navne = [this] {
+        platform::db::CDaoRecordset rs(&Db());
+        rs.OpenSql("select group_concat(cpr_nr || navn || stoppet, ' ') from (select * from "
+                   "Medarbejdere order by cpr_nr)");
+        return rs.GetFieldValue(0).AsText();
+    };
+
+    // "Slet" on Anna and Carl: while Carl's question is open, Anna's and Bent's numbers are
+    // swapped. Carl is deleted; Bent, now under Anna's number, is not, and Anna is named as
+    // the list showed her.
+    Select(view, {0, 2});
+    m_messages.Expect("Slet medarbejderen: 03 03 03-0003 Carl?", Answer::Yes,
+                      [this] { SwapElsewhere("0101010001", "0202020002"); });
+    m_messages.Expect("Carl er slettet!");
+    m_messages.Expect("Slet medarbejderen: 01 01 01-0001 Anna?", Answer::Yes);
+    m_messages.Expect("Medarbejderen er ændret fra en anden arbejdsstation");
+    view->OnDelete();
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("og er ikke slettet"), std::string::npos);
+    EXPECT_NE(m_messages.Shown().back().find("01 01 01-0001  Anna"), std::string::npos);
+    EXPECT_EQ(navne(), "0101010001Bent0 0202020002Anna0");
+    // The list is read again and shows them as they are now.
+    EXPECT_EQ(Column(view, 2), (Texts{"Bent", "Anna"}));
+
+    // "Flyt til ophørte" on Bent, swapped back while asked: nobody moves.
+    Select(view, {0});
+    m_messages.Expect("Overfør 01 01 01-0001 Bent til \"Ophørte medarbejdere\"", Answer::Yes,
+                      [this] { SwapElsewhere("0101010001", "0202020002"); });
+    m_messages.Expect("og er ikke flyttet til \"Ophørte medarbejdere\"");
+    view->OnMoveToTerminated();
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(navne(), "0101010001Anna0 0202020002Bent0");
+    EXPECT_EQ(Column(view, 2), (Texts{"Anna", "Bent"}));
 }
 
 TEST_F(AnsatViewTest, NoNewEmployeeUnderACompanyDeletedElsewhere)
