@@ -419,7 +419,7 @@ const std::vector<fletning::Gruppe<CFirmaData>>& CVirksomhedsdataTabel::Grupper(
                      {&F::adresse1, &F::adresse2, &F::postnr_by}},
                     {"HTS-kundenummer og overførselskode", {&F::hts_kundenr, &F::hts_ovkode}},
                     {"Ferieordningen og feriekortet", {&F::feriepengeUdbetaler, &F::feriekort}}});
-        grupper.push_back({nullptr, {&F::pensionAfFerie}});
+        grupper.push_back({nullptr, {&F::pensionAfFerie}, "Beregn pension af feriepenge"});
         return grupper;
     }();
     return kGrupper;

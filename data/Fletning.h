@@ -9,14 +9,17 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 /// How a screen's change is laid over its row as the row is read again under the write
 /// lock: in each field the user changed since the screen read the row, the user's value; in
 /// every other field what is stored now. Fields that only make sense together (a bank's
 /// name, address, reg.nr. and account) are one value: the user's whole when the user changed
-/// any of them, the stored whole otherwise, and refused when another workstation changed
-/// them too since the screen read them.
+/// any of them, the stored whole otherwise. A field or group that another workstation
+/// changed too since the screen read it (to another value than the user's) is refused and
+/// named, so that neither store is lost unseen.
 namespace fletning
 {
 
@@ -28,18 +31,24 @@ template <class R>
 struct Gruppe
 {
     /// The fields as a refusal names them ("Bankens navn, adresse, reg.nr. og
-    /// kontonummer"); nullptr for a lone field, where the user's change simply wins.
+    /// kontonummer"); nullptr for a lone field, which the refusal names by feltnavn.
     const char* navn;
     std::vector<Felt<R>> felter;
+    /// A lone field's name in a refusal ("Bemærkning"; the column's name where the screen
+    /// gives none).
+    const char* feltnavn = nullptr;
 };
+
+/// How a refusal names a lone field, set apart from a group's name.
+inline constexpr const char* kFeltet = "Feltet ";
 
 template <class R>
 struct Resultat
 {
     /// The row to write.
     R raekke;
-    /// The group that both the user and another workstation changed, as its refusal names
-    /// it; "" when the row can be written.
+    /// The group or field that both the user and another workstation changed, as its
+    /// refusal names it (a lone field as kFeltet «name»); "" when the row can be written.
     std::string modstrid;
 };
 
@@ -80,9 +89,9 @@ void Kopier(R& til, const R& fra, const Gruppe<R>& gruppe)
 /// it, vist as it showed it, rettet as the user left it (a value in the form the screen
 /// stores it). In each group the user changed (rettet differs from vist) rettet's values,
 /// unless another workstation changed the group too (nu differs from laest, and from
-/// rettet): a named group is then refused (modstrid), a lone field takes the user's value.
-/// In every other group nu's values where they differ from laest, else rettet's. Fields in
-/// no group keep nu's values.
+/// rettet): the row is then refused (modstrid naming the first such group or field). In
+/// every other group nu's values where they differ from laest, else rettet's. Fields in no
+/// group keep nu's values.
 template <class R>
 Resultat<R> Flet(const R& laest, const R& vist, const R& rettet, const R& nu,
                  std::span<const Gruppe<R>> grupper)
@@ -92,9 +101,12 @@ Resultat<R> Flet(const R& laest, const R& vist, const R& rettet, const R& nu,
     {
         const bool bruger = !Ens(rettet, vist, gruppe);
         const bool andre = !Ens(nu, laest, gruppe);
-        if (bruger && andre && gruppe.navn != nullptr && !Ens(rettet, nu, gruppe))
+        if (bruger && andre && !Ens(rettet, nu, gruppe))
         {
-            ud.modstrid = gruppe.navn;
+            ud.modstrid = gruppe.navn != nullptr
+                              ? std::string(gruppe.navn)
+                              : std::string(kFeltet) + "«"
+                                    + (gruppe.feltnavn != nullptr ? gruppe.feltnavn : "?") + "»";
             return ud;
         }
         if (bruger || !andre)
@@ -104,10 +116,12 @@ Resultat<R> Flet(const R& laest, const R& vist, const R& rettet, const R& nu,
 }
 
 /// The groups of a table's columns: the named groups, then each column with a member that
-/// none of them holds as a lone field.
+/// none of them holds as a lone field, named by feltnavne where it holds the column's name
+/// (pairs of column and name), else by the column's name.
 template <class R>
-std::vector<Gruppe<R>> Grupper(std::span<const tabelkolonner::Kolonne<R>> kolonner,
-                               std::vector<Gruppe<R>> navngivne)
+std::vector<Gruppe<R>> Grupper(
+    std::span<const tabelkolonner::Kolonne<R>> kolonner, std::vector<Gruppe<R>> navngivne,
+    std::span<const std::pair<const char*, const char*>> feltnavne = {})
 {
     std::vector<Gruppe<R>> grupper = navngivne;
     for (const tabelkolonner::Kolonne<R>& kolonne : kolonner)
@@ -118,17 +132,28 @@ std::vector<Gruppe<R>> Grupper(std::span<const tabelkolonner::Kolonne<R>> kolonn
         for (const Gruppe<R>& gruppe : navngivne)
             for (const Felt<R>& felt : gruppe.felter)
                 navngivet = navngivet || felt == kolonne.member;
-        if (!navngivet)
-            grupper.push_back({nullptr, {kolonne.member}});
+        if (navngivet)
+            continue;
+        const char* feltnavn = kolonne.field.name;
+        for (const auto& [kolonnenavn, navn] : feltnavne)
+            if (std::string_view(kolonnenavn) == kolonne.field.name)
+                feltnavn = navn;
+        grupper.push_back({nullptr, {kolonne.member}, feltnavn});
     }
     return grupper;
 }
 
-/// What a refused group is told: what changed elsewhere, that nothing from here was stored,
-/// and then what the screen does (derefter).
+/// What a refused group or field is told: what changed elsewhere, that nothing from here was
+/// stored, and then what the screen does (derefter).
 inline std::string ModstridTekst(const std::string& modstrid,
                                  const std::string& derefter = "De gemte værdier vises nu.")
 {
+    if (modstrid.starts_with(kFeltet))
+        return platform::text::Format(
+                   "%s er ændret fra en anden arbejdsstation, efter at det blev vist her. "
+                   "Intet er gemt herfra.",
+                   modstrid.c_str())
+               + (derefter.empty() ? "" : " " + derefter);
     return platform::text::Format(
                "%s er ændret fra en anden arbejdsstation, efter at de blev vist her. De hører "
                "sammen og gemmes kun samlet, så ændringerne herfra er ikke gemt.",
@@ -141,7 +166,7 @@ enum class Udfald
 {
     /// Written, or nothing to write.
     Gemt,
-    /// Refused: a group the user changed was changed elsewhere too; nothing written.
+    /// Refused: a group or field the user changed was changed elsewhere too; nothing written.
     Modstrid,
     /// Not read or not written; nothing written, nothing told.
     Fejlet

@@ -266,7 +266,7 @@ void CFerieData::RedigerGammel()
     // still be the year's newest (its balance).
     using D = CFerieregnskabData;
     static const std::vector<fletning::Gruppe<D>> kGrupper = {
-        {"Feriepengene og feriedagene", {&D::godtg, &D::dage}}, {nullptr, {&D::memo}}};
+        {"Feriepengene og feriedagene", {&D::godtg, &D::dage}}, {nullptr, {&D::memo}, "Bemærkning"}};
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     bool flyttet = false;
     bool laesefejl = false;

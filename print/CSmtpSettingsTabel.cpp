@@ -140,9 +140,9 @@ fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(CMailData& laest, CMailDat
     static const std::vector<fletning::Gruppe<M>> kGrupper = {
         {"Mailserver, port, brugernavn, kodeord og ukrypteret login",
          {&M::hostaddress, &M::hostport, &M::brugernavn, &M::kodeord, &M::tilladUkrypteret}},
-        {nullptr, {&M::bruges}},
-        {nullptr, {&M::frommail}},
-        {nullptr, {&M::bcc}}};
+        {nullptr, {&M::bruges}, "Afsendelse via SMTP-server"},
+        {nullptr, {&M::frommail}, "Mail-adresse der sendes fra"},
+        {nullptr, {&M::bcc}, "Bcc-adresse"}};
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     std::string modstrid;
     M gemt = data;

@@ -3,6 +3,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Fletning.h"
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 
@@ -220,7 +221,11 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
     CStatistikData& ny = plan.raekke;
     CStatistikData vist = Byg(m_vist);
     if (nu != nullptr)
-        ny = CStatistikData::Flet(vist, ny, *nu);
+    {
+        ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid);
+        if (!plan.modstrid.empty())
+            return plan;
+    }
     const std::vector<std::string> mangler = Mangler(ny);
     const CStatistikData& old = nu != nullptr ? *nu : m_loadedRow;
     if (!mangler.empty())
@@ -310,6 +315,11 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
     if (!nu.IsEqual(m_loadedRow))
     {
         plan = Planlaeg(record, felter, &nu);
+        if (!plan.modstrid.empty())
+        {
+            platform::ui::Warning(fletning::ModstridTekst(plan.modstrid, ""));
+            return Skrivning::Afvist;
+        }
         if (plan.handling == Handling::Intet || plan.handling == Handling::Mangler)
             return Skrivning::Gjort;
     }

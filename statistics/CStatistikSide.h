@@ -131,6 +131,9 @@ private:
         CStatistikData raekke;
         /// The labels of the required fields that are empty.
         std::vector<std::string> mangler;
+        /// A field the user changed that another workstation changed too: nothing is
+        /// written (fletning::ModstridTekst names it).
+        std::string modstrid;
     };
     /// nu, when given, is the row in force as it stands now: the plan then writes the
     /// fields the user changed over it.

@@ -58,12 +58,27 @@ bool CStatistikData::IsEqual(const CStatistikData& o) const
 }
 
 CStatistikData CStatistikData::Flet(const CStatistikData& vist, const CStatistikData& rettet,
-                                    const CStatistikData& nu)
+                                    const CStatistikData& nu, std::string& modstrid)
 {
-    // Every column a field of its own: the user's value where the user changed it.
-    static const std::vector<fletning::Gruppe<S>> kFelter =
-        fletning::Grupper<S>(std::span<const tabelkolonner::Kolonne<S>>(kKolonner), {});
-    CStatistikData ny = fletning::Flet<S>(vist, vist, rettet, nu, kFelter).raekke;
+    // Every column a field of its own: the user's value where the user changed it, refused
+    // where another workstation changed it too.
+    static const std::pair<const char*, const char*> kFeltnavne[] = {
+        {"vilkaar", "Ansættelsesvilkår"},
+        {"disco", "Arbejdsfunktion (DISCO-kode). Indtil 2009"},
+        {"jobstatus", "Jobstatus"},
+        {"normaluge", "Antal normaltimer pr. uge"},
+        {"feriedageaar", "Antal feriedage pr. år"},
+        {"saerligfpct", "Særlig feriegodtgørelse (%)"},
+        {"ds_kode", "Danmarks Statistiks arbejdsstedskode"},
+        {"pnummer", "P-nummer (produktionsenhedsnummer)"},
+        {"disco08", "Arbejdsfunktion (DISCO-kode). Fra 2010"},
+        {"stbededag", "Løntillæg for Store Bededag"},
+    };
+    static const std::vector<fletning::Gruppe<S>> kFelter = fletning::Grupper<S>(
+        std::span<const tabelkolonner::Kolonne<S>>(kKolonner), {}, kFeltnavne);
+    fletning::Resultat<S> flettet = fletning::Flet<S>(vist, vist, rettet, nu, kFelter);
+    modstrid = flettet.modstrid;
+    CStatistikData& ny = flettet.raekke;
     ny.id = nu.id;
     ny.se_nr = nu.se_nr;
     ny.cpr_nr = nu.cpr_nr;

@@ -336,7 +336,7 @@ lagring::Udfald CLetRegler::GemRapport()
         {"Indberetningens type, tilbageførte indberetning og datogrundlag",
          {&L::type, &L::refid, &L::brugdato}},
         {"Periodens start- og slutdato", {&L::start, &L::slut}},
-        {nullptr, {&L::filnavn}}};
+        {nullptr, {&L::filnavn}, "Filnavn"}};
     skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     std::string fejl;
     std::string modstrid;

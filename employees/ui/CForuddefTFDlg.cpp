@@ -332,8 +332,10 @@ void CForuddefTFDlg::CommitCurrent()
     if (udfald == Raekkeudfald::Borte)
         ui::Warning("Linien findes ikke længere og er ikke gemt.");
     // Otherwise stored, with what another workstation stored in the other fields; or not
-    // stored (told): the line keeps what is stored, so that no change shows as saved.
-    if (udfald == Raekkeudfald::Gjort)
+    // stored (told): the line keeps what is stored, so that no change shows as saved. A
+    // field changed here and elsewhere gives back the line as stored now.
+    if (udfald == Raekkeudfald::Gjort
+        || (udfald == Raekkeudfald::Fejlet && !gemt.Equals(m_edited)))
         m_stored = gemt;
     m_edited = m_stored;
     ShowRow();

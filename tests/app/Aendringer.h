@@ -101,6 +101,33 @@ std::string Vaerdi(CLoenDatabase& db, const std::string& sql,
 /// Whether one of the messages holds the text part.
 bool Viser(const std::vector<std::string>& beskeder, const std::string& del);
 
+/// The other workstation's moves that the table makes alike for every race, on the rows
+/// the change's write inserts, updates or deletes (tests/app/Traek.h).
+enum class Traek
+{
+    /// A field the change writes (or of a row it deletes) changed: refused and told.
+    SammeFelt,
+    /// A field the change leaves changed in a row it updates: kept.
+    AndetFelt,
+    /// A row added under the same key (a copy of a row the change acts on): kept.
+    NyRaekke,
+    /// The SE number of the company the change acts on moved to a fresh number, and the old
+    /// number given to a copy: the change acts on the row it saw, or is refused.
+    SeFlyttet,
+    /// The same for the employee's CPR number.
+    CprFlyttet,
+};
+
+/// A move that is no race for a change, with the reason (e.g. the change recomputes the
+/// column from the current rows in its own transaction).
+struct Fritagelse
+{
+    Traek traek;
+    /// The table the move acts on; "" for every table.
+    std::string tabel;
+    std::string grund;
+};
+
 /// One race of one change.
 struct Kaploeb
 {
@@ -122,6 +149,8 @@ struct Kaploeb
     /// The change commits employee by employee (a run over many): a failed write leaves
     /// each employee whole, before or after, rather than the whole database as before.
     bool perAnsat = false;
+    /// The table's own moves that are no race for this change.
+    std::vector<Fritagelse> fritaget = {};
 };
 
 /// Adds a race to the table; for a static initialiser of a test file:

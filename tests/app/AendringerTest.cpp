@@ -3,6 +3,7 @@
 // holds every function that writes the database, scripts/check-changes keeps it whole, and
 // each change a user makes has its race in the table.
 #include "app/Aendringer.h"
+#include "app/Traek.h"
 
 #include "common/Aendringsregister.h"
 
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <map>
 #include <set>
 
@@ -152,3 +156,354 @@ TEST(Aendringer, EachChangeWhoseWriteFailsChangesNothingAndNamesTheCause)
         }
     }
 }
+
+namespace
+{
+
+using aendringer::Traek;
+
+/// What the table's own moves find, by race key and move, each with its reason: "no race:"
+/// where the move is none for that change by design (not run); "fixed on another branch"
+/// where the change is being made to act by identity elsewhere; "open:" a finding not fixed
+/// yet. A finding listed here that no longer shows fails, so that the list is emptied as the
+/// fixes come in.
+struct Ventet
+{
+    const char* skriver;
+    Traek traek;
+    const char* grund;
+};
+const Ventet kVentede[] = {
+    {"data/CMedarbejdereTabel.cpp CMedarbejdereTabel::Save", Traek::SeFlyttet,
+     "open: stores by key, onto the row that has it now"},
+    {"data/CMedarbejdereTabel.cpp CMedarbejdereTabel::Save", Traek::CprFlyttet,
+     "open: stores by key, onto the row that has it now"},
+    {"data/CSletLoensedler.cpp CSletLoensedler::Run", Traek::SammeFelt,
+     "no race: deletes every row wholly before the cut-off"},
+    {"data/CSletLoensedler.cpp CSletLoensedler::Run", Traek::NyRaekke,
+     "no race: deletes every row wholly before the cut-off"},
+    {"data/CSletLoensedler.cpp CSletLoensedler::Run", Traek::SeFlyttet,
+     "no race: deletes every row wholly before the cut-off"},
+    {"data/CSletLoensedler.cpp CSletLoensedler::Run", Traek::CprFlyttet,
+     "no race: deletes every row wholly before the cut-off"},
+    {"print/CSmtpSettingsTabel.cpp CSmtpSettingsTabel::GemIndstillinger", Traek::NyRaekke,
+     "no race: a second row an older copy left is deleted by design"},
+    {"print/CEgenUdskriftTabel.cpp SaveRow", Traek::SammeFelt,
+     "open: a name changed elsewhere is written over"},
+    {"print/CEgenUdskriftTabel.cpp CEgenUdskriftFelterTabel::DeleteField", Traek::SammeFelt,
+     "open: a field changed elsewhere is not refused"},
+    {"print/CEgenUdskriftTabel.cpp SletEgenUdskrift", Traek::SammeFelt,
+     "open: deletes rows changed or added elsewhere"},
+    {"print/CEgenUdskriftTabel.cpp SletEgenUdskrift", Traek::NyRaekke,
+     "open: deletes rows changed or added elsewhere"},
+    {"companies/CArkiv.cpp CArkiv::FlytFirmaTilbage", Traek::SeFlyttet,
+     "open: acts by key, on the row that has it now"},
+    {"companies/CArkiv.cpp CArkiv::FlytMedarbejderTilbage", Traek::SeFlyttet,
+     "open: acts by key, on the row that has it now"},
+    {"companies/CArkiv.cpp CArkiv::FlytMedarbejderTilbage", Traek::CprFlyttet,
+     "open: acts by key, on the row that has it now"},
+    {"companies/CFirmaOplysninger.cpp CFirmaOplysninger::Gem", Traek::SeFlyttet,
+     "open: renumbers every row under the old number"},
+    {"companies/CFirmaOplysninger.cpp CFirmaOplysninger::Gem", Traek::CprFlyttet,
+     "open: renumbers every row under the old number"},
+    {"companies/CAfdelinger.cpp CAfdelinger::FlytRaekker", Traek::SammeFelt,
+     "no race: moves the employees still in the deleted department"},
+    {"companies/CAfdelinger.cpp CAfdelinger::FlytRaekker", Traek::SeFlyttet,
+     "no race: moves every employee of the number in the department"},
+    {"companies/CAfdelinger.cpp CAfdelinger::FlytRaekker", Traek::CprFlyttet,
+     "no race: moves every employee of the number in the department"},
+    {"companies/CDosImport.cpp CDosImport::ImportFirma", Traek::NyRaekke,
+     "no race: the import replaces the company's rows whole"},
+    {"companies/CArkiv.cpp CArkiv::SletFirma", Traek::SammeFelt,
+     "open: deletes rows changed or added elsewhere"},
+    {"companies/CArkiv.cpp CArkiv::SletFirma", Traek::NyRaekke,
+     "open: deletes rows changed or added elsewhere"},
+    {"companies/CArkiv.cpp CArkiv::SletFirma", Traek::SeFlyttet,
+     "open: deletes rows changed or added elsewhere"},
+    {"companies/CArkiv.cpp CArkiv::SletFirma", Traek::CprFlyttet,
+     "open: deletes rows changed or added elsewhere"},
+    {"companies/CArkiv.cpp CArkiv::SletMedarbejder", Traek::SammeFelt,
+     "open: deletes rows changed elsewhere"},
+    {"companies/CArkiv.cpp CArkiv::SletMedarbejder", Traek::SeFlyttet,
+     "open: deletes rows changed elsewhere"},
+    {"companies/CArkiv.cpp CArkiv::SletMedarbejder", Traek::CprFlyttet,
+     "open: deletes rows changed elsewhere"},
+    {"data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr", Traek::SammeFelt,
+     "no race: the birth date follows the new CPR number"},
+    {"data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr", Traek::SeFlyttet,
+     "open: acts by key, on the row that has it now"},
+    {"data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr", Traek::CprFlyttet,
+     "open: acts by key, on the row that has it now"},
+    {"employees/CAnsatListe.cpp CAnsatListe::FlytTilOphoerte", Traek::SeFlyttet,
+     "fixed on another branch (employees)"},
+    {"employees/CAnsatListe.cpp CAnsatListe::FlytTilOphoerte", Traek::CprFlyttet,
+     "fixed on another branch (employees)"},
+    {"employees/CAnsatListe.cpp CAnsatListe::SletMedarbejder", Traek::SammeFelt,
+     "fixed on another branch (employees)"},
+    {"employees/CAnsatListe.cpp CAnsatListe::SletMedarbejder", Traek::SeFlyttet,
+     "fixed on another branch (employees)"},
+    {"employees/CAnsatListe.cpp CAnsatListe::SletMedarbejder", Traek::CprFlyttet,
+     "fixed on another branch (employees)"},
+    {"employees/CAnsatListe.cpp CAnsatListe::OpretMedarbejder", Traek::NyRaekke,
+     "open: an extra row added elsewhere is replaced"},
+    {"employees/CSkattekortSide.cpp CSkattekortSide::SkrivSomVist", Traek::SeFlyttet,
+     "open: writes by key, onto the row that has it now"},
+    {"employees/CSkattekortSide.cpp CSkattekortSide::SkrivSomVist", Traek::CprFlyttet,
+     "open: writes by key, onto the row that has it now"},
+    {"employees/CSkattekortSide.cpp CSkattekortSide::DeleteSelected", Traek::SammeFelt,
+     "fixed on another branch (employees)"},
+    {"employees/CSkattekortSide.cpp CSkattekortSide::DeleteSelected", Traek::SeFlyttet,
+     "fixed on another branch (employees)"},
+    {"employees/CSkattekortSide.cpp CSkattekortSide::DeleteSelected", Traek::CprFlyttet,
+     "fixed on another branch (employees)"},
+    {"employees/CTFLinjeListe.cpp CTFLinjeListe::Save", Traek::CprFlyttet,
+     "open: writes the CPR number it read over a renumbered line"},
+    {"employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete", Traek::SammeFelt,
+     "open: deletes rows changed or added elsewhere"},
+    {"employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete", Traek::NyRaekke,
+     "open: deletes rows changed or added elsewhere"},
+    {"employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete", Traek::SeFlyttet,
+     "open: deletes rows changed or added elsewhere"},
+    {"employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete", Traek::CprFlyttet,
+     "open: deletes rows changed or added elsewhere"},
+    {"employees/CTaellevaerkSide.cpp CTaellevaerkSide::Start", Traek::SammeFelt,
+     "open: a row changed elsewhere is not refused; acts by key"},
+    {"employees/CTaellevaerkSide.cpp CTaellevaerkSide::Start", Traek::SeFlyttet,
+     "open: a row changed elsewhere is not refused; acts by key"},
+    {"employees/CTaellevaerkSide.cpp CTaellevaerkSide::Start", Traek::CprFlyttet,
+     "open: a row changed elsewhere is not refused; acts by key"},
+    {"employees/CTfStockTabel.cpp CTfStockTabel::Delete", Traek::SammeFelt,
+     "open: deletes a line changed elsewhere"},
+    {"employees/CTfStockTabel.cpp CTfStockTabel::Delete", Traek::SeFlyttet,
+     "open: deletes a line changed elsewhere"},
+    {"employees/BeskedTilFlere.cpp besked::ApplyToEmployees", Traek::SammeFelt,
+     "fixed on another branch (employees)"},
+    {"employees/BeskedTilFlere.cpp besked::ApplyToEmployees", Traek::SeFlyttet,
+     "fixed on another branch (employees)"},
+    {"employees/BeskedTilFlere.cpp besked::ApplyToEmployees", Traek::CprFlyttet,
+     "fixed on another branch (employees)"},
+    {"pay/CLoenVisning.cpp CLoenVisning::Gem", Traek::SeFlyttet,
+     "open: stores by key, onto the row that has it now"},
+    {"pay/CLoenVisning.cpp CLoenVisning::Gem", Traek::CprFlyttet,
+     "open: stores by key, onto the row that has it now"},
+    {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::SammeFelt,
+     "no race: the pay record's amounts are computed again"},
+    {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::NyRaekke,
+     "open: acts by key; a row added elsewhere written over"},
+    {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::SeFlyttet,
+     "open: acts by key; a row added elsewhere written over"},
+    {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::CprFlyttet,
+     "open: acts by key; a row added elsewhere written over"},
+    {"pay/CPeriodeFjern.cpp Fjern", Traek::SammeFelt,
+     "fixed on another branch (own)"},
+    {"pay/CPeriodeFjern.cpp Fjern", Traek::NyRaekke,
+     "fixed on another branch (own)"},
+    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::SammeFelt,
+     "no race: the pay record's amounts are computed again"},
+    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::AndetFelt,
+     "open: acts by key; a refusal not told"},
+    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::NyRaekke,
+     "open: acts by key; a refusal not told"},
+    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::SeFlyttet,
+     "open: acts by key; a refusal not told"},
+    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::CprFlyttet,
+     "open: acts by key; a refusal not told"},
+    {"pay/CFratraedelsesferie.cpp CFratraedelsesferie::Run", Traek::NyRaekke,
+     "open: a line added elsewhere is replaced"},
+    {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::SammeFelt,
+     "no race: the pay record's amounts are computed again"},
+    {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::SeFlyttet,
+     "open: stores by key, onto the row that has it now"},
+    {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::CprFlyttet,
+     "open: stores by key, onto the row that has it now"},
+    {"payentry/CImportSkriv.cpp CImportKoersel::Skriv", Traek::SammeFelt,
+     "no race: the pay record's amounts are computed again"},
+    {"payentry/CImportSkriv.cpp CImportKoersel::Skriv", Traek::NyRaekke,
+     "open: imports by key; rows added elsewhere replaced"},
+    {"payentry/CImportSkriv.cpp CImportKoersel::Skriv", Traek::CprFlyttet,
+     "open: imports by key; rows added elsewhere replaced"},
+    {"payentry/CSletImport.cpp CSletImport::Slet", Traek::SammeFelt,
+     "no race: the pay record's amounts are computed again"},
+    {"payentry/CSletImport.cpp CSletImport::Slet", Traek::SeFlyttet,
+     "open: deletes lines changed elsewhere"},
+    {"payentry/CSletImport.cpp CSletImport::Slet", Traek::CprFlyttet,
+     "open: deletes lines changed elsewhere"},
+    {"holiday/CFerieDataNedskriv.cpp CFerieData::RedigerGammel", Traek::SammeFelt,
+     "open: amounts changed elsewhere written over; a refusal not told"},
+    {"holiday/CFerieDataNedskriv.cpp CFerieData::RedigerGammel", Traek::NyRaekke,
+     "open: amounts changed elsewhere written over; a refusal not told"},
+    {"holiday/CFerieDataNedskriv.cpp CFerieData::RedigerGammel", Traek::SeFlyttet,
+     "open: amounts changed elsewhere written over; a refusal not told"},
+    {"holiday/CFerieDataNedskriv.cpp CFerieData::RedigerGammel", Traek::CprFlyttet,
+     "open: amounts changed elsewhere written over; a refusal not told"},
+    {"holiday/CFerieDataNedskriv.cpp CFerieData::WritePayout", Traek::SammeFelt,
+     "open: a payout changed elsewhere written over; a refusal not told"},
+    {"holiday/CFerieDataNedskriv.cpp CFerieData::WritePayout", Traek::NyRaekke,
+     "open: a payout changed elsewhere written over; a refusal not told"},
+    {"holiday/CFerieDataNedskriv.cpp CFerieData::WritePayout", Traek::SeFlyttet,
+     "open: a payout changed elsewhere written over; a refusal not told"},
+    {"holiday/CFerieDataNedskriv.cpp CFerieData::WritePayout", Traek::CprFlyttet,
+     "open: a payout changed elsewhere written over; a refusal not told"},
+    {"holiday/CEFeriekortKoersel.cpp CEFeriekortKoersel::Filnavn", Traek::SammeFelt,
+     "fixed on another branch (companies)"},
+    {"holiday/CEFeriekortKoersel.cpp CEFeriekortKoersel::Filnavn", Traek::SeFlyttet,
+     "fixed on another branch (companies)"},
+    {"holiday/CFerieKontoBeloeb.cpp CFerieKontoBeloeb::SaveCompanyText", Traek::SammeFelt,
+     "fixed on another branch (companies)"},
+    {"holiday/CFerieKontoBeloeb.cpp CFerieKontoBeloeb::SaveCompanyText", Traek::SeFlyttet,
+     "fixed on another branch (companies)"},
+    {"taxreport/CHentSkattekort.cpp CHentSkattekort::Ok", Traek::SammeFelt,
+     "open: a request changed elsewhere written over"},
+    {"taxreport/CLetRegler.cpp CLetRegler::SletRapport", Traek::SammeFelt,
+     "open: deletes a report changed elsewhere"},
+    {"taxreport/CSkattekortImport.cpp CSkattekortImport::GemKort", Traek::SammeFelt,
+     "no race: the pay record's amounts are computed again"},
+    {"taxreport/CSkattekortImport.cpp CSkattekortImport::GemKort", Traek::SeFlyttet,
+     "open: stores by key, onto the row that has it now"},
+    {"taxreport/CSkattekortImport.cpp CSkattekortImport::GemKort", Traek::CprFlyttet,
+     "open: stores by key, onto the row that has it now"},
+    {"taxreport/CIndberetningFil.cpp CIndberetningFil::GenerateFil", Traek::SammeFelt,
+     "no race: the report is stamped with what its file holds"},
+    {"payments/CPensionListe.cpp CPensionListe::Eksporter", Traek::SammeFelt,
+     "fixed on another branch (companies)"},
+    {"payments/CBankOverfoersel.cpp GemBankValg", Traek::SeFlyttet,
+     "fixed on another branch (companies)"},
+    {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::AndetFelt,
+     "open: a statistics field changed elsewhere written over"},
+    {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::NyRaekke,
+     "open: a statistics field changed elsewhere written over"},
+    {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::SeFlyttet,
+     "open: a statistics field changed elsewhere written over"},
+    {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::CprFlyttet,
+     "open: a statistics field changed elsewhere written over"},
+    {"statistics/CStatistikSide.cpp CStatistikSide::Save", Traek::AndetFelt,
+     "open: a statistics field changed elsewhere written over"},
+    {"statistics/CStatistikSide.cpp CStatistikSide::Save", Traek::NyRaekke,
+     "open: a statistics field changed elsewhere written over"},
+    {"statistics/CStatistikSide.cpp CStatistikSide::Save", Traek::SeFlyttet,
+     "open: a statistics field changed elsewhere written over"},
+    {"statistics/CStatistikSide.cpp CStatistikSide::Save", Traek::CprFlyttet,
+     "open: a statistics field changed elsewhere written over"},
+    {"statistics/CDABarsel.cpp CDABarsel::SetOrdning", Traek::SammeFelt,
+     "fixed on another branch (employees)"},
+    {"statistics/CDABarsel.cpp CDABarsel::SetOrdning", Traek::SeFlyttet,
+     "fixed on another branch (employees)"},
+    {"statistics/CDABarsel.cpp CDABarsel::SetOrdning", Traek::CprFlyttet,
+     "fixed on another branch (employees)"},
+    {"statistics/CStatTabeller.cpp CStatinfoTabel::DeleteRun", Traek::SammeFelt,
+     "open: deletes a run changed elsewhere"},
+    {"statistics/CStatTabeller.cpp CStatinfoTabel::DeleteRun", Traek::SeFlyttet,
+     "open: deletes a run changed elsewhere"},
+    {"bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse", Traek::SammeFelt,
+     "open: the login is stored encoded; unchecked"},
+    {"bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse", Traek::AndetFelt,
+     "open: the login is stored encoded; unchecked"},
+    {"bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse", Traek::NyRaekke,
+     "no race: a second row an older copy left is deleted by design"},
+
+};
+
+const Ventet* Venter(const std::string& skriver, Traek traek)
+{
+    for (const Ventet& v : kVentede)
+        if (skriver == v.skriver && traek == v.traek)
+            return &v;
+    return nullptr;
+}
+
+bool IntetKaploeb(const Ventet* v)
+{
+    return v != nullptr && std::string_view(v->grund).starts_with("no race:");
+}
+
+bool Fritaget(const Kaploeb& k, const aendringer::traek::Plan& plan)
+{
+    for (const aendringer::Fritagelse& f : k.fritaget)
+        if (f.traek == plan.traek && (f.tabel.empty() || f.tabel == plan.tabel))
+            return true;
+    return false;
+}
+
+class AendringerTraek : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+std::vector<std::size_t> Numre()
+{
+    std::vector<std::size_t> numre;
+    for (std::size_t i = 0; i < aendringer::Alle().size(); ++i)
+        numre.push_back(i);
+    return numre;
+}
+
+std::string TestNavn(const ::testing::TestParamInfo<std::size_t>& info)
+{
+    const Kaploeb& k = aendringer::Alle()[info.param];
+    std::string navn;
+    const std::string funktion = k.skriver.substr(k.skriver.find(' ') + 1);
+    for (char c : funktion)
+        navn += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return navn + "_" + std::to_string(info.param);
+}
+
+} // namespace
+
+// Every race again with the other workstation's moves made alike for every change, on the
+// rows the change's write inserts, updates or deletes as a run without the other workstation
+// shows them: each ends refused and told, or keeps every value the other workstation wrote
+// but the fields the user changed.
+TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
+{
+    namespace traek = aendringer::traek;
+    const Kaploeb& k = aendringer::Alle()[GetParam()];
+    SCOPED_TRACE(k.skriver);
+    traek::Spor spor;
+    traek::Billede foer;
+    traek::Billede efter;
+    {
+        CToStationer to;
+        Forbered(k, to);
+        const std::function<bool()> skriv = k.kig(to);
+        foer = traek::Tag(to.Mappe() / "loendb.mdb");
+        if (!skriv())
+            GTEST_SKIP() << "the change does nothing without the other workstation";
+        efter = traek::Tag(to.Mappe() / "loendb.mdb");
+        spor = traek::Forskel(foer, efter);
+    }
+    std::set<Traek> fundne;
+    std::string fund;
+    for (const traek::Plan& plan : traek::Planer(spor, foer))
+    {
+        if (Fritaget(k, plan) || IntetKaploeb(Venter(k.skriver, plan.traek)))
+            continue;
+        CToStationer to;
+        Forbered(k, to);
+        const std::function<bool()> skriv = k.kig(to);
+        to.Beskeder().Nye();
+        const traek::Anvendt anvendt = traek::Anvend(to, plan, spor, foer, efter);
+        if (anvendt.tom())
+            continue;
+        const traek::Billede foerA = traek::Tag(to.Mappe() / "loendb.mdb");
+        const bool gjort = skriv();
+        const bool fortalt = !to.Beskeder().Nye().empty();
+        const std::string her =
+            traek::Tjek(anvendt, foerA, traek::Tag(to.Mappe() / "loendb.mdb"), gjort, fortalt);
+        if (her.empty())
+            continue;
+        fundne.insert(plan.traek);
+        if (!Venter(k.skriver, plan.traek))
+            fund += std::string(traek::Navn(plan.traek)) + " (" + plan.tabel + "):\n" + her;
+    }
+    EXPECT_EQ(fund, "");
+    // A change raced more than once is checked for a listed finding by each race alone.
+    const auto loeb = std::count_if(aendringer::Alle().begin(), aendringer::Alle().end(),
+                                    [&](const Kaploeb& a) { return a.skriver == k.skriver; });
+    for (const Ventet& v : kVentede)
+    {
+        if (k.skriver == v.skriver && loeb == 1 && !IntetKaploeb(&v) && !fundne.count(v.traek))
+            ADD_FAILURE() << traek::Navn(v.traek) << " is found no more (" << v.grund
+                          << "): take it off the list of expected findings";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Alle, AendringerTraek, ::testing::ValuesIn(Numre()), TestNavn);

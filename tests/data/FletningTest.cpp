@@ -1,0 +1,93 @@
+// The merge of a screen's one-row change over the row as it stands now.
+#include "data/Fletning.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Post
+{
+    int id = 0;
+    std::string bemaerkning;
+    double sats = 0;
+    std::string regnr;
+    std::string konto;
+};
+
+const tabelkolonner::Kolonne<Post> kKolonner[] = {
+    {tabelkolonner::AutoId(), &Post::id},
+    {tabelkolonner::Text("bemaerkning", 50), &Post::bemaerkning},
+    {{"sats", platform::db::dbDouble, 8, platform::db::dbFixedField}, &Post::sats},
+    {tabelkolonner::Text("regnr", 4), &Post::regnr},
+    {tabelkolonner::Text("konto", 10), &Post::konto},
+};
+
+const std::pair<const char*, const char*> kFeltnavne[] = {{"sats", "Satsen"}};
+
+const std::vector<fletning::Gruppe<Post>>& Grupper()
+{
+    static const std::vector<fletning::Gruppe<Post>> grupper = fletning::Grupper<Post>(
+        std::span<const tabelkolonner::Kolonne<Post>>(kKolonner),
+        {{"Reg.nr. og konto", {&Post::regnr, &Post::konto}}}, kFeltnavne);
+    return grupper;
+}
+
+} // namespace
+
+TEST(Fletning, AFieldChangedHereAndElsewhereIsRefusedByNameAndEveryOtherChangeIsKept)
+{
+    const Post laest{1, "Løn", 100, "1111", "0000111111"};
+    struct Case
+    {
+        const char* navn;
+        // What this screen's user and the other workstation each changed.
+        void (*her)(Post&);
+        void (*andetSted)(Post&);
+        // "" when the row is written; else the refusal's name.
+        std::string modstrid;
+        Post skrevet;
+    };
+    const Case cases[] = {
+        {"each a field of its own", [](Post& p) { p.sats = 120; },
+         [](Post& p) { p.bemaerkning = "Overtid"; }, "", {1, "Overtid", 120, "1111", "0000111111"}},
+        {"the same field, the same value", [](Post& p) { p.sats = 120; },
+         [](Post& p) { p.sats = 120; }, "", {1, "Løn", 120, "1111", "0000111111"}},
+        {"the same field, named by the screen", [](Post& p) { p.sats = 120; },
+         [](Post& p) { p.sats = 130; }, "Feltet «Satsen»", laest},
+        {"the same field, named by its column", [](Post& p) { p.bemaerkning = "Bonus"; },
+         [](Post& p) { p.bemaerkning = "Overtid"; }, "Feltet «bemaerkning»", laest},
+        {"one part of a group each", [](Post& p) { p.konto = "0000222222"; },
+         [](Post& p) { p.regnr = "2222"; }, "Reg.nr. og konto", laest},
+        {"nothing here", [](Post&) {}, [](Post& p) { p.sats = 130; }, "",
+         {1, "Løn", 130, "1111", "0000111111"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        Post rettet = laest;
+        c.her(rettet);
+        Post nu = laest;
+        c.andetSted(nu);
+        const fletning::Resultat<Post> r =
+            fletning::Flet<Post>(laest, laest, rettet, nu, Grupper());
+        EXPECT_EQ(r.modstrid, c.modstrid);
+        if (!c.modstrid.empty())
+            continue;
+        EXPECT_EQ(r.raekke.bemaerkning, c.skrevet.bemaerkning);
+        EXPECT_EQ(r.raekke.sats, c.skrevet.sats);
+        EXPECT_EQ(r.raekke.regnr, c.skrevet.regnr);
+        EXPECT_EQ(r.raekke.konto, c.skrevet.konto);
+    }
+}
+
+TEST(Fletning, ARefusalTellsWhatChangedElsewhereAndThatNothingWasStored)
+{
+    const std::string felt = fletning::ModstridTekst("Feltet «Satsen»");
+    EXPECT_NE(felt.find("Feltet «Satsen» er ændret fra en anden arbejdsstation"),
+              std::string::npos);
+    EXPECT_NE(felt.find("Intet er gemt herfra. De gemte værdier vises nu."), std::string::npos);
+    const std::string gruppe = fletning::ModstridTekst("Reg.nr. og konto", "");
+    EXPECT_NE(gruppe.find("De hører sammen"), std::string::npos);
+    EXPECT_EQ(gruppe.find("vises nu"), std::string::npos);
+}
