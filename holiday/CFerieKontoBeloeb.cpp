@@ -173,33 +173,15 @@ Raekkeudfald CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member,
     // never puts back what another workstation changed meanwhile.
     if (trimmed == platform::text::Trim(gemt))
         return Raekkeudfald::Gjort;
-    std::string andetSted;
-    bool modstrid = false;
     const Raekkeudfald udfald = CVirksomhedsdataTabel(m_database).GemAendring(
         m_vistFirma,
         [&](CFirmaData& firma) {
             if (firma.*member == trimmed)
                 return false;
-            // Changed on another workstation too since it was shown: neither text is
-            // written over the other.
-            if (platform::text::Trim(firma.*member) != platform::text::Trim(gemt))
-            {
-                andetSted = firma.*member;
-                modstrid = true;
-                return false;
-            }
             firma.*member = trimmed;
             return true;
         },
         "Teksten kunne ikke gemmes i databasen.");
-    if (udfald == Raekkeudfald::Gjort && modstrid)
-    {
-        platform::ui::Warning(platform::text::Format(
-            "Teksten er ændret fra en anden arbejdsstation, efter at den blev vist her, til "
-            "\"%s\". Ændringen herfra er ikke gemt.",
-            andetSted.c_str()));
-        return Raekkeudfald::Fejlet;
-    }
     if (udfald == Raekkeudfald::Gjort)
         gemt = trimmed;
     return udfald;

@@ -49,9 +49,9 @@ public:
     const std::string& MailInfo() const { return m_mailInfo; }
     /// Stores the company's payment line or mail/info text when the trimmed text differs
     /// from the one read or last stored here: what another workstation stored meanwhile is
-    /// kept. Borte when the company row LaesTekster read is gone or carries another SE
-    /// number now (nothing told); Fejlet when it could not be stored (told, with the cause)
-    /// or when another workstation changed the same text meanwhile (told; nothing stored).
+    /// kept unless the user changed the text. Borte when the company row LaesTekster read is
+    /// gone or carries another SE number now (nothing told), Fejlet when it could not be
+    /// stored (told, with the cause).
     [[nodiscard]] Raekkeudfald SaveBetalingslinje(const std::string& text);
     [[nodiscard]] Raekkeudfald SaveMailInfo(const std::string& text);
     /// The sheet as last computed.

@@ -361,24 +361,6 @@ const bool registreret[] = {
     }),
     aendringer::Registrer({
         "holiday/CFerieKontoBeloeb.cpp CFerieKontoBeloeb::SaveCompanyText",
-        "changes the same text",
-        [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
-        [](CToStationer& to) {
-            auto beloeb = std::make_shared<CFerieKontoBeloeb>(&to.A(), kSe);
-            EXPECT_TRUE(beloeb->LaesTekster());
-            return [beloeb] { return beloeb->SaveMailInfo("a@smeden.dk") == Raekkeudfald::Gjort; };
-        },
-        AndenMail,
-        [](CToStationer& to, bool gjort) {
-            EXPECT_FALSE(gjort);
-            EXPECT_EQ(Firmafelt(to.A(), "mailadr"), "b@smeden.dk");
-            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "til \"b@smeden.dk\". Ændringen "
-                                                                "herfra er ikke gemt."))
-                << to.Beskeder().Alle();
-        },
-    }),
-    aendringer::Registrer({
-        "holiday/CFerieKontoBeloeb.cpp CFerieKontoBeloeb::SaveCompanyText",
         "changes the company's mail address",
         [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
         [](CToStationer& to) {
