@@ -36,28 +36,33 @@ platform::db::Params FirmaNoegle(const std::string& seNr, const std::string& nav
     return {CVariant(seNr)};
 }
 
-// Reads the row's "archived" flag (and what laest takes of the row) under the write lock
-// and deletes only when it is set. A
-// failure is told once, as fejl with its cause: the statements inside tell nothing.
+// Reads the row's "archived" flag under the write lock, with what laest checks of the row
+// (false: it is not the row shown, Borte), and deletes only when it is set. slet refusing
+// for a cause it found sets afvist, told once the lock is let go (Aendret). A failure is told
+// once, as fejl with its cause: the statements inside tell nothing.
 ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::string& sql,
                             const platform::db::Params& noegle,
-                            const std::function<void()>& laest,
-                            const std::function<bool()>& slet, const std::string& fejl)
+                            const std::function<bool()>& laest,
+                            const std::function<bool(std::string& afvist)>& slet,
+                            const std::string& fejl)
 {
     const platform::db::CAendring aendringsnavn("SletArkiveret");
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     ArkivSletning udfald = ArkivSletning::Fejlet;
+    std::string afvist;
     const bool gjort = tabelrows::StilleTransaktion(database, [&] {
         bool fejlet = false;
         bool arkiveret = false;
+        bool vist = true;
         if (!tabelrows::ReadFirst(
                 tabel, sql, noegle,
                 [&] {
                     arkiveret = tabel.Recordset().GetFieldValue(0).AsBool();
-                    laest();
+                    vist = laest();
                 },
                 false,
-                &fejlet))
+                &fejlet)
+            || !vist)
         {
             udfald = fejlet ? ArkivSletning::Fejlet : ArkivSletning::Borte;
             return false;
@@ -68,10 +73,16 @@ ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::s
             return false;
         }
         udfald = ArkivSletning::Fejlet;
-        return slet();
+        if (slet(afvist))
+            return true;
+        if (!afvist.empty())
+            udfald = ArkivSletning::Aendret;
+        return false;
     });
     if (gjort)
         return ArkivSletning::Slettet;
+    if (udfald == ArkivSletning::Aendret)
+        platform::ui::Warning(afvist);
     if (udfald == ArkivSletning::Fejlet)
         platform::ui::Warning(skrivning.Tekst(fejl + " Intet er slettet."));
     return udfald;
@@ -88,37 +99,53 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
     std::vector<ArkivLinje> linjer;
     for (const FirmaNavn& firma :
          LaesFirmaliste(m_database, FirmaUdvalg::Arkiverede).value_or(std::vector<FirmaNavn>()))
-        linjer.push_back({firma.seNr, firma.navn, {}});
+        linjer.push_back({firma.seNr, firma.navn, {}, firma.id,
+                          firmatabeller::LaesAnsatte(m_database, firma.seNr)});
     return linjer;
 }
 
-Raekkeudfald CArkiv::FlytFirmaTilbage(const std::string& seNr, const std::string& navn)
+Raekkeudfald CArkiv::FlytFirmaTilbage(const ArkivLinje& firma)
 {
     const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage");
     CVirksomhedsdataTabel tabel(m_database);
-    platform::db::Params params{false};
-    for (const CVariant& v : FirmaNoegle(seNr, navn))
+    // The row the archive read, while it still has the number shown: another workstation
+    // may have given that number to another archived company since.
+    platform::db::Params params{false, CVariant(firma.id)};
+    for (const CVariant& v : FirmaNoegle(firma.nr, firma.navn))
         params.push_back(v);
     params.push_back(true);
-    return tabel.Aendr(tabel.TableSql("update %s set ophoert = ? where " + FirmaBetingelse(seNr)
-                                      + " and ophoert = ?"),
+    return tabel.Aendr(tabel.TableSql("update %s set ophoert = ? where rowid = ? and "
+                                      + FirmaBetingelse(firma.nr) + " and ophoert = ?"),
                        params);
 }
 
-ArkivSletning CArkiv::SletFirma(const std::string& seNr, const std::string& navn,
-                                CSettings* settings)
+ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)
 {
     const platform::db::CAendring aendringsnavn("CArkiv::SletFirma");
     CVirksomhedsdataTabel tabel(m_database);
-    long long id = 0;
+    const std::string vist = numre::FormatSeNrIf8(firma.nr) + " " + firma.navn;
+    // The row the archive read, by its id: gone, or under another number now (another
+    // workstation may have given this number to another company), it is not the one shown.
     return SletArkiveret(
-        m_database, tabel,
-        tabel.TableSql("select ophoert, rowid from %s where " + FirmaBetingelse(seNr)),
-        FirmaNoegle(seNr, navn),
-        [&] { id = tabel.Recordset().GetFieldValue(1).AsLong(); },
-        [&] { return firmatabeller::Delete(m_database, settings, id, seNr); },
-        platform::text::Format("Virksomheden %s %s kunne ikke slettes.",
-                               numre::FormatSeNrIf8(seNr).c_str(), navn.c_str()));
+        m_database, tabel, tabel.TableSql("select ophoert, se_nr, navn from %s where rowid = ?"),
+        {CVariant(firma.id)},
+        [&] {
+            CFirmaData raekke;
+            raekke.se_nr = tabel.Recordset().GetFieldValue(1).AsText();
+            raekke.navn = tabel.Recordset().GetFieldValue(2).AsText();
+            return VistFirma{firma.id, firma.nr, firma.navn}.Er(raekke);
+        },
+        [&](std::string& afvist) {
+            // The employees go with the company: only those the archive read with it.
+            const auto aendret = firmatabeller::AnsatteAendret(m_database, firma.nr,
+                                                               firma.ansatte, vist, "slettet");
+            if (!aendret)
+                return false;
+            afvist = *aendret;
+            return afvist.empty()
+                   && firmatabeller::Delete(m_database, settings, firma.id, firma.nr);
+        },
+        platform::text::Format("Virksomheden %s kunne ikke slettes.", vist.c_str()));
 }
 
 std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonne)
@@ -159,9 +186,11 @@ ArkivSletning CArkiv::SletMedarbejder(const std::string& seNr, const std::string
     return SletArkiveret(m_database, tabel,
                          tabel.TableSql("select stoppet from %s where se_nr = ? and cpr_nr = ? "
                                         "and nyeste = -1"),
-                         {seNr, cprNr}, [] {},
-                         [&] { return CSletMedarbejderTabeller(m_database).DeleteMedarbejder(
-                                   cprNr, seNr); },
+                         {seNr, cprNr}, [] { return true; },
+                         [&](std::string&) {
+                             return CSletMedarbejderTabeller(m_database).DeleteMedarbejder(
+                                 cprNr, seNr);
+                         },
                          platform::text::Format("Medarbejderen med CPR-nr %s kunne ikke "
                                                 "slettes.",
                                                 numre::FormatCprNr(cprNr).c_str()));

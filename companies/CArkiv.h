@@ -1,9 +1,11 @@
 #pragma once
 
+#include "companies/CFirmaTabeller.h"
 #include "data/CLoenDatabase.h"
 #include "data/CTabel.h"
 #include "platform/DateTime.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ enum class ArkivSletning
     Borte,
     /// Moved back to the active ones by another workstation: nothing deleted, not told.
     Aktiv,
+    /// The company's employees are not those the archive read with it: nothing deleted,
+    /// told.
+    Aendret,
     /// Nothing deleted; the cause has been told.
     Fejlet
 };
@@ -28,6 +33,10 @@ struct ArkivLinje
     std::string navn;
     /// Termination date as "dd-mm-yyyy"; empty for companies and when no date is set.
     std::string dato;
+    /// A company's row id and its employees as the archive read them: what SletFirma
+    /// checks it deletes.
+    long long id = 0;
+    std::optional<std::vector<VistAnsat>> ansatte = std::vector<VistAnsat>{};
 };
 
 /// The archive of companies (ophoert set) and of terminated employees (stoppet set).
@@ -36,18 +45,21 @@ class CArkiv
 public:
     explicit CArkiv(CLoenDatabase* database);
 
-    /// The archived companies in name order; as far as read on a database error.
+    /// The archived companies in name order, each with its row id and its employees; as far
+    /// as read on a database error.
     std::vector<ArkivLinje> Firmaer();
-    /// Makes the archived company active again (by its name as well under the placeholder
-    /// number, which several companies share); Borte when it is no longer in the archive
-    /// (moved back or deleted by another workstation).
-    [[nodiscard]] Raekkeudfald FlytFirmaTilbage(const std::string& seNr, const std::string& navn);
-    /// Deletes the archived company, its rows in every table and its settings entry, when
-    /// it is still archived under the write lock; only its own row under the placeholder
-    /// number while other companies share it. The settings entry goes only once the
-    /// deletion is committed; a failure is told once, naming the company and the cause.
-    [[nodiscard]] ArkivSletning SletFirma(const std::string& seNr, const std::string& navn,
-                                          CSettings* settings);
+    /// Makes the archived company the line shows (Firmaer) active again: its row by its id,
+    /// still under the number shown (and the name, under the placeholder number several
+    /// companies share); Borte when it is no longer in the archive as shown (moved back,
+    /// deleted or given another number by another workstation).
+    [[nodiscard]] Raekkeudfald FlytFirmaTilbage(const ArkivLinje& firma);
+    /// Deletes the archived company the line shows (Firmaer), its rows in every table and
+    /// its settings entry, when under the write lock its row is still there under the
+    /// number shown (Borte otherwise), still archived (Aktiv otherwise) and its employees
+    /// are those read with it (Aendret otherwise, told); only its own row under the
+    /// placeholder number while other companies share it. The settings entry goes only once
+    /// the deletion is committed; a failure is told once, naming the company and the cause.
+    [[nodiscard]] ArkivSletning SletFirma(const ArkivLinje& firma, CSettings* settings);
 
     /// The company's terminated employees (current rows), ordered by column 0 cpr_nr,
     /// 1 navn or 2 ophoerdato; as far as read on a database error.

@@ -30,3 +30,9 @@ std::string CFirmaData::GetMofoKode() const
     }
     return mo_kode;
 }
+
+bool VistFirma::Er(const CFirmaData& raekke) const
+{
+    // Several new companies share the placeholder number; their names tell them apart.
+    return raekke.se_nr == seNr && (seNr != kPlaceholderSeNr || raekke.navn == navn);
+}

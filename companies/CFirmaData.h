@@ -54,3 +54,17 @@ public:
 
 /// The SE number of a new company that has not yet been given its real number.
 inline constexpr const char* kPlaceholderSeNr = "00000000";
+
+/// The company row a screen read, known by identity: the engine's row id, with the SE number
+/// the screen showed and, under the placeholder number that new companies share, its name.
+/// A change that writes the row it names writes only while the row under that id still
+/// carries them.
+struct VistFirma
+{
+    long long id = 0;
+    std::string seNr;
+    std::string navn;
+
+    /// Whether the row read under the id is still the company shown.
+    bool Er(const CFirmaData& raekke) const;
+};

@@ -97,6 +97,7 @@ std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
                                          : platform::db::VistRaekke{"Virksomhedsdata", id, {}};
             (r.seNr != kPlaceholderSeNr ? m_real : m_placeholder) = true;
             r.medarbejdere = CountEmployees(r.seNr);
+            r.ansatte = firmatabeller::LaesAnsatte(m_db, r.seNr);
             std::size_t pos = raekker.size();
             if (sortKolonne == 2)
             {
@@ -133,6 +134,11 @@ std::optional<FirmaRaekke> CFirmaListe::LaesIgen(long long id)
                 firma = FirmaRaekke{rs.GetFieldValue("se_nr").AsText(),
                                     rs.GetFieldValue("navn").AsText(), 0, viste.begin()->second};
             });
+        if (firma)
+        {
+            firma->medarbejdere = CountEmployees(firma->seNr);
+            firma->ansatte = firmatabeller::LaesAnsatte(m_db, firma->seNr);
+        }
     }
     catch (const CDaoException&)
     {
@@ -189,17 +195,24 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 }
 
 FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const Handling& handling,
-                                 const std::function<bool()>& aendring)
+                                 const std::function<bool(std::string& afvist)>& aendring)
 {
     const platform::db::CAendring aendringsnavn("CFirmaListe::PaaVist");
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
     platform::db::Syn syn = platform::db::Syn::Som;
+    std::string afvist;
     const bool gjort = tabelrows::StilleTransaktion(m_db, [&] {
         syn = platform::db::Tjek(m_db->GetDatabase(), {firma.vist});
-        return syn == platform::db::Syn::Som && aendring();
+        return syn == platform::db::Syn::Som && aendring(afvist);
     });
     if (gjort)
         return FirmaUdfald::Gjort;
+    // Told once the write lock is let go, never while a message waits.
+    if (syn == platform::db::Syn::Som && !afvist.empty())
+    {
+        platform::ui::Warning(afvist);
+        return FirmaUdfald::IkkeSomVist;
+    }
     switch (syn)
     {
     case platform::db::Syn::Borte:
@@ -226,8 +239,14 @@ FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const Handling& handl
 FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
 {
     const platform::db::CAendring aendringsnavn("CFirmaListe::Slet");
-    return PaaVist(firma, {"slettet", "slettes"}, [&] {
-        return firmatabeller::Delete(m_db, settings, firma.vist.id, firma.seNr);
+    return PaaVist(firma, {"slettet", "slettes"}, [&](std::string& afvist) {
+        // The employees go with the company: only those the list showed with it.
+        const auto aendret =
+            firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte, Vist(firma), "slettet");
+        if (!aendret)
+            return false;
+        afvist = *aendret;
+        return afvist.empty() && firmatabeller::Delete(m_db, settings, firma.vist.id, firma.seNr);
     });
 }
 
@@ -235,7 +254,7 @@ FirmaUdfald CFirmaListe::Arkiver(const FirmaRaekke& firma)
 {
     const platform::db::CAendring aendringsnavn("CFirmaListe::Arkiver");
     CVirksomhedsdataTabel tabel(m_db);
-    return PaaVist(firma, {"flyttet til arkivet", "flyttes til arkivet"}, [&] {
+    return PaaVist(firma, {"flyttet til arkivet", "flyttes til arkivet"}, [&](std::string&) {
         return tabel.ExecuteCount(tabel.TableSql("update %s set ophoert = -1 where rowid = ?"),
                                   {CVariant(firma.vist.id)})
                == 1;

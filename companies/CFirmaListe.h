@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companies/CFirmaTabeller.h"
 #include "data/CTabel.h"
 #include "platform/db/VisteRaekker.h"
 
@@ -21,6 +22,9 @@ struct FirmaRaekke
     int medarbejdere = 0;
     /// The company's row as the list read it: what a command on the row checks it acts on.
     platform::db::VistRaekke vist = {};
+    /// Every employee of the company as the list read it (stopped ones too), in CPR order:
+    /// what Slet checks it deletes with the company. Nothing when they could not be read.
+    std::optional<std::vector<VistAnsat>> ansatte = std::vector<VistAnsat>{};
 };
 
 /// What a command on a company the list showed did.
@@ -49,14 +53,15 @@ public:
 
     /// Current, not stopped employees of a company; 0 when they cannot be counted.
     int CountEmployees(const std::string& seNr);
-    /// The company of a row id as it is now (its employees not counted); nothing when it is
-    /// gone or cannot be read.
+    /// The company of a row id as it is now, with its employees; nothing when it is gone or
+    /// cannot be read.
     std::optional<FirmaRaekke> LaesIgen(long long id);
     /// Creates "Nyt firma %d" under the placeholder number; nothing when the names
     /// cannot be read or the row cannot be written (the user is told).
     std::optional<FirmaRaekke> NytFirma();
     /// Deletes the company the row shows everywhere, with its settings entry: only while
-    /// its row is the very row the list read, unchanged (checked in the write transaction).
+    /// its row is the very row the list read, unchanged, and its employees are those the
+    /// list read with it (checked in the write transaction; a difference is told).
     [[nodiscard]] FirmaUdfald Slet(const FirmaRaekke& firma, CSettings* settings);
     /// Archives the company the row shows, on the same terms as Slet.
     [[nodiscard]] FirmaUdfald Arkiver(const FirmaRaekke& firma);
@@ -77,8 +82,10 @@ private:
         /// "kunne ikke <goeres>."
         const char* goeres;
     };
+    /// aendring returns true to commit; refusing for a cause it found, it sets afvist to the
+    /// text that tells it, shown once the transaction is over.
     FirmaUdfald PaaVist(const FirmaRaekke& firma, const Handling& handling,
-                        const std::function<bool()>& aendring);
+                        const std::function<bool(std::string& afvist)>& aendring);
 
     CLoenDatabase* m_db;
     bool m_real = false;

@@ -4,8 +4,11 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderTabeller.h"
 #include "platform/MessageHook.h"
+#include "data/Numre.h"
+#include "platform/Text.h"
 #include "platform/db/Aendring.h"
 
+#include <map>
 #include <vector>
 
 using platform::db::CVariant;
@@ -15,9 +18,79 @@ namespace firmatabeller
 
 std::string FirmaVaekTekst()
 {
-    return std::string(lagring::kFirmaVaek)
-           + " Dens SE-nummer kan også være ændret på en anden arbejdsstation. Ændringerne "
-             "herfra er ikke gemt.";
+    return std::string(lagring::kFirmaVaek) + " Ændringerne herfra er ikke gemt.";
+}
+
+std::optional<std::vector<VistAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr)
+{
+    CNavngivetTabel tabel(db, "Medarbejdere");
+    std::vector<VistAnsat> ansatte;
+    if (!tabel.TableExists())
+        return ansatte;
+    // Every row of an employee goes with the company, its first row naming it: a new pay
+    // period adds rows after it, an employee made again starts anew.
+    const Laeseudfald udfald =
+        tabel
+            .Laes(tabel.TableSql("select cpr_nr, min(rowid) from %s where se_nr = ? "
+                                 "group by cpr_nr order by cpr_nr"),
+                  {CVariant(seNr)}, false)
+            .ForHver([&](CTabelRecordset& rs) {
+                ansatte.push_back({rs.GetFieldValue(0).AsText(), rs.GetFieldValue(1).AsLong()});
+            });
+    if (udfald != Laeseudfald::Ok)
+        return std::nullopt;
+    return ansatte;
+}
+
+namespace
+{
+
+// What became of the employees shown: those that came, went, or were deleted and made
+// again, as "CPR-nr ... er kommet til, ...".
+std::string AnsatForskel(const std::vector<VistAnsat>& viste, const std::vector<VistAnsat>& nu)
+{
+    std::map<std::string, long long> foer;
+    for (const VistAnsat& a : viste)
+        foer[a.cprNr] = a.id;
+    std::vector<std::string> forskel;
+    for (const VistAnsat& a : nu)
+    {
+        const auto vist = foer.find(a.cprNr);
+        const std::string cpr = "CPR-nr " + numre::FormatCprNr(a.cprNr);
+        if (vist == foer.end())
+        {
+            forskel.push_back(cpr + " er kommet til");
+            continue;
+        }
+        if (vist->second != a.id)
+            forskel.push_back(cpr + " er slettet og oprettet igen");
+        foer.erase(vist);
+    }
+    for (const auto& [cprNr, id] : foer)
+        forskel.push_back("CPR-nr " + numre::FormatCprNr(cprNr) + " er slettet");
+    std::string tekst;
+    for (const std::string& f : forskel)
+        tekst += (tekst.empty() ? "" : ", ") + f;
+    return tekst;
+}
+
+} // namespace
+
+std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
+                                          const std::optional<std::vector<VistAnsat>>& viste,
+                                          const std::string& vist, const std::string& gjort)
+{
+    const auto nu = LaesAnsatte(db, seNr);
+    if (!nu)
+        return std::nullopt;
+    if (viste && *viste == *nu)
+        return std::string();
+    const std::string forskel = viste ? AnsatForskel(*viste, *nu) : std::string();
+    return platform::text::Format(
+        "Virksomhedens medarbejdere er ændret, efter listen blev læst (måske på en anden "
+        "arbejdsstation)%s%s. Virksomheden %s er ikke %s. Listen viser den nu; vælg den igen, "
+        "hvis den stadig skal være det.",
+        forskel.empty() ? "" : ": ", forskel.c_str(), vist.c_str(), gjort.c_str());
 }
 
 namespace

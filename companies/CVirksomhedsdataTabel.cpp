@@ -283,21 +283,28 @@ void CVirksomhedsdataTabel::WriteRecord(const CFirmaData& f, CTabelRecordset& rs
     rs.SetFieldValue("ejpensionafferie", CVariant(!f.pensionAfFerie));
 }
 
-bool CVirksomhedsdataTabel::ReadBySeNr(const std::string& seNr, CFirmaData* firma)
+bool CVirksomhedsdataTabel::ReadBySeNr(const std::string& seNr, CFirmaData* firma,
+                                       VistFirma* vist)
 {
-    return tabelrows::ReadFirst(*this, TableSql(kSelectBySeNr), {CVariant(seNr)},
-                                [&] { ReadRecord(*firma, Recordset()); });
+    return ReadFirma(seNr, {}, firma, nullptr, vist);
 }
 
 bool CVirksomhedsdataTabel::ReadFirma(const std::string& seNr, const std::string& navn,
-                                     CFirmaData* firma, bool* failed)
+                                     CFirmaData* firma, bool* failed, VistFirma* vist)
 {
-    const auto read = [&] { ReadRecord(*firma, Recordset()); };
+    // The row id comes from the same read as the fields: the identity of the row shown.
+    const auto read = [&] {
+        ReadRecord(*firma, Recordset());
+        if (vist != nullptr)
+            *vist = {Recordset().GetFieldValue(0).AsLong(), firma->se_nr, firma->navn};
+    };
     if (seNr == kPlaceholderSeNr && !navn.empty())
-        return tabelrows::ReadFirst(*this, TableSql("select * from %s where se_nr = ? and navn = ?"),
+        return tabelrows::ReadFirst(*this,
+                                    TableSql("select rowid, * from %s where se_nr = ? and "
+                                             "navn = ?"),
                                     {CVariant(seNr), CVariant(navn)}, read, true, failed);
-    return tabelrows::ReadFirst(*this, TableSql(kSelectBySeNr), {CVariant(seNr)}, read, true,
-                                failed);
+    return tabelrows::ReadFirst(*this, TableSql("select rowid, * from %s where se_nr = ?"),
+                                {CVariant(seNr)}, read, true, failed);
 }
 
 Laeseudfald CVirksomhedsdataTabel::SeNrBrugt(const std::string& seNr, bool warn)
@@ -360,7 +367,7 @@ int CVirksomhedsdataTabel::Write(const CFirmaData& firma, bool addNew)
     return result;
 }
 
-Raekkeudfald CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
+Raekkeudfald CVirksomhedsdataTabel::GemAendring(const VistFirma& vist,
                                                 const std::function<bool(CFirmaData&)>& aendr,
                                                 const std::string& fejl, CFirmaData* firma)
 {
@@ -376,13 +383,18 @@ Raekkeudfald CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
         platform::db::CTransaction transaction(m_database->GetDatabase());
         {
             CTabelCloser closer(*this);
-            if (OpenSql(TableSql(kSelectBySeNr), {CVariant(seNr)}) == -1)
+            // By the row the screen read, never by its number alone: another workstation
+            // may have given that number to another company since.
+            if (OpenSql(TableSql("select * from %s where rowid = ?"), {CVariant(vist.id)}) == -1)
                 // The table has told why it could not be read.
                 return Raekkeudfald::Fejlet;
             // A company deleted meanwhile keeps nothing, and its screen is told so.
             if (!HasRows())
                 return laesefejl.Fejlet() ? Raekkeudfald::Fejlet : Raekkeudfald::Borte;
             ReadRecord(raekke, Recordset());
+            // Renumbered meanwhile, the row is no longer the company the screen shows.
+            if (!vist.Er(raekke))
+                return Raekkeudfald::Borte;
             const CFirmaData foer = raekke;
             if (!aendr(raekke))
             {

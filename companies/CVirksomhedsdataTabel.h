@@ -39,13 +39,17 @@ public:
     void AddUniqueSeNrIndex();
     std::string GetTableName() const override;
 
-    /// Reads the company of that number; false when there is none or on failure.
-    [[nodiscard]] bool ReadBySeNr(const std::string& seNr, CFirmaData* firma);
+    /// Reads the company of that number; false when there is none or on failure. vist, when
+    /// given, gets the row's identity, for a later GemAendring.
+    [[nodiscard]] bool ReadBySeNr(const std::string& seNr, CFirmaData* firma,
+                                  VistFirma* vist = nullptr);
     /// Reads the company of that number and, under the placeholder number that several new
     /// companies share, of that name (any of them when navn is empty); false when there is
-    /// none or on failure (told), failed then saying which.
+    /// none or on failure (told), failed then saying which. vist, when given, gets the
+    /// row's identity, for a later GemAendring.
     [[nodiscard]] bool ReadFirma(const std::string& seNr, const std::string& navn,
-                                 CFirmaData* firma, bool* failed = nullptr);
+                                 CFirmaData* firma, bool* failed = nullptr,
+                                 VistFirma* vist = nullptr);
     /// Whether a company has the number: Ok when one has, IngenRaekke when none has, else
     /// it could not be told (a failure told only when warn is set).
     [[nodiscard]] Laeseudfald SeNrBrugt(const std::string& seNr, bool warn);
@@ -53,13 +57,14 @@ public:
     /// and by name too for the placeholder number that several companies share).
     /// Failures end the write silently; 1 when written, 0 otherwise.
     [[nodiscard]] int Write(const CFirmaData& firma, bool addNew);
-    /// A screen's own change of the company's stored row, in one transaction: the row is
-    /// read, aendr changes it (true when it changed anything) and only the columns it
-    /// changed are written. Gjort when written or when nothing changed; Borte when the
-    /// company is gone (deleted by another workstation; nothing told); Fejlet when it could
-    /// not be written (told: fejl, with the cause) or read (told by the table). firma, when
-    /// given, gets the row as it now stands.
-    [[nodiscard]] Raekkeudfald GemAendring(const std::string& seNr,
+    /// A screen's own change of the company row it read (vist), in one transaction: the row
+    /// is read again by its id, aendr changes it (true when it changed anything) and only the
+    /// columns it changed are written. Gjort when written or when nothing changed; Borte when
+    /// the row is gone or no longer the company shown (deleted, or given another SE number,
+    /// by another workstation; nothing written, nothing told); Fejlet when it could not be
+    /// written (told: fejl, with the cause) or read (told by the table). firma, when given,
+    /// gets the row as it now stands.
+    [[nodiscard]] Raekkeudfald GemAendring(const VistFirma& vist,
                                            const std::function<bool(CFirmaData&)>& aendr,
                                            const std::string& fejl,
                                            CFirmaData* firma = nullptr);

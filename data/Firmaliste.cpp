@@ -14,14 +14,15 @@ std::optional<std::vector<FirmaNavn>> LaesFirmaliste(CLoenDatabase* db, FirmaUdv
     if (!tabel.TableExists())
         return firmaer;
     static constexpr const char* kSql[] = {
-        "select se_nr, navn from %s where ophoert = 0 order by navn",
-        "select se_nr, navn from %s where ophoert = -1 order by navn",
-        "select se_nr, navn from %s order by navn"};
+        "select rowid, se_nr, navn from %s where ophoert = 0 order by navn",
+        "select rowid, se_nr, navn from %s where ophoert = -1 order by navn",
+        "select rowid, se_nr, navn from %s order by navn"};
     const Laeseudfald udfald =
         tabel.Laes(tabel.TableSql(kSql[static_cast<int>(udvalg)]), {}, showMessage)
             .ForHver([&](CTabelRecordset& rs) {
-                firmaer.push_back(
-                    {rs.GetFieldValue("se_nr").AsText(), rs.GetFieldValue("navn").AsText()});
+                firmaer.push_back({rs.GetFieldValue("se_nr").AsText(),
+                                   rs.GetFieldValue("navn").AsText(),
+                                   rs.GetFieldValue(0).AsLong()});
             });
     if (udfald == Laeseudfald::IkkeAabnet)
         return std::nullopt;

@@ -11,6 +11,8 @@ struct FirmaNavn
 {
     std::string seNr;
     std::string navn;
+    /// The engine's row id of the company's row.
+    long long id = 0;
 };
 
 /// Which companies a list holds: those in use, the archived ones, or every one.

@@ -44,8 +44,10 @@ constexpr Udfald Skrevet(bool ok)
     return ok ? Udfald::Gemt : Udfald::Fejlet;
 }
 
-/// What a store on a company deleted by another workstation is told.
+/// What a store on a company deleted, or given another SE number, by another workstation is
+/// told.
 inline constexpr const char* kFirmaVaek =
-    "Virksomheden findes ikke længere i databasen (slettet fra en anden arbejdsstation).";
+    "Virksomheden findes ikke længere i databasen (slettet fra en anden arbejdsstation, hvor "
+    "SE-nummeret også kan være ændret).";
 
 } // namespace lagring

@@ -123,7 +123,7 @@ std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejder
 std::string CEFeriekortKoersel::GemtFilnavn()
 {
     CFirmaData firma;
-    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma))
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma, &m_vistFirma))
         return {};
     return firma.eferiekort_filnavn;
 }
@@ -134,7 +134,7 @@ Raekkeudfald CEFeriekortKoersel::Filnavn(const std::string& tekst, std::string& 
     // A name the user gave with an extension of its own is kept as given.
     navn = tekst.empty() ? tekst : platform::file::WithDefaultExtension(tekst, ".xml").string();
     return CVirksomhedsdataTabel(m_database).GemAendring(
-        m_seNr,
+        m_vistFirma,
         [&navn](CFirmaData& firma) {
             if (firma.eferiekort_filnavn == navn)
                 return false;

@@ -2,6 +2,7 @@
 
 #include "holiday/CEFeriekortFil.h"
 
+#include "companies/CFirmaData.h"
 #include "data/CTabel.h"
 
 #include "platform/DateTime.h"
@@ -78,12 +79,14 @@ public:
     /// read, in CPR order: plain CPR number and name.
     std::vector<std::pair<std::string, std::string>> Medarbejdere(int aar);
 
-    /// The company's stored file name.
+    /// Reads the company as the screen shows it: its stored file name. The row read is the
+    /// one Filnavn stores to.
     std::string GemtFilnavn();
     /// Completes the name with ".xml" unless it has an extension of its own or is empty
-    /// (platform::file::WithDefaultExtension), and stores it with the company when it
-    /// differs; navn gets the completed name. Borte when the company is gone (nothing
-    /// told), Fejlet when it could not be stored (told, with the cause).
+    /// (platform::file::WithDefaultExtension), and stores it with the company row that
+    /// GemtFilnavn read when it differs; navn gets the completed name. Borte when that row
+    /// is gone or carries another SE number now, or was never read (nothing told), Fejlet
+    /// when it could not be stored (told, with the cause).
     [[nodiscard]] Raekkeudfald Filnavn(const std::string& tekst, std::string& navn);
 
     /// Makes the file of the chosen type, showing every message itself. valg.filnavn gets
@@ -97,4 +100,6 @@ private:
     const CSettings& m_settings;
     std::string m_seNr;
     EFeriekortKilder m_kilder;
+    /// The company row GemtFilnavn read; no row (id 0) before.
+    VistFirma m_vistFirma;
 };

@@ -157,7 +157,7 @@ void CFerieKontoBeloeb::Recalculate()
 bool CFerieKontoBeloeb::LaesTekster()
 {
     CFirmaData firma;
-    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma))
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma, &m_vistFirma))
         return false;
     m_betalingslinje = firma.feriebetalingslinje;
     m_mailInfo = firma.mailadr;
@@ -174,7 +174,7 @@ Raekkeudfald CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member,
     if (trimmed == platform::text::Trim(gemt))
         return Raekkeudfald::Gjort;
     const Raekkeudfald udfald = CVirksomhedsdataTabel(m_database).GemAendring(
-        m_seNr,
+        m_vistFirma,
         [&](CFirmaData& firma) {
             if (firma.*member == trimmed)
                 return false;

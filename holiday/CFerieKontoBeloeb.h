@@ -43,14 +43,15 @@ public:
     double IAlt() const { return m_iAlt; }
 
     /// Reads the company's payment line and mail/info text, which the screen shows; false
-    /// when the company could not be read.
+    /// when the company could not be read. The row read is the one the texts are stored to.
     [[nodiscard]] bool LaesTekster();
     const std::string& Betalingslinje() const { return m_betalingslinje; }
     const std::string& MailInfo() const { return m_mailInfo; }
     /// Stores the company's payment line or mail/info text when the trimmed text differs
     /// from the one read or last stored here: what another workstation stored meanwhile is
-    /// kept unless the user changed the text. Borte when the company is gone (nothing
-    /// told), Fejlet when it could not be stored (told, with the cause).
+    /// kept unless the user changed the text. Borte when the company row LaesTekster read is
+    /// gone or carries another SE number now (nothing told), Fejlet when it could not be
+    /// stored (told, with the cause).
     [[nodiscard]] Raekkeudfald SaveBetalingslinje(const std::string& text);
     [[nodiscard]] Raekkeudfald SaveMailInfo(const std::string& text);
     /// The sheet as last computed.
@@ -79,4 +80,6 @@ private:
     /// The texts as read or last stored here.
     std::string m_betalingslinje;
     std::string m_mailInfo;
+    /// The company row LaesTekster read.
+    VistFirma m_vistFirma;
 };

@@ -237,13 +237,14 @@ bool OverfoerBankValg(const CFirmaData& laest, const BankValg& vist, const BankV
     return changed;
 }
 
-BankGemning GemBankValg(CLoenDatabase* db, const std::string& seNr, const CFirmaData& laest,
+BankGemning GemBankValg(CLoenDatabase* db, const VistFirma& vistFirma, const CFirmaData& laest,
                         const BankValg& vist, const BankValg& valg, CFirmaData& firma)
 {
     const platform::db::CAendring aendringsnavn("GemBankValg");
     std::string modstrid;
     const Raekkeudfald gemt = CVirksomhedsdataTabel(db).GemAendring(
-        seNr, [&](CFirmaData& nu) { return OverfoerBankValg(laest, vist, valg, nu, modstrid); },
+        vistFirma,
+        [&](CFirmaData& nu) { return OverfoerBankValg(laest, vist, valg, nu, modstrid); },
         "Bankoplysningerne kunne ikke gemmes i databasen.", &firma);
     if (gemt == Raekkeudfald::Borte)
         return BankGemning::Borte;

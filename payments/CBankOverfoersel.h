@@ -12,6 +12,7 @@
 class CFirmaData;
 class CLoenDatabase;
 class CMedarbejderData;
+struct VistFirma;
 
 /// The transfer lines of some pay rows: what may be paid, what was left out, and why a
 /// transfer cannot be made at all.
@@ -127,10 +128,11 @@ enum class BankGemning
     Fejlet
 };
 
-/// The bank tab's store: in one write transaction the company row is read again and the
-/// choices of valg that differ from vist are laid over it (OverfoerBankValg, with laest the
-/// row as the tab read it). firma gets the row as it now stands (Gemt and Afvist).
-[[nodiscard]] BankGemning GemBankValg(CLoenDatabase* db, const std::string& seNr,
+/// The bank tab's store: in one write transaction the company row the tab read (vistFirma)
+/// is read again and the choices of valg that differ from vist are laid over it
+/// (OverfoerBankValg, with laest the row as the tab read it); Borte when that row is gone or
+/// carries another SE number now. firma gets the row as it now stands (Gemt and Afvist).
+[[nodiscard]] BankGemning GemBankValg(CLoenDatabase* db, const VistFirma& vistFirma,
                                       const CFirmaData& laest, const BankValg& vist,
                                       const BankValg& valg, CFirmaData& firma);
 

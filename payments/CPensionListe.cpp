@@ -339,7 +339,8 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
     {
         CVirksomhedsdataTabel firmaer(m_database);
         CFirmaData firma;
-        if (!firmaer.ReadBySeNr(m_seNr, &firma))
+        VistFirma vist;
+        if (!firmaer.ReadBySeNr(m_seNr, &firma, &vist))
         {
             // The run keeps a failure's cause instead of showing it: told here.
             if (koersel.Fejlet())
@@ -363,7 +364,7 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
         rettet.hts_ovkode = ovkode;
         std::string modstrid;
         const Raekkeudfald gemt = firmaer.GemAendring(
-            m_seNr,
+            vist,
             [&](CFirmaData& raekke) {
                 auto flettet = CVirksomhedsdataTabel::Flet(firma, firma, rettet, raekke);
                 modstrid = flettet.modstrid;

@@ -87,6 +87,13 @@ CArkiveredeVirkDlg::CArkiveredeVirkDlg(const SkaermKontekst& kontekst, wxWindow*
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFlytTilbage(); }, ID_FLYT_TILBAGE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSletVirksomhed(); }, ID_SLET);
 
+    ShowCompanies();
+}
+
+void CArkiveredeVirkDlg::ShowCompanies()
+{
+    m_liste->Clear();
+    m_firmaer.clear();
     if (CLoenDatabase* db = m_kontekst.db)
     {
         m_firmaer = CArkiv(db).Firmaer();
@@ -123,7 +130,7 @@ void CArkiveredeVirkDlg::OnFlytTilbage()
     if (!m_kontekst.switchboard.CloseAllButCompanyList())
         return;
     // The company leaves the list once it is out of the archive; a failure (told) keeps it.
-    switch (CArkiv(m_kontekst.db).FlytFirmaTilbage(firma->nr, firma->navn))
+    switch (CArkiv(m_kontekst.db).FlytFirmaTilbage(*firma))
     {
     case Raekkeudfald::Fejlet: return;
     case Raekkeudfald::Borte: FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {visning});
@@ -148,9 +155,13 @@ void CArkiveredeVirkDlg::OnSletVirksomhed()
         return;
     // Read again under the write lock: only a company still in the archive goes, and under
     // the placeholder number only this one. The rows and the settings entry go together.
-    switch (CArkiv(m_kontekst.db).SletFirma(firma.nr, firma.navn, &m_kontekst.settings))
+    switch (CArkiv(m_kontekst.db).SletFirma(firma, &m_kontekst.settings))
     {
     case ArkivSletning::Fejlet: return;
+    case ArkivSletning::Aendret:
+        // Told: the list shows the companies with their employees as they now are.
+        ShowCompanies();
+        return;
     case ArkivSletning::Borte:
         FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {visning});
         RemoveLine(sel);
@@ -354,6 +365,8 @@ void COphoerteDlg::OnSletMedarbejdere()
         // (the user has been told) stays listed.
         switch (m_arkiv.SletMedarbejder(m_seNr, *it))
         {
+        // An employee's deletion checks no employees of its own (told were it to).
+        case ArkivSletning::Aendret:
         case ArkivSletning::Fejlet: break;
         case ArkivSletning::Borte: borte.push_back(numre::FormatCprNr(*it) + "  " + navn);
             [[fallthrough]];

@@ -33,6 +33,8 @@ private:
     /// The selected company; nullptr without a selection.
     const ArkivLinje* Selected(int& sel, std::string& visning) const;
     void RemoveLine(int sel);
+    /// Reads the archived companies (with their employees) and lists them.
+    void ShowCompanies();
 
     SkaermKontekst m_kontekst;
     wxListBox* m_liste;

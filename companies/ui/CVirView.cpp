@@ -249,7 +249,8 @@ std::optional<FirmaRaekke> CVirView::GetSelectedFirma() const
     if (vist == m_viste.end())
         return std::nullopt;
     return FirmaRaekke{GetSelectedSeNr(), ColumnText(row, 1),
-                       std::atoi(ColumnText(row, 2).c_str()), vist->second};
+                       std::atoi(ColumnText(row, 2).c_str()), vist->second.vist,
+                       vist->second.ansatte};
 }
 
 long CVirView::AddRow(const FirmaRaekke& firma)
@@ -259,7 +260,7 @@ long CVirView::AddRow(const FirmaRaekke& firma)
     m_liste->SetItem(row, 1, W(firma.navn));
     m_liste->SetItem(row, 2, W(std::to_string(firma.medarbejdere)));
     m_liste->SetItemData(row, static_cast<wxUIntPtr>(firma.vist.id));
-    m_viste[firma.vist.id] = firma.vist;
+    m_viste[firma.vist.id] = firma;
     return row;
 }
 
@@ -409,7 +410,8 @@ void CVirView::ShowStoredName(long row)
         return;
     m_liste->SetItem(row, 0, W(numre::FormatSeNr(firma->seNr)));
     m_liste->SetItem(row, 1, W(firma->navn));
-    m_viste[firma->vist.id] = firma->vist;
+    m_liste->SetItem(row, 2, W(std::to_string(firma->medarbejdere)));
+    m_viste[firma->vist.id] = *firma;
     if (m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == row)
         m_markedSeNr = firma->seNr;
 }

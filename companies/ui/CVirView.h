@@ -107,8 +107,9 @@ private:
     /// Appends a row for the company, known by its row id.
     long AddRow(const FirmaRaekke& firma);
 
-    /// Each shown company's row as the list read it, by its row id (each list row's data).
-    std::map<long long, platform::db::VistRaekke> m_viste;
+    /// Each shown company as the list read it, its row and its employees, by its row id
+    /// (each list row's data).
+    std::map<long long, FirmaRaekke> m_viste;
 
     CLoenDatabase* m_db;
     CSettings* m_settings;

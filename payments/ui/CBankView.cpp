@@ -133,7 +133,7 @@ void CBankView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     CVirksomhedsdataTabel firmaer(m_db);
-    if (!ReadDates() || !firmaer.ReadBySeNr(m_seNr, &m_firma))
+    if (!ReadDates() || !firmaer.ReadBySeNr(m_seNr, &m_firma, &m_vistFirma))
     {
         udsat::Kald(this, [this] { CloseFrame(); });
         return;
@@ -267,7 +267,7 @@ lagring::Udfald CBankView::SaveBankSettings()
     const BankValg vist = m_gemtValg.value_or(ShownChoices());
     const BankValg valg = ShownChoices();
     const CFirmaData laest = m_firma;
-    const BankGemning gemt = GemBankValg(m_db, m_seNr, laest, vist, valg, m_firma);
+    const BankGemning gemt = GemBankValg(m_db, m_vistFirma, laest, vist, valg, m_firma);
     if (gemt == BankGemning::Borte)
         return FortaelFirmaVaek();
     if (gemt == BankGemning::Fejlet)

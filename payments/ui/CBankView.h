@@ -101,6 +101,8 @@ private:
     CBankOverfoersel m_data;
     CBankdage m_bankdage;
     CFirmaData m_firma;
+    /// The company row the tab read: its store writes that row or nothing.
+    VistFirma m_vistFirma;
     std::vector<CBankOverfoersel::Dato> m_datoListe;
     std::string m_title;
     bool m_pensionValg = false;

@@ -45,6 +45,15 @@ protected:
         t.Close();
         return n;
     }
+    /// The archived company of the name as the archive lists it now.
+    static ArkivLinje Linje(CArkiv& arkiv, const std::string& navn)
+    {
+        for (const ArkivLinje& linje : arkiv.Firmaer())
+            if (linje.navn == navn)
+                return linje;
+        ADD_FAILURE() << navn;
+        return {};
+    }
     /// What the other workstation runs.
     void Anden(const std::string& sql, const platform::db::Params& params)
     {
@@ -62,18 +71,24 @@ TEST_F(CArkivTest, PlaceholderCompaniesAreMovedBackAndDeletedOneByOne)
     AddFirma("00000000", "Nyt firma 2", true);
     AddFirma("00000000", "Nyt firma 3", true);
     CArkiv arkiv(&m_db);
+    const ArkivLinje nyt2 = Linje(arkiv, "Nyt firma 2");
 
-    EXPECT_EQ(arkiv.FlytFirmaTilbage("00000000", "Nyt firma 2"), Raekkeudfald::Gjort);
+    EXPECT_EQ(arkiv.FlytFirmaTilbage(nyt2), Raekkeudfald::Gjort);
     EXPECT_EQ(Firmaer("Nyt firma 2", false), 1);
     EXPECT_EQ(Firmaer("Nyt firma 3", true), 1);
 
-    EXPECT_EQ(arkiv.SletFirma("00000000", "Nyt firma 3", nullptr), ArkivSletning::Slettet);
+    EXPECT_EQ(arkiv.SletFirma(Linje(arkiv, "Nyt firma 3"), nullptr), ArkivSletning::Slettet);
     EXPECT_EQ(Firmaer("Nyt firma 1", false), 1);
     EXPECT_EQ(Firmaer("Nyt firma 2", false), 1);
     EXPECT_EQ(Firmaer("Nyt firma 3", true), 0);
-    // One active under the shared number is not deleted from the archive.
-    EXPECT_EQ(arkiv.SletFirma("00000000", "Nyt firma 1", nullptr), ArkivSletning::Aktiv);
-    EXPECT_EQ(Firmaer("Nyt firma 1", false), 1);
+    // One active again under the shared number is not deleted from the archive.
+    EXPECT_EQ(arkiv.SletFirma(nyt2, nullptr), ArkivSletning::Aktiv);
+    EXPECT_EQ(Firmaer("Nyt firma 2", false), 1);
+    // Renamed meanwhile, a company under the shared number is not the one shown.
+    Anden("update Virksomhedsdata set navn = ?, ophoert = -1 where navn = ?",
+          {"Nyt firma 4", "Nyt firma 2"});
+    EXPECT_EQ(arkiv.SletFirma(nyt2, nullptr), ArkivSletning::Borte);
+    EXPECT_EQ(Firmaer("Nyt firma 4", true), 1);
 }
 
 TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
@@ -86,6 +101,8 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
     CSettings settings;
     settings.firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));
     CArkiv arkiv(&m_db);
+    const ArkivLinje smeden = Linje(arkiv, "Smeden");
+    const ArkivLinje bageren = Linje(arkiv, "Bageren");
 
     struct Tilfaelde
     {
@@ -96,9 +113,23 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
         std::function<void()> kontrol;
     };
     const Tilfaelde tilfaelde[] = {
+        {"employee made in the archived company",
+         [&] {
+             Anden("insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, feriekort) "
+                   "values (?, ?, -1, -1, 0)",
+                   {"0101010009", "22222222"});
+             m_messages.Expect("Virksomhedens medarbejdere er ændret, efter listen blev læst "
+                               "(måske på en anden arbejdsstation): CPR-nr 01 01 01-0009 er "
+                               "kommet til. Virksomheden 22 22 22 22 Bageren er ikke slettet.");
+         },
+         [&] { return arkiv.SletFirma(bageren, &settings); }, ArkivSletning::Aendret,
+         [&] {
+             EXPECT_TRUE(m_messages.AllShown());
+             EXPECT_EQ(Count("Medarbejdere", "se_nr", "22222222"), 3);
+         }},
         {"company moved back",
          [&] { Anden("update Virksomhedsdata set ophoert = 0 where se_nr = ?", {"11111111"}); },
-         [&] { return arkiv.SletFirma("11111111", "Smeden", &settings); },
+         [&] { return arkiv.SletFirma(smeden, &settings); },
          ArkivSletning::Aktiv,
          [&] {
              EXPECT_EQ(Firmaer("Smeden", false), 1);
@@ -106,7 +137,7 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
              EXPECT_NE(settings.FindFirma("11111111"), nullptr);
          }},
         {"company deleted", [&] { Anden("delete from Virksomhedsdata where navn = ?", {"Smeden"}); },
-         [&] { return arkiv.SletFirma("11111111", "Smeden", &settings); }, ArkivSletning::Borte,
+         [&] { return arkiv.SletFirma(smeden, &settings); }, ArkivSletning::Borte,
          [&] { EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 1); }},
         {"employee moved back and paid",
          [&] {
@@ -126,7 +157,7 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
          ArkivSletning::Slettet,
          [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010003"), 0); }},
         {"company still archived", [] {},
-         [&] { return arkiv.SletFirma("22222222", "Bageren", &settings); },
+         [&] { return arkiv.SletFirma(Linje(arkiv, "Bageren"), &settings); },
          ArkivSletning::Slettet, [&] { EXPECT_EQ(Count("Virksomhedsdata", "navn", "Bageren"), 0); }},
     };
     for (const Tilfaelde& t : tilfaelde)
@@ -136,7 +167,7 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
         EXPECT_EQ(t.slet(), t.udfald);
         t.kontrol();
     }
-    EXPECT_TRUE(m_messages.Shown().empty());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
 }
 
 TEST_F(CArkivTest, AFailedCompanyDeletionKeepsRowsAndSettingsAndIsToldOnceWithItsCause)
@@ -151,6 +182,7 @@ TEST_F(CArkivTest, AFailedCompanyDeletionKeepsRowsAndSettingsAndIsToldOnceWithIt
             std::make_unique<CAfdSettings>(nr, "Afd " + std::to_string(nr)));
     const auto foer = Indhold();
     CArkiv arkiv(&m_db);
+    const ArkivLinje smeden = Linje(arkiv, "Smeden");
 
     const std::pair<int, const char*> aarsager[] = {
         {SQLITE_IOERR, "Disken med databasen meldte en fejl"},
@@ -167,8 +199,7 @@ TEST_F(CArkivTest, AFailedCompanyDeletionKeepsRowsAndSettingsAndIsToldOnceWithIt
                               "slettet.\n\n");
             {
                 platform::db::CPlannedStepFailure plan({hvor, "", kode, 1, 1});
-                EXPECT_EQ(arkiv.SletFirma("11111111", "Smeden", &settings),
-                          ArkivSletning::Fejlet);
+                EXPECT_EQ(arkiv.SletFirma(smeden, &settings), ArkivSletning::Fejlet);
                 EXPECT_EQ(platform::db::FailedSteps(), 1);
             }
             ASSERT_TRUE(m_messages.AllShown());
@@ -180,7 +211,7 @@ TEST_F(CArkivTest, AFailedCompanyDeletionKeepsRowsAndSettingsAndIsToldOnceWithIt
         }
     EXPECT_EQ(m_messages.Shown().size(), 8u);
 
-    EXPECT_EQ(arkiv.SletFirma("11111111", "Smeden", &settings), ArkivSletning::Slettet);
+    EXPECT_EQ(arkiv.SletFirma(smeden, &settings), ArkivSletning::Slettet);
     EXPECT_EQ(settings.FindFirma("11111111"), nullptr);
     EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 0);
 }

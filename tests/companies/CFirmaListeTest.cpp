@@ -115,6 +115,74 @@ TEST_F(CFirmaListeTest, DeletingOnePlaceholderCompanyKeepsTheOther)
     EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 0);
 }
 
+TEST_F(CFirmaListeTest, DeletesACompanyOnlyWithTheEmployeesTheListShowedWithIt)
+{
+    struct Case
+    {
+        const char* navn;
+        /// What happens to the company's employees after the list read it.
+        std::vector<std::string> imens;
+        /// "" when the company is deleted; else a part of what the user is told.
+        const char* afvist;
+    };
+    const Case cases[] = {
+        {"nothing", {}, ""},
+        // The same employees, however their rows changed: the ones shown go.
+        {"a new pay period", {"insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                              "feriekort) values ('0101010001', '11111111', 0, 0, 0)"},
+         ""},
+        {"an employee stopped", {"update Medarbejdere set stoppet = -1"}, ""},
+        {"an employee made", {"insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                              "feriekort) values ('0101010003', '11111111', -1, 0, 0)"},
+         "CPR-nr 01 01 01-0003 er kommet til"},
+        {"an employee deleted", {"delete from Medarbejdere where cpr_nr = '0101010002'"},
+         "CPR-nr 01 01 01-0002 er slettet."},
+        {"an employee deleted and made again",
+         {"delete from Medarbejdere where cpr_nr = '0101010001'",
+          "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, feriekort) values "
+          "('0101010001', '11111111', -1, 0, 0)"},
+         "CPR-nr 01 01 01-0001 er slettet og oprettet igen"},
+        {"an employee moved in from another company",
+         {"update Medarbejdere set se_nr = '11111111' where se_nr = '22222222'"},
+         "CPR-nr 02 02 02-0001 er kommet til"},
+    };
+    MakeMedarbejdere();
+    CVirksomhedsdataTabel(&m_db).OpenTable();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        Exec("delete from Virksomhedsdata");
+        Exec("delete from Medarbejdere");
+        AddFirma("11111111", "Bager");
+        AddFirma("22222222", "Anker");
+        AddMedarbejder("0101010001", "11111111", true, false);
+        AddMedarbejder("0101010002", "11111111", true, true);
+        AddMedarbejder("0202020001", "22222222", true, false);
+        CFirmaListe liste(&m_db);
+        const FirmaRaekke bager = Vist(liste, "Bager");
+        EXPECT_EQ(bager.medarbejdere, 1);
+        for (const std::string& sql : c.imens)
+            Exec(sql);
+        const bool slettes = *c.afvist == '\0';
+        if (!slettes)
+            m_messages.Expect(std::string("Virksomhedens medarbejdere er ændret, efter listen "
+                                          "blev læst (måske på en anden arbejdsstation): ")
+                              + c.afvist);
+        EXPECT_EQ(liste.Slet(bager, nullptr),
+                  slettes ? FirmaUdfald::Gjort : FirmaUdfald::IkkeSomVist);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(Count("Virksomhedsdata", "navn", "Bager"), slettes ? 0 : 1);
+        EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111") == 0, slettes);
+        // The list as it now stands shows the employees the next Slet deletes.
+        if (!slettes)
+        {
+            EXPECT_EQ(liste.Slet(Vist(liste, "Bager"), nullptr), FirmaUdfald::Gjort);
+        }
+        EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 0);
+        EXPECT_EQ(Count("Virksomhedsdata", "navn", "Anker"), 1);
+    }
+}
+
 TEST_F(CFirmaListeTest, AFailedDeleteKeepsEverything)
 {
     AddFirma("11111111", "Bager");

@@ -353,14 +353,18 @@ TEST_F(CFirmaOplysningerTest, ANewNumberKeepsWhatAnotherWorkstationAndTheOpenScr
     // The open bank tab stores a new account under the old number before the move: it is
     // kept under the new one with the dialog's change and the other workstation's address.
     m_app.gemOpen = [&](const std::string& se) {
-        return CVirksomhedsdataTabel(&m_db).GemAendring(
-                   se,
-                   [](CFirmaData& firma) {
-                       firma.regnr = "4321";
-                       return true;
-                   },
-                   "fejl")
-               == Raekkeudfald::Gjort;
+        CVirksomhedsdataTabel tabel(&m_db);
+        CFirmaData laest;
+        VistFirma vist;
+        return tabel.ReadBySeNr(se, &laest, &vist)
+               && tabel.GemAendring(
+                      vist,
+                      [](CFirmaData& firma) {
+                          firma.regnr = "4321";
+                          return true;
+                      },
+                      "fejl")
+                      == Raekkeudfald::Gjort;
     };
     m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
     ASSERT_TRUE(core.Ok(f));

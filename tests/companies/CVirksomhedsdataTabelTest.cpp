@@ -220,6 +220,14 @@ protected:
              "values (?, ?, ?, 0)",
              {"Bageriet", kSe, "Gammel vej 1"});
     }
+    /// The company row as a screen reads it on db.
+    static VistFirma Vist(CLoenDatabase& db)
+    {
+        CFirmaData firma;
+        VistFirma vist;
+        EXPECT_TRUE(CVirksomhedsdataTabel(&db).ReadBySeNr(kSe, &firma, &vist));
+        return vist;
+    }
     /// Rows of the company that hold what the query asks.
     long Rows(const std::string& where, const platform::db::Params& params = {})
     {
@@ -238,15 +246,18 @@ protected:
 TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationStored)
 {
     CVirksomhedsdataTabel tabel(&m_db);
-    CFirmaData vist;
-    ASSERT_TRUE(tabel.ReadBySeNr(kSe, &vist));
+    CFirmaData laest;
+    VistFirma vist;
+    ASSERT_TRUE(tabel.ReadBySeNr(kSe, &laest, &vist));
+    EXPECT_EQ(vist.seNr, kSe);
+    EXPECT_EQ(vist.navn, "Bageriet");
 
     // Between the screen's read and its store another workstation changes the address.
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
         EXPECT_EQ(CVirksomhedsdataTabel(&anden).GemAendring(
-                      kSe,
+                      Vist(anden),
                       [](CFirmaData& f) {
                           f.adresse1 = "Ny vej 2";
                           return true;
@@ -256,7 +267,7 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
         anden.CloseAll();
     }
     CFirmaData nu;
-    EXPECT_EQ(tabel.GemAendring(kSe, SaetBankKonto, "Bankoplysningerne kunne ikke gemmes.", &nu),
+    EXPECT_EQ(tabel.GemAendring(vist, SaetBankKonto, "Bankoplysningerne kunne ikke gemmes.", &nu),
               Raekkeudfald::Gjort);
     EXPECT_EQ(nu.adresse1, "Ny vej 2");
     EXPECT_EQ(nu.regnr, "1234");
@@ -269,7 +280,7 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
 
     // A change of the pension flag writes its stored negation alone.
     EXPECT_EQ(tabel.GemAendring(
-                  kSe,
+                  vist,
                   [](CFirmaData& f) {
                       f.pensionAfFerie = false;
                       return true;
@@ -280,8 +291,78 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
 
     // A company deleted meanwhile keeps nothing, gets no row and is said to be gone.
     Exec("delete from Virksomhedsdata");
-    EXPECT_EQ(tabel.GemAendring(kSe, SaetBankKonto, "fejl"), Raekkeudfald::Borte);
+    EXPECT_EQ(tabel.GemAendring(vist, SaetBankKonto, "fejl"), Raekkeudfald::Borte);
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", kSe), 0);
+}
+
+TEST_F(GemAendringTest, WritesTheRowTheScreenReadOrNothingWhenItsNumberMoved)
+{
+    struct Case
+    {
+        const char* navn;
+        /// A placeholder company (several share its number) instead of Bageriet.
+        bool nyt;
+        /// What another workstation does after the screen read the company.
+        std::vector<std::string> andetSted;
+        Raekkeudfald udfald;
+        /// The company that then holds the account typed, by name; "" for none.
+        const char* konto;
+    };
+    const std::string ny = kPlaceholderSeNr;
+    const Case cases[] = {
+        {"the number swapped with Slagteren's", false,
+         {"update Virksomhedsdata set se_nr = '1' where navn = 'Slagteren'",
+          "update Virksomhedsdata set se_nr = '87654321' where navn = 'Bageriet'",
+          "update Virksomhedsdata set se_nr = '" + kSe + "' where navn = 'Slagteren'"},
+         Raekkeudfald::Borte, ""},
+        {"another number", false, {"update Virksomhedsdata set se_nr = '11111111' where navn = "
+                                   "'Bageriet'"},
+         Raekkeudfald::Borte, ""},
+        {"deleted, and another made under the number", false,
+         {"delete from Virksomhedsdata where navn = 'Bageriet'",
+          "insert into Virksomhedsdata (navn, se_nr) values ('Bageren', '" + kSe + "')"},
+         Raekkeudfald::Borte, ""},
+        // A field the user did not change: the store goes on.
+        {"renamed", false, {"update Virksomhedsdata set navn = 'Bageren' where navn = 'Bageriet'"},
+         Raekkeudfald::Gjort, "Bageren"},
+        {"a new company, untouched", true, {}, Raekkeudfald::Gjort, "Nyt firma 1"},
+        // New companies are told apart by their names alone.
+        {"a new company, renamed", true,
+         {"update Virksomhedsdata set navn = 'Nyt firma 3' where navn = 'Nyt firma 1'"},
+         Raekkeudfald::Borte, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        Exec("delete from Virksomhedsdata");
+        Exec("insert into Virksomhedsdata (navn, se_nr) values (?, ?)",
+             {c.nyt ? "Nyt firma 1" : "Bageriet", c.nyt ? ny : kSe});
+        Exec("insert into Virksomhedsdata (navn, se_nr) values (?, ?)",
+             {c.nyt ? "Nyt firma 2" : "Slagteren", c.nyt ? ny : "87654321"});
+        CVirksomhedsdataTabel tabel(&m_db);
+        CFirmaData laest;
+        VistFirma vist;
+        ASSERT_TRUE(c.nyt ? tabel.ReadFirma(ny, "Nyt firma 1", &laest, nullptr, &vist)
+                          : tabel.ReadBySeNr(kSe, &laest, &vist));
+        {
+            CLoenDatabase anden;
+            anden.Open(m_db.GetName(), false, "");
+            const platform::db::CAendring andenStation("den anden arbejdsstation");
+            for (const std::string& sql : c.andetSted)
+                anden.GetDatabase().Execute(sql, {});
+            anden.CloseAll();
+        }
+        EXPECT_EQ(tabel.GemAendring(vist, SaetBankKonto, "fejl"), c.udfald);
+        CTestTabel t(&m_db, "Virksomhedsdata");
+        std::string medKonto;
+        if (t.OpenSql("select group_concat(navn) from Virksomhedsdata where regnr = '1234'", {},
+                      false)
+            == 1)
+            medKonto = t.Recordset().GetFieldValue(0).AsText();
+        t.Close();
+        EXPECT_EQ(medKonto, c.konto);
+    }
+    EXPECT_TRUE(m_messages.Shown().empty());
 }
 
 TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
@@ -292,7 +373,7 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
     std::atomic<bool> skrevet = false;
     std::string fejl;
     const Raekkeudfald udfald = CVirksomhedsdataTabel(&m_db).GemAendring(
-        kSe,
+        Vist(m_db),
         [&](CFirmaData& f) {
             arbejdsstation = std::thread([&] {
                 try
@@ -331,7 +412,7 @@ TEST_F(GemAendringTest, AFailedWriteIsToldWithItsCauseAndChangesNothing)
                   SQLITE_OK);
     }
     m_messages.Expect("Bankoplysningerne kunne ikke gemmes.");
-    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, SaetBankKonto,
+    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).GemAendring(Vist(m_db), SaetBankKonto,
                                                        "Bankoplysningerne kunne ikke gemmes."),
               Raekkeudfald::Fejlet);
     EXPECT_TRUE(m_messages.AllShown());
@@ -368,7 +449,8 @@ TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationCh
         Exec("update Virksomhedsdata set bank = 'Bank A', regnr = '1111', konto = '0000111111', "
              "underskrift = ''");
         CFirmaData laest;
-        ASSERT_TRUE(tabel.ReadBySeNr(kSe, &laest));
+        VistFirma vistFirma;
+        ASSERT_TRUE(tabel.ReadBySeNr(kSe, &laest, &vistFirma));
         if (c.andetSted != nullptr)
         {
             CLoenDatabase anden;
@@ -392,7 +474,7 @@ TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationCh
         valg.konto = "0000333333";
         std::string modstrid;
         EXPECT_EQ(tabel.GemAendring(
-                      kSe,
+                      vistFirma,
                       [&](CFirmaData& f) {
                           return OverfoerBankValg(laest, vist, valg, f, modstrid);
                       },

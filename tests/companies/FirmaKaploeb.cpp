@@ -1,6 +1,7 @@
 // The company commands' races: each acts on the company or employee the user chose, read
 // again under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
+#include "companies/Omnummerering.h"
 
 #include "platform/MessageHook.h"
 
@@ -28,6 +29,24 @@ std::string Ophoert(CLoenDatabase& db, const std::string& navn)
     return aendringer::Vaerdi(db, "select ophoert from Virksomhedsdata where navn = ?", {navn});
 }
 
+// B makes an employee in the company.
+void NyAnsat(CToStationer& to)
+{
+    aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                             "feriekort, navn) values (?, ?, -1, 0, 0, ?)",
+                     {kCpr, kSe, "Anden"});
+}
+
+// The archived company as the archive lists it to A.
+ArkivLinje Arkiveret(CToStationer& to, const std::string& navn)
+{
+    for (const ArkivLinje& firma : CArkiv(&to.A()).Firmaer())
+        if (firma.navn == navn)
+            return firma;
+    ADD_FAILURE() << navn;
+    return {};
+}
+
 // The company's row as the list shows it to A.
 FirmaRaekke Vist(CToStationer& to, const std::string& navn)
 {
@@ -44,8 +63,9 @@ const bool registreret[] = {
         "deletes the archived company",
         [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden", true); },
         [](CToStationer& to) {
-            return [&to] {
-                return CArkiv(&to.A()).FlytFirmaTilbage(kSe, "Smeden") == Raekkeudfald::Gjort;
+            const ArkivLinje vist = Arkiveret(to, "Smeden");
+            return [&to, vist] {
+                return CArkiv(&to.A()).FlytFirmaTilbage(vist) == Raekkeudfald::Gjort;
             };
         },
         [](CToStationer& to) {
@@ -54,6 +74,27 @@ const bool registreret[] = {
         [](CToStationer& to, bool gjort) {
             EXPECT_FALSE(gjort);
             EXPECT_EQ(Ophoert(to.A(), "Smeden"), "");
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CArkiv.cpp CArkiv::FlytFirmaTilbage",
+        "exchanges the SE numbers of Bageren, shown, and Slagteren, both archived",
+        [](CToStationer& to) {
+            aendringer::Firma(to, omnummerering::kBageren, "Bageren", true);
+            aendringer::Firma(to, omnummerering::kSlagteren, "Slagteren", true);
+        },
+        [](CToStationer& to) {
+            const ArkivLinje vist = Arkiveret(to, "Bageren");
+            return [&to, vist] {
+                return CArkiv(&to.A()).FlytFirmaTilbage(vist) == Raekkeudfald::Gjort;
+            };
+        },
+        omnummerering::Byt,
+        [](CToStationer& to, bool gjort) {
+            // Slagteren, now under Bageren's old number, stays in the archive.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Ophoert(to.A(), "Slagteren"), "-1");
+            EXPECT_EQ(Ophoert(to.A(), "Bageren"), "-1");
         },
     }),
     aendringer::Registrer({
@@ -263,6 +304,29 @@ const bool registreret[] = {
     }),
     aendringer::Registrer({
         "companies/CFirmaListe.cpp CFirmaListe::Slet",
+        "makes an employee in the company the list shows with none",
+        [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
+        [](CToStationer& to) {
+            const FirmaRaekke vist = Vist(to, "Smeden");
+            EXPECT_EQ(vist.medarbejdere, 0);
+            return [&to, vist] {
+                return CFirmaListe(&to.A()).Slet(vist, &to.Indstillinger()) == FirmaUdfald::Gjort;
+            };
+        },
+        NyAnsat,
+        [](CToStationer& to, bool gjort) {
+            // The company stays with the employee the user never saw, and that is told.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Virksomhedsdata"), "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Medarbejdere where se_nr = ?",
+                                         {kSe}),
+                      "Anden");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "01 01 80-1235 er kommet til"))
+                << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CFirmaListe.cpp CFirmaListe::Slet",
         "makes a new company under the placeholder number while Afbryd takes back this one's",
         nullptr,
         [](CToStationer& to) {
@@ -313,8 +377,9 @@ const bool registreret[] = {
             aendringer::Ansat(to, kSe, kCpr);
         },
         [](CToStationer& to) {
-            return [&to] {
-                return CArkiv(&to.A()).SletFirma(kSe, "Smeden", &to.Indstillinger())
+            const ArkivLinje vist = Arkiveret(to, "Smeden");
+            return [&to, vist] {
+                return CArkiv(&to.A()).SletFirma(vist, &to.Indstillinger())
                        == ArkivSletning::Slettet;
             };
         },
@@ -327,6 +392,49 @@ const bool registreret[] = {
             EXPECT_FALSE(gjort);
             EXPECT_EQ(Ophoert(to.A(), "Smeden"), "0");
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "1");
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CArkiv.cpp CArkiv::SletFirma",
+        "exchanges the SE numbers of Bageren, shown, and Slagteren, both archived",
+        [](CToStationer& to) {
+            aendringer::Firma(to, omnummerering::kBageren, "Bageren", true);
+            aendringer::Firma(to, omnummerering::kSlagteren, "Slagteren", true);
+            aendringer::Ansat(to, omnummerering::kSlagteren, kCpr);
+        },
+        [](CToStationer& to) {
+            const ArkivLinje vist = Arkiveret(to, "Bageren");
+            return [&to, vist] {
+                return CArkiv(&to.A()).SletFirma(vist, &to.Indstillinger())
+                       == ArkivSletning::Slettet;
+            };
+        },
+        omnummerering::Byt,
+        [](CToStationer& to, bool gjort) {
+            // Slagteren, now under Bageren's old number, stays with its employee.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Virksomhedsdata"), "2");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "1");
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CArkiv.cpp CArkiv::SletFirma",
+        "makes an employee in the archived company shown with none",
+        [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden", true); },
+        [](CToStationer& to) {
+            const ArkivLinje vist = Arkiveret(to, "Smeden");
+            return [&to, vist] {
+                return CArkiv(&to.A()).SletFirma(vist, &to.Indstillinger())
+                       == ArkivSletning::Slettet;
+            };
+        },
+        NyAnsat,
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Ophoert(to.A(), "Smeden"), "-1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "1");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "01 01 80-1235 er kommet til"))
+                << to.Beskeder().Alle();
         },
     }),
     aendringer::Registrer({

@@ -339,6 +339,8 @@ TEST_F(EFeriekortFilTest, AnEmployeeWhoseRowsCannotBeReadIsLeftOutOfTheFileAndNa
     {
         SCOPED_TRACE(c.table);
         CEFeriekortKoersel koersel(&m_db, m_settings, kSeA, Fixed());
+        // As the view opens: the company read, its stored file name shown.
+        (void)koersel.GemtFilnavn();
         EFeriekortValg valg;
         valg.type = EFeriekortValg::kMaaned;
         valg.datoGrundlag = 1;
@@ -756,6 +758,8 @@ TEST_F(EFeriekortFilTest, TheViewsRestRunListsTheCardsAndWarnsOfAnEmptyFile)
     AddLedger(25, 6000, CDateTime(2018, 1, 5));
     AddLedger(20, 4800, CDateTime(2018, 3, 10));
     CEFeriekortKoersel koersel(&m_db, m_settings, kSeA, Fixed());
+    // As the view opens: the company read, its stored file name shown.
+    (void)koersel.GemtFilnavn();
     EFeriekortValg valg;
     valg.type = EFeriekortValg::kRest;
     valg.filnavn = m_folder.File("rest").string();

@@ -139,6 +139,7 @@ TEST_F(FerieKontoBeloebTest, PaymentLineIsStoredTrimmedOnlyWhenChanged)
 {
     CFerieKontoBeloeb b(&m_db, kSeA);
     CVirksomhedsdataTabel firmaer(&m_db);
+    ASSERT_TRUE(b.LaesTekster());
     EXPECT_EQ(b.SaveBetalingslinje("  +71<999>  "), Raekkeudfald::Gjort);
     EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
     CFirmaData firma;

@@ -2,6 +2,7 @@
 // list showed, read again under the write lock; the card dialog and the company texts write
 // only what their user changed (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
+#include "companies/Omnummerering.h"
 
 #include <gtest/gtest.h>
 #include "data/CMedarbejdereExtraData.h"
@@ -315,6 +316,47 @@ const bool registreret[] = {
             EXPECT_TRUE(gjort);
             EXPECT_EQ(Firmafelt(to.A(), "eferiekort_filnavn"), "kort.xml");
             EXPECT_EQ(Firmafelt(to.A(), "mailadr"), "b@smeden.dk");
+        },
+    }),
+    aendringer::Registrer({
+        "holiday/CEFeriekortKoersel.cpp CEFeriekortKoersel::Filnavn",
+        "exchanges the SE numbers of Bageren, shown, and Slagteren",
+        omnummerering::ToFirmaer,
+        [](CToStationer& to) {
+            auto koersel = std::make_shared<CEFeriekortKoersel>(
+                &to.A(), to.Indstillinger(), omnummerering::kBageren,
+                EFeriekortKilder::Standard());
+            EXPECT_EQ(koersel->GemtFilnavn(), "");
+            return [koersel] {
+                std::string navn;
+                return koersel->Filnavn("kort", navn) == Raekkeudfald::Gjort;
+            };
+        },
+        omnummerering::Byt,
+        [](CToStationer& to, bool gjort) {
+            // Bageren's name is not stored on Slagteren, now under Bageren's old number.
+            EXPECT_FALSE(gjort);
+            for (const char* navn : {"Bageren", "Slagteren"})
+                EXPECT_EQ(omnummerering::Felt(to.A(), navn, "eferiekort_filnavn"), "") << navn;
+        },
+    }),
+    aendringer::Registrer({
+        "holiday/CFerieKontoBeloeb.cpp CFerieKontoBeloeb::SaveCompanyText",
+        "exchanges the SE numbers of Bageren, shown, and Slagteren",
+        omnummerering::ToFirmaer,
+        [](CToStationer& to) {
+            auto beloeb = std::make_shared<CFerieKontoBeloeb>(&to.A(), omnummerering::kBageren);
+            EXPECT_TRUE(beloeb->LaesTekster());
+            return [beloeb] {
+                return beloeb->SaveBetalingslinje("Reg. 1234 konto 567890")
+                       == Raekkeudfald::Gjort;
+            };
+        },
+        omnummerering::Byt,
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            for (const char* navn : {"Bageren", "Slagteren"})
+                EXPECT_EQ(omnummerering::Felt(to.A(), navn, "feriebetalingslinje"), "") << navn;
         },
     }),
     aendringer::Registrer({

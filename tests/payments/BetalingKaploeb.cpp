@@ -1,6 +1,7 @@
 // The payment screens' races: each store lays the user's change over the rows as they stand
 // under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
+#include "companies/Omnummerering.h"
 
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -47,6 +48,44 @@ void FirmaMedBank(CToStationer& to)
                      "'0000111111', underskrift = 'Jens', hts_kundenr = '111', hts_ovkode = '42'");
 }
 
+// An employee of the company with a pension amount to export in January 2026.
+void AnsatMedPension(CToStationer& to, const std::string& seNr)
+{
+    aendringer::Ansat(to, seNr, kCpr);
+    CMedarbejdereTabel tabel(&to.A());
+    CMedarbejderData m;
+    ASSERT_TRUE(tabel.ReadCurrent(seNr, kCpr, m));
+    m.pens = 1000;
+    m.pens_indberet_format = 1;
+    ASSERT_TRUE(tabel.Save(m, false));
+}
+
+// The pension export of January 2026 to PensionDanmark, as the list runs it.
+bool EksporterPension(CToStationer& to, const std::string& seNr, CPensionListe::IDialoger& svar)
+{
+    CPensionListe liste(&to.A(), seNr, nullptr);
+    liste.udvaelgelse.kind = CUdvaelgelse::kMaaned;
+    liste.udvaelgelse.month = 1;
+    liste.udvaelgelse.year = 2026;
+    liste.udvaelgelse.dateColumn = CUdvaelgelse::kSlutdato;
+    return liste.Eksporter(0, svar, platform::CDateTime(2026, 2, 2));
+}
+
+// The bank tab's store of a new account, as the tab read the company.
+std::function<bool()> NyKonto(CToStationer& to, const std::string& seNr)
+{
+    CFirmaData laest;
+    VistFirma vistFirma;
+    EXPECT_TRUE(CVirksomhedsdataTabel(&to.A()).ReadBySeNr(seNr, &laest, &vistFirma));
+    const BankValg vist = BankValgAf(laest);
+    BankValg valg = vist;
+    valg.konto = "0000333333";
+    return [&to, vistFirma, laest, vist, valg] {
+        CFirmaData firma;
+        return GemBankValg(&to.A(), vistFirma, laest, vist, valg, firma) == BankGemning::Gemt;
+    };
+}
+
 // Dialog 157 answered with a new agreement code, and the other workstation's change made
 // while it is open (set by the race's imens: the failure runs have none).
 class CSvar : public CPensionListe::IDialoger
@@ -75,24 +114,11 @@ const bool registreret[] = {
         "changes the customer number and agreement code while the export dialog is open",
         [](CToStationer& to) {
             FirmaMedBank(to);
-            aendringer::Ansat(to, kSe, kCpr);
-            CMedarbejdereTabel tabel(&to.A());
-            CMedarbejderData m;
-            ASSERT_TRUE(tabel.ReadCurrent(kSe, kCpr, m));
-            m.pens = 1000;
-            m.pens_indberet_format = 1;
-            ASSERT_TRUE(tabel.Save(m, false));
+            AnsatMedPension(to, kSe);
         },
         [](CToStationer& to) {
             g_svar = std::make_shared<CSvar>(to.Mappe() / "pension.csv");
-            return [&to, svar = g_svar] {
-                CPensionListe liste(&to.A(), kSe, nullptr);
-                liste.udvaelgelse.kind = CUdvaelgelse::kMaaned;
-                liste.udvaelgelse.month = 1;
-                liste.udvaelgelse.year = 2026;
-                liste.udvaelgelse.dateColumn = CUdvaelgelse::kSlutdato;
-                return liste.Eksporter(0, *svar, platform::CDateTime(2026, 2, 2));
-            };
+            return [&to, svar = g_svar] { return EksporterPension(to, kSe, *svar); };
         },
         [](CToStationer& to) {
             g_svar->imens = [&to] {
@@ -112,18 +138,8 @@ const bool registreret[] = {
         "payments/CBankOverfoersel.cpp GemBankValg",
         "changes the signature",
         FirmaMedBank,
-        [](CToStationer& to) {
-            // The tab's store: its changed account laid over the row as it stands now.
-            const CFirmaData laest = Firma(to.A());
-            const BankValg vist = BankValgAf(laest);
-            BankValg valg = vist;
-            valg.konto = "0000333333";
-            return [&to, laest, vist, valg] {
-                CFirmaData firma;
-                return GemBankValg(&to.A(), kSe, laest, vist, valg, firma) ==
-                       BankGemning::Gemt;
-            };
-        },
+        // The tab's store: its changed account laid over the row as it stands now.
+        [](CToStationer& to) { return NyKonto(to, kSe); },
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "update Virksomhedsdata set underskrift = 'Hanne'");
         },
@@ -133,6 +149,46 @@ const bool registreret[] = {
             EXPECT_EQ(firma.konto, "0000333333");
             EXPECT_EQ(firma.underskrift, "Hanne");
             EXPECT_EQ(firma.regnr, "1111");
+        },
+    }),
+    aendringer::Registrer({
+        "payments/CBankOverfoersel.cpp GemBankValg",
+        "exchanges the SE numbers of Bageren, shown, and Slagteren",
+        omnummerering::ToFirmaer,
+        [](CToStationer& to) { return NyKonto(to, omnummerering::kBageren); },
+        omnummerering::Byt,
+        [](CToStationer& to, bool gjort) {
+            // The account typed for Bageren is not stored on Slagteren, now under Bageren's
+            // old number; the tab is told the company it shows is gone (CBankView).
+            EXPECT_FALSE(gjort);
+            for (const char* navn : {"Bageren", "Slagteren"})
+                EXPECT_EQ(omnummerering::Felt(to.A(), navn, "konto"), "") << navn;
+        },
+    }),
+    aendringer::Registrer({
+        "payments/CPensionListe.cpp CPensionListe::Eksporter",
+        "exchanges the SE numbers of Bageren, shown, and Slagteren while the export dialog is "
+        "open",
+        [](CToStationer& to) {
+            omnummerering::ToFirmaer(to);
+            AnsatMedPension(to, omnummerering::kBageren);
+        },
+        [](CToStationer& to) {
+            g_svar = std::make_shared<CSvar>(to.Mappe() / "pension.csv");
+            return [&to, svar = g_svar] {
+                return EksporterPension(to, omnummerering::kBageren, *svar);
+            };
+        },
+        [](CToStationer& to) { g_svar->imens = [&to] { omnummerering::Byt(to); }; },
+        [](CToStationer& to, bool gjort) {
+            // The code typed for Bageren is not stored on Slagteren, and no file is made.
+            EXPECT_FALSE(gjort);
+            for (const char* navn : {"Bageren", "Slagteren"})
+                EXPECT_EQ(omnummerering::Felt(to.A(), navn, "hts_ovkode"), "") << navn;
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "SE-nummeret også kan være "
+                                                                "ændret"))
+                << to.Beskeder().Alle();
+            EXPECT_FALSE(std::filesystem::exists(to.Mappe() / "pension.csv"));
         },
     }),
     aendringer::Registrer({

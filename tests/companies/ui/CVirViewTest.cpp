@@ -130,6 +130,40 @@ TEST_F(CVirViewTest, NewDeleteAndTheStartCompany)
                                                   "Slet virksomheden: 11111111 Bager?"}));
 }
 
+TEST_F(CVirViewTest, DeleteRefusesACompanyWhoseEmployeesChangedSinceTheListWasRead)
+{
+    CVirView* view = MakeView();
+    view->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    view->OnSelectionChanged();
+    ASSERT_EQ(view->GetSelectedSeNr(), "11111111");
+    // Another workstation employs one more at Bager while the list shows three.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        const platform::db::CAendring andenStation("den anden arbejdsstation");
+        anden.GetDatabase().Execute("insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                                    "feriekort) values ('0101010009', '11111111', -1, 0, 0)",
+                                    {});
+        anden.CloseAll();
+    }
+    m_messages.Expect("Slet virksomheden: 11111111 Bager?", platform::ui::Answer::Yes);
+    m_messages.Expect("Virksomhedens medarbejdere er ændret, efter listen blev læst (måske på en "
+                      "anden arbejdsstation): CPR-nr 01 01 01-0009 er kommet til. Virksomheden "
+                      "11 11 11 11 Bager er ikke slettet.");
+    view->OnSlet();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 4);
+    // The list shows the company as it now is; chosen again, it goes with all four.
+    EXPECT_EQ(Column(*view, 2), (Texts{"0", "4", "3"}));
+    ASSERT_EQ(view->GetSelectedSeNr(), "11111111");
+    m_messages.Expect("Slet virksomheden: 11111111 Bager?", platform::ui::Answer::Yes);
+    m_messages.Expect("Bager er slettet!");
+    view->OnSlet();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Column(*view, 1), (Texts{"Anker", "Cirkus"}));
+    EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 0);
+}
+
 TEST_F(CVirViewTest, ArchivingAndTheRenumberedRow)
 {
     CVirView* view = MakeView();
