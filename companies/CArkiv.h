@@ -36,7 +36,7 @@ struct ArkivLinje
     /// A company's row id and its employees as the archive read them: what SletFirma
     /// checks it deletes.
     long long id = 0;
-    std::optional<std::vector<VistAnsat>> ansatte = std::vector<VistAnsat>{};
+    std::optional<std::vector<FirmaAnsat>> ansatte = std::vector<FirmaAnsat>{};
 };
 
 /// The archive of companies (ophoert set) and of terminated employees (stoppet set).

@@ -24,7 +24,7 @@ struct FirmaRaekke
     platform::db::VistRaekke vist = {};
     /// Every employee of the company as the list read it (stopped ones too), in CPR order:
     /// what Slet checks it deletes with the company. Nothing when they could not be read.
-    std::optional<std::vector<VistAnsat>> ansatte = std::vector<VistAnsat>{};
+    std::optional<std::vector<FirmaAnsat>> ansatte = std::vector<FirmaAnsat>{};
 };
 
 /// What a command on a company the list showed did.

@@ -21,10 +21,10 @@ std::string FirmaVaekTekst()
     return std::string(lagring::kFirmaVaek) + " Ændringerne herfra er ikke gemt.";
 }
 
-std::optional<std::vector<VistAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr)
+std::optional<std::vector<FirmaAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr)
 {
     CNavngivetTabel tabel(db, "Medarbejdere");
-    std::vector<VistAnsat> ansatte;
+    std::vector<FirmaAnsat> ansatte;
     if (!tabel.TableExists())
         return ansatte;
     // Every row of an employee goes with the company, its first row naming it: a new pay
@@ -47,13 +47,13 @@ namespace
 
 // What became of the employees shown: those that came, went, or were deleted and made
 // again, as "CPR-nr ... er kommet til, ...".
-std::string AnsatForskel(const std::vector<VistAnsat>& viste, const std::vector<VistAnsat>& nu)
+std::string AnsatForskel(const std::vector<FirmaAnsat>& viste, const std::vector<FirmaAnsat>& nu)
 {
     std::map<std::string, long long> foer;
-    for (const VistAnsat& a : viste)
+    for (const FirmaAnsat& a : viste)
         foer[a.cprNr] = a.id;
     std::vector<std::string> forskel;
-    for (const VistAnsat& a : nu)
+    for (const FirmaAnsat& a : nu)
     {
         const auto vist = foer.find(a.cprNr);
         const std::string cpr = "CPR-nr " + numre::FormatCprNr(a.cprNr);
@@ -77,7 +77,7 @@ std::string AnsatForskel(const std::vector<VistAnsat>& viste, const std::vector<
 } // namespace
 
 std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
-                                          const std::optional<std::vector<VistAnsat>>& viste,
+                                          const std::optional<std::vector<FirmaAnsat>>& viste,
                                           const std::string& vist, const std::string& gjort)
 {
     const auto nu = LaesAnsatte(db, seNr);

@@ -10,12 +10,12 @@ class CSettings;
 /// An employee of a company as a list read it with the company: the CPR number and the
 /// engine's row id of the employee's first row (an employee deleted and made again has
 /// another).
-struct VistAnsat
+struct FirmaAnsat
 {
     std::string cprNr;
     long long id = 0;
 
-    bool operator==(const VistAnsat&) const = default;
+    bool operator==(const FirmaAnsat&) const = default;
 };
 
 /// The company's rows across every per-company table, moved or removed as one.
@@ -24,14 +24,14 @@ namespace firmatabeller
 
 /// Every employee of the company by identity, in CPR order; nothing when they could not be
 /// read.
-std::optional<std::vector<VistAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr);
+std::optional<std::vector<FirmaAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr);
 
 /// Reads the company's employees again (in the caller's write transaction) and compares
 /// them with those shown (viste; nothing when they could not be read then). "" when they
 /// are the same; else what the user is told: which came, went or were made again, the
 /// company (vist, as shown) not <gjort>. Nothing when they cannot be read now.
 std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
-                                          const std::optional<std::vector<VistAnsat>>& viste,
+                                          const std::optional<std::vector<FirmaAnsat>>& viste,
                                           const std::string& vist, const std::string& gjort);
 
 /// What a change of a company that is no longer found under its number is told: another
