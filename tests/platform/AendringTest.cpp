@@ -209,7 +209,14 @@ TEST_F(AendringTest, AKeptStatementIsToldAtEveryRunUnderItsOwnNames)
     {
         const CAendring aendring(navn);
         m_db.Execute("DELETE FROM Firma");
-        EXPECT_EQ(skrivninger.Tag(),
+        // The rows it deletes are told as well, when there are any; the statement's own
+        // reports are what this test is about.
+        std::vector<std::string> tag = skrivninger.Tag();
+        std::erase_if(tag, [&](const std::string& s) {
+            return s == "tests/platform/AendringTest.cpp " + std::string(navn)
+                            + " | Firma | DELETE FROM Firma";
+        });
+        EXPECT_EQ(tag,
                   (std::vector<std::string>{
                       "tests/platform/AendringTest.cpp " + std::string(navn)
                           + " | delete Firma | DELETE FROM Firma",

@@ -378,7 +378,8 @@ TEST_F(BankViewTest, AStoreOnACompanyDeletedElsewhereIsToldAsGoneAndTheTabCloses
     const auto path = m_folder.File("sdc.txt");
     // Told once; no file; the tab closes after the message, storing nothing more.
     m_messages.Expect("Virksomheden findes ikke længere i databasen (slettet fra en anden "
-                      "arbejdsstation). Intet er gemt, og vinduet lukkes.");
+                      "arbejdsstation, hvor SE-nummeret også kan være ændret). Intet er gemt, "
+                      "og vinduet lukkes.");
     view->ExportTo(path);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_FALSE(std::filesystem::exists(path));
