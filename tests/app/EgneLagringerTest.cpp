@@ -126,24 +126,10 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
         {"the pay view's \"Genåben periode\"", JanuarLukket, FjernNyeste, loenGemt,
          andenLoen},
         {"the pay view's \"Ret periode\"", JanuarUdskrives,
-         [](CToStationer& to) {
-             const VistePerioder vist = Viste(to, to.A());
-             return [&to, vist] {
-                 const Loenperiode ny{kJan.start, CDateTime(2026, 1, 30), CDateTime(2026, 1, 30)};
-                 return CPeriodeDatoer(&to.A(), to.Indstillinger()).Change(kSe, kCpr, vist, ny)
-                        == CPeriodeDatoer::Udfald::Flyttet;
-             };
-         },
+         RetTilDen30,
          udskrevet, andenLoen},
         {"the pay view's \"Afslut lønperiode\"", JanuarUdskrives,
-         [](CToStationer& to) {
-             const VistePerioder vist = Viste(to, to.A());
-             return [&to, vist] {
-                 return CPeriodeKontrol(&to.A(), to.Indstillinger())
-                            .ClosePeriod(kCpr, kSe, vist.aktuel, &vist)
-                        == CPeriodeKontrol::Lukning::Lukket;
-             };
-         },
+         AfslutVist,
          udskrevet, andenLoen},
         {"a payslip's mark", Januar,
          [](CToStationer& to) {

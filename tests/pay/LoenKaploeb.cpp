@@ -210,14 +210,7 @@ const bool registreret[] = {
         "pay/CPeriodeDatoer.cpp CPeriodeDatoer::Change",
         "moves the same period to other dates",
         Januar,
-        [](CToStationer& to) {
-            const VistePerioder vist = Viste(to, to.A());
-            return [&to, vist] {
-                const Loenperiode ny{kJan.start, CDateTime(2026, 1, 30), CDateTime(2026, 1, 30)};
-                return CPeriodeDatoer(&to.A(), to.Indstillinger()).Change(kSe, kCpr, vist, ny)
-                       == CPeriodeDatoer::Udfald::Flyttet;
-            };
-        },
+        RetTilDen30,
         [](CToStationer& to) {
             const Loenperiode ny{kJan.start, CDateTime(2026, 1, 29), CDateTime(2026, 1, 29)};
             EXPECT_EQ(CPeriodeDatoer(&to.B(), to.Indstillinger())
@@ -284,14 +277,7 @@ const bool registreret[] = {
         "pay/CPeriodeDatoer.cpp CPeriodeDatoer::Change",
         "\"Ret periode\": stores other pay for the same period",
         Januar,
-        [](CToStationer& to) {
-            const VistePerioder vist = Viste(to, to.A());
-            return [&to, vist] {
-                const Loenperiode ny{kJan.start, CDateTime(2026, 1, 30), CDateTime(2026, 1, 30)};
-                return CPeriodeDatoer(&to.A(), to.Indstillinger()).Change(kSe, kCpr, vist, ny)
-                       == CPeriodeDatoer::Udfald::Flyttet;
-            };
-        },
+        RetTilDen30,
         [](CToStationer& to) {
             std::shared_ptr<Visning> b = Vis(to, to.B());
             b->record.fast_lon = 31000;
@@ -377,14 +363,7 @@ const bool registreret[] = {
         "\"Afslut lønperiode\" of the pay view: removes January, starts it again (same dates) "
         "and stores Fast løn 31.000",
         Januar,
-        [](CToStationer& to) {
-            const VistePerioder vist = Viste(to, to.A());
-            return [&to, vist] {
-                return CPeriodeKontrol(&to.A(), to.Indstillinger())
-                           .ClosePeriod(kCpr, kSe, vist.aktuel, &vist)
-                       == CPeriodeKontrol::Lukning::Lukket;
-            };
-        },
+        AfslutVist,
         JanuarIgen,
         [](CToStationer& to, bool gjort) {
             // Not the January shown: B's January stays current and whole (the pay view tells

@@ -8,6 +8,7 @@
 #include "employees/SkattekortTestSupport.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CNyLoenperiode.h"
+#include "pay/CPeriodeDatoer.h"
 #include "pay/CPeriodeFjern.h"
 #include "pay/CPeriodeKontrol.h"
 
@@ -76,6 +77,30 @@ inline std::function<bool()> ToemEneste(aendringer::CToStationer& to)
     return [&to, vist] {
         return CPeriodeFjern(&to.A()).EmptyOnlyPeriod(kSe, kCpr, vist)
                == CPeriodeFjern::Udfald::Fjernet;
+    };
+}
+
+/// A's "Ret periode" on the period its pay view shows now: January's end and disposition
+/// moved to the 30th; true when the period moved.
+inline std::function<bool()> RetTilDen30(aendringer::CToStationer& to)
+{
+    const VistePerioder vist = Viste(to, to.A());
+    return [&to, vist] {
+        const Loenperiode ny{kJan.start, platform::CDateTime(2026, 1, 30),
+                             platform::CDateTime(2026, 1, 30)};
+        return CPeriodeDatoer(&to.A(), to.Indstillinger()).Change(kSe, kCpr, vist, ny)
+               == CPeriodeDatoer::Udfald::Flyttet;
+    };
+}
+
+/// A's "Afslut lønperiode" of the pay view on the period it shows now; true when it closed.
+inline std::function<bool()> AfslutVist(aendringer::CToStationer& to)
+{
+    const VistePerioder vist = Viste(to, to.A());
+    return [&to, vist] {
+        return CPeriodeKontrol(&to.A(), to.Indstillinger())
+                   .ClosePeriod(kCpr, kSe, vist.aktuel, &vist)
+               == CPeriodeKontrol::Lukning::Lukket;
     };
 }
 
