@@ -155,8 +155,37 @@ int CTfStockTabel::Insert(const CTfStockData& line)
     return id;
 }
 
-bool CTfStockTabel::Delete(int id)
+std::optional<VistUdvalg> CTfStockTabel::LaesVist(int id)
+{
+    try
+    {
+        return LaesVistUdvalg(GetLoenDatabase(), kTableName, "id = ?", {id});
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return std::nullopt;
+    }
+}
+
+Raekkeudfald CTfStockTabel::Delete(const VistUdvalg& vist)
 {
     const platform::db::CAendring aendringsnavn("CTfStockTabel::Delete");
-    return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == 1;
+    const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
+    platform::db::Syn syn = platform::db::Syn::Som;
+    long slettet = 0;
+    const bool ok = tabelrows::StilleTransaktion(GetLoenDatabase(), [&] {
+        syn = TjekTilSletning(GetLoenDatabase(), vist);
+        if (syn != platform::db::Syn::Som)
+            return false;
+        slettet = ExecuteCount(TableSql("delete from %s where id = ?"), vist.params);
+        return slettet >= 0;
+    });
+    if (ok)
+        return slettet > 0 ? Raekkeudfald::Gjort : Raekkeudfald::Borte;
+    if (syn != platform::db::Syn::Som)
+        platform::ui::Warning("Linien er ændret på en anden arbejdsstation, efter den blev "
+                              "vist. Den er ikke slettet; den vises nu, som den er gemt.");
+    else
+        platform::ui::Warning(skrivefejl::TabelTekst(skrivning, kTableName));
+    return Raekkeudfald::Fejlet;
 }

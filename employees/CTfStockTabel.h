@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/CTabel.h"
+#include "data/VistUdvalg.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,13 @@ public:
     /// Adds the line as a new row; the id the database gave it, -1 (after a warning naming
     /// the cause) when nothing was added.
     [[nodiscard]] int Insert(const CTfStockData& line);
-    /// Deletes the line of that id; false (after the table's warning) when that failed.
-    [[nodiscard]] bool Delete(int id);
+    /// The line of that id as a screen shows it (none selected when there is none); nothing
+    /// when it cannot be read.
+    std::optional<VistUdvalg> LaesVist(int id);
+    /// Deletes the line shown, while it is as shown. Gjort; Borte when it is gone already
+    /// (nothing told); Fejlet, told, when another workstation changed it (nothing deleted)
+    /// or the delete failed.
+    [[nodiscard]] Raekkeudfald Delete(const VistUdvalg& vist);
 
 private:
     void Upgrade();

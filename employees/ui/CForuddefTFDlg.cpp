@@ -263,8 +263,11 @@ void CForuddefTFDlg::SelectItem(int index)
     };
     m_stored = ingen();
     // A line that cannot be read (told by the table) or is gone is not edited.
+    std::optional<VistUdvalg> vist;
     const bool editing = index >= 0 && index < static_cast<int>(m_ids.size())
+                         && (vist = m_tabel->LaesVist(m_ids[static_cast<std::size_t>(index)]))
                          && m_tabel->ReadById(m_ids[static_cast<std::size_t>(index)], m_stored);
+    m_vist = editing ? std::move(*vist) : VistUdvalg{};
     m_current = editing ? index : -1;
     if (!editing)
         m_stored = ingen();
@@ -377,8 +380,13 @@ void CForuddefTFDlg::OnDelete()
                     ui::Icon::Warning, "Advarsel", ui::Default::No) != ui::Answer::Yes)
         return;
     // The row leaves the list only once the line is gone from the table.
-    if (!m_tabel->Delete(m_ids[static_cast<std::size_t>(m_current)]))
+    // A line gone already leaves the list as well; one changed elsewhere is shown again.
+    const Raekkeudfald udfald = m_tabel->Delete(m_vist);
+    if (udfald == Raekkeudfald::Fejlet)
+    {
+        SelectItem(m_current);
         return;
+    }
     m_filling = true;
     m_liste->DeleteItem(m_current);
     m_filling = false;

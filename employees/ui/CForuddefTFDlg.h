@@ -79,6 +79,8 @@ private:
     std::vector<int> m_ids;
     std::vector<int> m_grupper;
     CTfStockData m_stored;
+    /// The line edited as read with m_stored: Slet deletes it only while it is as shown.
+    VistUdvalg m_vist;
     CTfStockData m_edited;
     int m_current = -1;
     bool m_filling = false;

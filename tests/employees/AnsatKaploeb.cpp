@@ -533,7 +533,10 @@ const bool registreret[] = {
         FirmaMedForuddef,
         [](CToStationer& to) {
             const int id = std::stoi(Foruddef(to.A(), "select id from TF_Stock"));
-            return [&to, id] { return CTfStockTabel(&to.A()).Delete(id); };
+            const auto vist = CTfStockTabel(&to.A()).LaesVist(id);
+            return [&to, vist] {
+                return CTfStockTabel(&to.A()).Delete(*vist) == Raekkeudfald::Gjort;
+            };
         },
         [](CToStationer& to) { aendringer::Koer(to.B(), "delete from TF_Stock"); },
         [](CToStationer& to, bool) {

@@ -134,10 +134,10 @@ TEST_F(TfStockTabelTest, ACompanysLinesAreListedByKeyAndGroupAndDeletedOneByOne)
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from TF_Stock");
         m_messages.Expect("Tabellen TF_Stock kunne ikke skrives");
-        EXPECT_FALSE(tabel.Delete(id));
+        EXPECT_EQ(tabel.Delete(*tabel.LaesVist(id)), Raekkeudfald::Fejlet);
     }
     EXPECT_EQ(keys().size(), 3u);
-    EXPECT_TRUE(tabel.Delete(id));
+    EXPECT_EQ(tabel.Delete(*tabel.LaesVist(id)), Raekkeudfald::Gjort);
     EXPECT_EQ(keys(), (std::vector<std::string>{"KM/-1", "Tur/-1"}));
     EXPECT_EQ(tabel.ReadForCompany(kSeB).size(), 1u);
     EXPECT_TRUE(m_messages.AllShown());
