@@ -136,9 +136,27 @@ void CLetRegler::LaesRegister()
     m_rapporter = m_letloendata.ReadMode(m_bLet);
 }
 
+std::vector<platform::db::VistRaekke> CLetRegler::LaesVistRapport(int id)
+{
+    try
+    {
+        return platform::db::LaesViste(m_database->GetDatabase(), m_letloendata.GetTableName(),
+                                       "id = ?", {id});
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // Not known as shown: Slet refuses it.
+        return {};
+    }
+}
+
 void CLetRegler::VisRapport(bool laes)
 {
     m_firmaerAendret = false;
+    // The row shown is read first: what is read after it can only be newer.
+    m_vistRaekke = {};
+    if (m_valgt >= 0 && m_valgt < static_cast<int>(m_rapporter.size()))
+        m_vistRaekke = LaesVistRapport(laes ? m_rapporter[m_valgt].id : m_vist.id);
     if (m_valgt < 0 || m_valgt >= static_cast<int>(m_rapporter.size()) ||
         (laes && !m_letloendata.ReadById(m_rapporter[m_valgt].id, m_vist)))
     {
@@ -599,6 +617,7 @@ bool CLetRegler::SletRapport()
         Fejlet
     };
     Sletning udfald = Sletning::Fejlet;
+    bool aendret = false;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     {
         const CStilleSkrivefejl stille;
@@ -609,6 +628,11 @@ bool CLetRegler::SletRapport()
             const std::vector<CLetloendataData> rapporter = m_letloendata.ReadMode(m_bLet, &laest);
             if (laest && (rapporter.empty() || rapporter.back().id != m_vist.id))
                 udfald = Sletning::IkkeNyeste;
+            else if (laest
+                     && (m_vistRaekke.empty()
+                         || platform::db::Tjek(m_database->GetDatabase(), m_vistRaekke)
+                                != platform::db::Syn::Som))
+                aendret = true;
             else if (laest
                      && m_letloendata.ExecuteCount(
                             m_letloendata.TableSql("delete from %s where id = ?"), {m_vist.id})
@@ -628,6 +652,13 @@ bool CLetRegler::SletRapport()
         {
             udfald = Sletning::Fejlet;
         }
+    }
+    if (aendret)
+    {
+        ui::Warning("Indberetningen er ændret på en anden arbejdsstation, siden den blev vist. "
+                    "Intet er slettet; indberetningen er læst igen.");
+        VisRapport(true);
+        return false;
     }
     if (udfald == Sletning::IkkeNyeste)
     {

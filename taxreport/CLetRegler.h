@@ -7,6 +7,7 @@
 #include "data/FeltArt.h"
 #include "data/Lagring.h"
 #include "platform/DateTime.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <filesystem>
 #include <functional>
@@ -136,6 +137,8 @@ public:
 private:
     void LaesRegister();
     void VisRapport(bool laes);
+    /// The report of that id as a screen shows it; none when it cannot be read.
+    std::vector<platform::db::VistRaekke> LaesVistRapport(int id);
     void FyldFirmaer();
     void FyldTilbagefoerte();
     /// Adds and removes the companies the user ticked or unticked since the list was read;
@@ -160,6 +163,8 @@ private:
     int m_valgt = -1;
     bool m_nyeste = false;
     CLetloendataData m_vist;
+    /// The report shown, as read with m_vist: Slet deletes it only while it is as shown.
+    std::vector<platform::db::VistRaekke> m_vistRaekke;
     std::vector<Firma> m_firmaer;
     std::vector<std::string> m_afmeldte;
     bool m_firmaerAendret = false;
