@@ -225,6 +225,8 @@ bool CHentSkattekort::Ok()
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     bool ok = true;
     bool borte = false;
+    // The employee whose request another workstation changed too, meanwhile.
+    std::string aendret;
     try
     {
         const CStilleSkrivefejl stille;
@@ -236,12 +238,39 @@ bool CHentSkattekort::Ok()
             borte = !laesefejl.Fejlet();
             ok = false;
         }
+        bool komplet = true;
+        const std::vector<CLetloenCPRdataData> nu =
+            ok && !m_anmodninger.empty()
+                ? cprData.ReadCompany(m_refid, m_anmodninger[0].senr, &komplet)
+                : std::vector<CLetloenCPRdataData>{};
+        ok = ok && komplet;
         for (std::size_t i = 0; i < m_anmodninger.size() && ok; ++i)
         {
             CLetloenCPRdataData a = m_anmodninger[i];
             const CLetloenCPRdataData& laest = m_laest[i];
             if (a.skattekort == laest.skattekort && a.anvendfra == laest.anvendfra)
                 continue;
+            // The request as stored now: one that another workstation changed since the
+            // dialog read it, to other than the user's, is refused rather than written over.
+            CLetloenCPRdataData gemt = laest;
+            gemt.skattekort = -1;
+            gemt.anvendfra = CDateTime();
+            for (const CLetloenCPRdataData& row : nu)
+                if (row.cpr == a.cpr)
+                    gemt = row;
+            const auto ens = [](const CLetloenCPRdataData& x, const CLetloenCPRdataData& y) {
+                const bool ingen = (x.skattekort < 0 || x.skattekort > 3)
+                                   && (y.skattekort < 0 || y.skattekort > 3);
+                return ingen || (x.skattekort == y.skattekort && x.anvendfra == y.anvendfra);
+            };
+            if (ens(gemt, a))
+                continue;
+            if (!ens(gemt, laest))
+            {
+                aendret = m_medarbejdere[i].navn;
+                ok = false;
+                break;
+            }
             if (a.skattekort >= 0 && a.skattekort <= 3)
             {
                 a.anvendfra = a.anvendfra.DateOnly();
@@ -260,7 +289,13 @@ bool CHentSkattekort::Ok()
     {
         ok = false;
     }
-    if (borte)
+    if (!aendret.empty())
+        ui::Message(text::Format("Skattekortanmodningen for %s er ændret på en anden "
+                                 "arbejdsstation, efter vinduet blev åbnet. "
+                                 "Skattekortanmodningerne er ikke gemt.",
+                                 aendret.c_str()),
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    else if (borte)
         ui::Message("Indberetningen findes ikke længere (slettet fra en anden arbejdsstation). "
                     "Skattekortanmodningerne er ikke gemt.",
                     ui::Buttons::Ok, ui::Icon::Error, "Fejl");
