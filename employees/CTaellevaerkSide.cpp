@@ -10,6 +10,7 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoException.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Aendring.h"
 
@@ -67,10 +68,27 @@ void CTaellevaerkSide::Load(const CMedarbejderData& record, bool editable)
     Genlaes();
 }
 
+void CTaellevaerkSide::LaesVist(TaellerRaekke& r)
+{
+    try
+    {
+        r.vistStop = LaesVistUdvalg(m_adm->GetLoenDatabase(), CTaeladmTabel::kTableName,
+                                    "refid = ? and se_nr = ? and cpr_nr = ?",
+                                    {r.def.id, m_seNr, m_cprNr});
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // Not known as shown: Start refuses the counter until it is read again.
+        r.vistStop = {};
+    }
+}
+
 void CTaellevaerkSide::Genlaes()
 {
     for (TaellerRaekke& r : m_rows)
     {
+        // Read first: what is read after it can only be newer.
+        LaesVist(r);
         r.koerer = m_adm->IsAttachedAt(r.def.id, m_seNr, m_cprNr, m_slut);
         // Read again for changes since the list was filled; a definition that cannot be
         // read (told by the table) stays as the list read it.
@@ -187,6 +205,7 @@ int CTaellevaerkSide::NewCounter()
     const int id = m_defs->InsertRow(def);
     if (id <= 0 || !m_defs->ReadById(id, r.def))
         return -1;
+    LaesVist(r);
     r.txt = r.def.udpertxt;
     r.g.id = -1;
     std::size_t pos = 0;
@@ -216,6 +235,21 @@ bool CTaellevaerkSide::Reread(int row)
 
 int CTaellevaerkSide::CountValues(int row)
 {
+    m_sletId = -1;
+    m_sletVist.clear();
+    try
+    {
+        CLoenDatabase* database = m_defs->GetLoenDatabase();
+        const int id = Row(row).def.id;
+        m_sletVist = {LaesVistUdvalg(database, CTaellevaerkTabel::kTableName, "id = ?", {id}),
+                      LaesVistUdvalg(database, CTaeladmTabel::kTableName, "refid = ?", {id}),
+                      LaesVistUdvalg(database, CTaelTabel::kTableName, "refid = ?", {id})};
+        m_sletId = id;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        m_sletVist.clear();
+    }
     int count = -1;
     // A count that cannot be read is told with its cause.
     if (!tabelrows::ReadFirst(*m_tael,
@@ -254,10 +288,27 @@ bool CTaellevaerkSide::Delete(int row)
 {
     const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Delete");
     const int id = Row(row).def.id;
-    if (!tabelrows::InTransaction(m_defs->GetLoenDatabase(), CTaellevaerkTabel::kTableName, [&] {
-            return m_defs->DeleteById(id) && m_adm->DeleteByRefid(id) && m_tael->DeleteByRefid(id);
+    CLoenDatabase* database = m_defs->GetLoenDatabase();
+    // Nothing is deleted that the question before did not count.
+    platform::db::Syn syn = m_sletId == id ? platform::db::Syn::Som : platform::db::Syn::Aendret;
+    if (!tabelrows::InTransaction(database, CTaellevaerkTabel::kTableName, [&] {
+            if (syn == platform::db::Syn::Som)
+                syn = TjekTilSletning(database, m_sletVist);
+            return syn == platform::db::Syn::Som && m_defs->DeleteById(id)
+                   && m_adm->DeleteByRefid(id) && m_tael->DeleteByRefid(id);
         }))
+    {
+        if (syn != platform::db::Syn::Som)
+        {
+            platform::ui::Warning("Tælleværket eller dets værdier er ændret på en anden "
+                                  "arbejdsstation, efter det blev vist. Intet er slettet; "
+                                  "tælleværket er læst igen.");
+            Genlaes();
+        }
         return false;
+    }
+    m_sletId = -1;
+    m_sletVist.clear();
     m_rows.erase(m_rows.begin() + row);
     return true;
 }
@@ -266,11 +317,30 @@ bool CTaellevaerkSide::Start(int row)
 {
     const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Start");
     TaellerRaekke& r = Row(row);
-    if (m_adm->ExecuteSql(m_adm->TableSql("delete from %s where refid = ? and se_nr = ? and "
-                                          "cpr_nr = ?"),
-                          {r.def.id, m_seNr, m_cprNr}) == -1)
+    CLoenDatabase* database = m_adm->GetLoenDatabase();
+    // Only the stop marks shown go, and only while they are as shown.
+    platform::db::Syn syn = r.vistStop.tabel.empty() ? platform::db::Syn::Aendret
+                                                      : platform::db::Syn::Som;
+    if (!tabelrows::InTransaction(database, CTaeladmTabel::kTableName, [&] {
+            if (syn == platform::db::Syn::Som)
+                syn = TjekTilSletning(database, r.vistStop);
+            return syn == platform::db::Syn::Som
+                   && m_adm->ExecuteSql(m_adm->TableSql("delete from %s where refid = ? and "
+                                                        "se_nr = ? and cpr_nr = ?"),
+                                        r.vistStop.params)
+                          != -1;
+        }))
+    {
+        if (syn != platform::db::Syn::Som)
+        {
+            platform::ui::Warning("Tælleværket er ændret på en anden arbejdsstation, efter "
+                                  "det blev vist. Det er ikke startet; værdierne er læst igen.");
+            Genlaes();
+        }
         return false;
+    }
     r.koerer = true;
+    LaesVist(r);
     Find(r, r.g);
     CTaellevaerkData def;
     if (m_defs->ReadById(r.def.id, def))

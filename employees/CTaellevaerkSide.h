@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "data/VistUdvalg.h"
 #include "employees/CTaelTabel.h"
 #include "employees/CTaellevaerkTabel.h"
 
@@ -27,6 +28,9 @@ struct TaellerRaekke
     std::string txt;
     /// The value row found for the period (id -1: none stored).
     CTaelData g;
+    /// The employee's stop marks of the counter, as read with it: Start removes these as
+    /// shown, or nothing.
+    VistUdvalg vistStop;
 };
 
 /// The rules of the counter page: the company's counters with the period's figures and
@@ -63,15 +67,19 @@ public:
     /// changed (false, the row as it was, when it could not be read).
     bool Reread(int row);
     /// Values stored of the counter (-1, after the cause is told, when they cannot be
-    /// counted).
+    /// counted): what the question before Delete shows. The values and stop marks counted
+    /// are kept as shown for Delete.
     int CountValues(int row);
     /// Companies with values of the counter; at least 2, after the cause is told, when
     /// the values could not all be read.
     int CountCompanies(int row);
-    /// Deletes the counter with its stop marks and every employee's values, in one
-    /// transaction; false (after a warning) when that failed, and nothing is deleted.
+    /// Deletes the counter with its stop marks and every employee's values as CountValues
+    /// showed them, in one transaction; false (after a warning) when that failed, or when
+    /// another workstation changed or added any of them (nothing deleted, the counter read
+    /// again). A definition or value deleted elsewhere meanwhile is no hindrance.
     [[nodiscard]] bool Delete(int row);
-    /// Removes every stop mark of the counter for the employee; false when that failed.
+    /// Removes the employee's stop marks of the counter as shown; false (told) when that
+    /// failed or another workstation changed them (the values are then read again).
     bool Start(int row);
     /// Stops the counter for the employee from this period.
     void Stop(int row);
@@ -106,7 +114,13 @@ private:
     std::unique_ptr<CTaelTabel> m_tael;
     CBeloebFormat m_format;
     TaellerSum m_sum;
+    /// Reads the employee's stop marks of the counter as shown.
+    void LaesVist(TaellerRaekke& r);
+
     std::vector<TaellerRaekke> m_rows;
+    /// The counter CountValues counted (-1: none), with its values and stop marks as shown.
+    int m_sletId = -1;
+    std::vector<VistUdvalg> m_sletVist;
     std::string m_seNr;
     std::string m_cprNr;
     platform::CDateTime m_slut;

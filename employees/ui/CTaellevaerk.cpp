@@ -316,8 +316,14 @@ void CTaellevaerk::OnStart()
 {
     if (m_selected < 0 || m_selected >= m_side.GetCount())
         return;
+    // Refused, the counters are read again: every row shows them as stored now.
     if (!m_side.Start(m_selected))
+    {
+        for (int i = 0; i < m_side.GetCount(); ++i)
+            ShowState(i);
+        ShowSelected();
         return;
+    }
     ShowState(m_selected);
     ShowSelected();
 }

@@ -449,6 +449,7 @@ const bool registreret[] = {
         AnsatMedTaeller,
         [](CToStationer& to) {
             auto side = TaellerSide(to);
+            EXPECT_EQ(side->CountValues(0), 1);
             return [side] { return side->Delete(0); };
         },
         [](CToStationer& to) {

@@ -126,6 +126,8 @@ TEST_F(TaellevaerkSideTest, LineAndFormulaCountersFollowThePage)
 
 TEST_F(TaellevaerkSideTest, StopDeletesThePeriodsValueOnSaveAndStartRemovesEveryStop)
 {
+    // The stop marks' table as start-up brings it up: the page reads it before any stop.
+    ASSERT_NE(CTaeladmTabel(&m_db).CreateTable(), -1);
     const int id = Define("Timer", 0);
     StoreValue(id, m_record.slutdato, 0, 4, 4);
     CTaeladmData old;
@@ -184,6 +186,7 @@ TEST_F(TaellevaerkSideTest, ADeleteThatFailsHalfwayDeletesNothing)
     side.FillList(kSeA);
     {
         // The values go last: the definition and the stop marks are deleted by then.
+        EXPECT_EQ(side.CountValues(0), 1);
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from Tael ");
         m_messages.Expect("Tabellen Tael kunne ikke skrives");
         EXPECT_FALSE(side.Delete(0));
