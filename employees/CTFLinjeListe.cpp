@@ -162,13 +162,14 @@ bool CTFLinjeListe::Write(bool& written)
     {
         for (const Entry& e : m_entries)
         {
-            // A stored line is changed or deleted only while it is as the page read it.
+            // A stored line is changed or deleted only while it is as the page read it,
+            // still the employee's (his CPR number moved elsewhere moves the line too).
             if (e.state == kDeleted || (e.state == kStored && Changed(e.line)))
             {
                 CTillaegFradragData stored;
                 const CTillaegFradragData* read = Snapshot(e.line.id);
                 if (!m_tabel->ReadById(e.line.id, stored) || read == nullptr
-                    || !stored.Equals(*read) || stored.bFast != read->bFast)
+                    || !stored.IsEqual(*read))
                 {
                     m_aendret = true;
                     return false;
