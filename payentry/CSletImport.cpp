@@ -24,6 +24,9 @@ namespace
 {
 constexpr const char* kFejl = "Der opstod en fejl, og intet er tilbageført.";
 constexpr const char* kTitel = "Tilbagefør import";
+// The lines an import wrote that still exist.
+constexpr const char* kLinjer =
+    "id in (select tf_id from GemImportLinje where import_id = ?)";
 
 void Fejl(const skrivefejl::CSkrivning& skrivning)
 {
@@ -55,7 +58,22 @@ CSletImport::~CSletImport() = default;
 void CSletImport::Load()
 {
     // The imports read are listed, and the user is told when the list may be short.
-    if (!m_tabeller->register_.ReadAll(m_imports))
+    m_viste.clear();
+    const bool laest = m_tabeller->register_.ReadAll(m_imports);
+    for (const GemtImport& import : m_imports)
+    {
+        try
+        {
+            m_viste.push_back(LaesVistUdvalg(m_db, CTillaegFradragTabel::kTableName, kLinjer,
+                                             {import.data.id}));
+        }
+        catch (const CDaoException&)
+        {
+            // Not known as shown: the import is not taken back until it is read again.
+            m_viste.emplace_back();
+        }
+    }
+    if (!laest)
         ui::Warning("De gemte importer kunne ikke alle læses fra databasen.");
 }
 
@@ -77,9 +95,19 @@ std::optional<int> CSletImport::Tilbagefoer(std::size_t position)
     // A failure is told once, with its cause.
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
     std::optional<int> slettet;
+    bool aendret = m_viste.size() <= position || !m_viste[position];
     {
         const CStilleSkrivefejl stille;
-        slettet = Slet(import.data.id);
+        if (!aendret)
+            slettet = Slet(import.data.id, *m_viste[position], aendret);
+    }
+    if (aendret)
+    {
+        ui::Message("Tillæg og fradrag fra importen er ændret på en anden arbejdsstation, "
+                    "efter listen blev læst. Intet er tilbageført; listen er læst igen.",
+                    ui::Buttons::Ok, ui::Icon::Error, kTitel);
+        Load();
+        return std::nullopt;
     }
     if (!slettet)
     {
@@ -91,17 +119,21 @@ std::optional<int> CSletImport::Tilbagefoer(std::size_t position)
     return slettet;
 }
 
-std::optional<int> CSletImport::Slet(int importId)
+std::optional<int> CSletImport::Slet(int importId, const VistUdvalg& vist, bool& aendret)
 {
     const platform::db::CAendring aendringsnavn("CSletImport::Slet");
     try
     {
         platform::db::CTransaction transaktion(m_db->GetDatabase());
-        // The lines the import wrote that still exist.
+        // Only the lines shown go; one deleted elsewhere meanwhile is gone already.
+        if (TjekTilSletning(m_db, vist) != platform::db::Syn::Som)
+        {
+            aendret = true;
+            return std::nullopt;
+        }
         std::vector<CTillaegFradragData> linjer;
         CTillaegFradragTabel& tf = m_tabeller->tf;
-        if (tf.Laes(tf.TableSql("select * from %s where id in (select tf_id from "
-                                "GemImportLinje where import_id = ?) order by id"),
+        if (tf.Laes(tf.TableSql(std::string("select * from %s where ") + kLinjer + " order by id"),
                     {importId}, false)
                 .ForHver([&](CTabelRecordset& rs) {
                     CTillaegFradragData linje;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payentry/CGemImportTabel.h"
+#include "data/VistUdvalg.h"
 
 #include <memory>
 #include <optional>
@@ -22,7 +23,8 @@ public:
     CSletImport(const CSletImport&) = delete;
     CSletImport& operator=(const CSletImport&) = delete;
 
-    /// Reads the register; a read that fails keeps the imports read so far.
+    /// Reads the register, each import with its lines as shown; a read that fails keeps the
+    /// imports read so far.
     void Load();
     const std::vector<GemtImport>& GetImports() const { return m_imports; }
     /// "dd-mm-yyyy  kl. %H:%M" and the number of lines: one line of the list.
@@ -36,9 +38,13 @@ public:
 private:
     struct Tabeller;
 
-    std::optional<int> Slet(int importId);
+    /// Deletes the import's lines as shown (vist), in one transaction; aendret when another
+    /// workstation changed one of them or gave the import another line meanwhile.
+    std::optional<int> Slet(int importId, const VistUdvalg& vist, bool& aendret);
 
     CLoenDatabase* m_db;
     std::unique_ptr<Tabeller> m_tabeller;
     std::vector<GemtImport> m_imports;
+    /// Each import's lines as the list was read with it.
+    std::vector<std::optional<VistUdvalg>> m_viste;
 };
