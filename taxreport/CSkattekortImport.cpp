@@ -7,6 +7,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/VistAnsat.h"
 #include "data/SkriveFejl.h"
 #include "employees/CSkattekortTabel.h"
 
@@ -26,14 +27,24 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 }
 
 
+CSkattekortImport::VisteAnsatte CSkattekortImport::LaesViste(
+    CLoenDatabase* database, const std::vector<CSkattekortData>& liste)
+{
+    VisteAnsatte viste;
+    for (const CSkattekortData& kort : liste)
+        viste.push_back(LaesVistAnsat(database, kort.se_nr, kort.cpr_nr));
+    return viste;
+}
+
 bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
-                                const std::vector<bool>& flag)
+                                const std::vector<bool>& flag, const VisteAnsatte& viste)
 {
     const platform::db::CAendring aendringsnavn("CSkattekortImport::GemKort");
     CSkattekortTabel skattekort(m_database);
     CMedarbejdereTabel medarbejdere(m_database);
     const CSkattekortData* kort = nullptr;
     std::string fejl;
+    bool aendret = false;
     // A failed read is named once, in the message below.
     laesefejl::CKoersel koersel(m_database->GetDatabase());
     skrivefejl::Nulstil(*m_database);
@@ -47,6 +58,17 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
             if (!flag[i])
                 continue;
             kort = &liste[i];
+            // The card goes to the employee the comparison read, as he is under the card's
+            // numbers still; another under them now (a number moved elsewhere) gets none.
+            const std::optional<platform::db::VistRaekke> vist =
+                i < viste.size() ? viste[i] : std::nullopt;
+            aendret = vist ? TjekVistAnsat(m_database, kort->se_nr,
+                                           VistAnsat{kort->cpr_nr, "", *vist},
+                                           SomVist::SammeAnsat)
+                                 != platform::db::Syn::Som
+                           : LaesVistAnsat(m_database, kort->se_nr, kort->cpr_nr).has_value();
+            if (aendret)
+                throw platform::db::CDaoException(platform::db::jet::kGeneral, "");
             if (!skattekort.WriteCard(*kort, false))
                 throw platform::db::CDaoException(platform::db::jet::kGeneral, "");
             CMedarbejderData m;
@@ -78,13 +100,17 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
     {
         // Told just below: the transaction is rolled back and nothing is stored.
     }
-    std::string tekst = "Skattekortene kunne ikke gemmes, og intet er ændret.";
+    std::string tekst =
+        aendret ? "Medarbejderen er ændret på en anden arbejdsstation (CPR- eller SE-nummeret "
+                  "kan være flyttet), efter skattekortene blev sammenlignet. Skattekortene er "
+                  "ikke gemt, og intet er ændret."
+                : "Skattekortene kunne ikke gemmes, og intet er ændret.";
     if (kort != nullptr)
         tekst += text::Format("\n\nSE-nr: %s  CPR-nr: %s",
                               numre::FormatSeNr(kort->se_nr).c_str(),
                               numre::FormatCprNr(kort->cpr_nr).c_str());
     // The engine's cause once, at the end: the table's own words may hold it already.
-    const std::string aarsag = skrivning.Aarsag();
+    const std::string aarsag = aendret ? std::string() : skrivning.Aarsag();
     if (!fejl.empty())
         tekst += "\n\n" + fejl;
     if (!aarsag.empty() && fejl.find(aarsag) == std::string::npos)
@@ -116,6 +142,7 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
     CBeloebFormat format;
     Taelling& t = m_taelling;
     std::vector<CSkattekortData> liste;
+    VisteAnsatte viste;
     // A card whose stored cards or employee cannot be read is neither taken for a new one
     // nor compared: it is left out, and the summary lists it with the cause.
     laesefejl::CKoersel koersel(m_database->GetDatabase());
@@ -124,6 +151,20 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
         koersel.IkkeGjort(text::Format("SE-nr: %s  CPR-nr: %s",
                                        numre::FormatSeNr(kort.se_nr).c_str(),
                                        numre::FormatCprNr(kort.cpr_nr).c_str()));
+    };
+    // A card is listed with its employee as read now, the row its store goes to.
+    const auto vis = [&](const CSkattekortData& kort) {
+        try
+        {
+            viste.push_back(LaesVistAnsat(m_database, kort.se_nr, kort.cpr_nr));
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            ikkeLaest(kort);
+            return false;
+        }
+        liste.push_back(kort);
+        return true;
     };
     for (const CSkattekortData& kort : fil.kort)
     {
@@ -137,8 +178,8 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
                 ikkeLaest(kort);
                 continue;
             }
-            ++t.nye;
-            liste.push_back(kort);
+            if (vis(kort))
+                ++t.nye;
             continue;
         }
         if (gemt.Equals(kort))
@@ -176,8 +217,8 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
                 continue;
             }
         }
-        ++t.opdaterede;
-        liste.push_back(kort);
+        if (vis(kort))
+            ++t.opdaterede;
     }
     const std::string ikkeLaesteKort =
         koersel.Rapport("Disse skattekort kunne ikke læses og er ikke indlæst");
@@ -194,7 +235,7 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
                 ++t.ignorerede;
                 --t.opdaterede;
             }
-        if (!GemKort(liste, flag))
+        if (!GemKort(liste, flag, viste))
         {
             m_taelling = {};
             return false;

@@ -2,8 +2,11 @@
 
 #include "employees/CSkattekortData.h"
 
+#include "platform/db/VisteRaekker.h"
+
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CLoenDatabase;
@@ -38,10 +41,20 @@ public:
     const Taelling& GetTaelling() const { return m_taelling; }
     /// The summary text of the last import.
     const std::string& GetOpsummering() const { return m_opsummering; }
+    /// Each card's employee as the comparison read him: his current row, none when the
+    /// company had no such employee.
+    using VisteAnsatte = std::vector<std::optional<platform::db::VistRaekke>>;
+    /// The employees of the cards as shown, read when the cards are compared. Throws the
+    /// engine's CDaoException.
+    static VisteAnsatte LaesViste(CLoenDatabase* database,
+                                  const std::vector<CSkattekortData>& liste);
+
     /// Stores the cards flagged for taking over in one transaction, the step of Importer
-    /// after the user's choice; false, after telling the user what failed, when nothing
-    /// was changed.
-    bool GemKort(const std::vector<CSkattekortData>& liste, const std::vector<bool>& flag);
+    /// after the user's choice, each only while its employee is as shown (viste, from
+    /// LaesViste); false, after telling the user what failed or which employee another
+    /// workstation changed, renumbered or made meanwhile, when nothing was changed.
+    bool GemKort(const std::vector<CSkattekortData>& liste, const std::vector<bool>& flag,
+                 const VisteAnsatte& viste);
 
 private:
 

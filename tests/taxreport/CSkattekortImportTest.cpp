@@ -36,6 +36,9 @@ std::string Card(const std::string& cpr, const std::string& dato, char type,
 class SkattekortImportTest : public testsupport::DatabaseTest
 {
 protected:
+    // The employees' table as start-up brings it up: each card is read with its employee.
+    SkattekortImportTest() { CMedarbejdereTabel(&m_db).CreateTable(); }
+
     bool Import(const std::string& content, bool take = true)
     {
         const auto path = m_folder.File("kort.txt");
@@ -265,7 +268,9 @@ TEST_F(SkattekortImportTest, AnEmployeeWhosePayRowCannotBeReadGetsNoCard)
     // The stored card would leave the pay row with the old card.
     m_messages.Expect("Skattekortene kunne ikke gemmes, og intet er ændret.\n\nSE-nr: ");
     {
-        platform::db::CPlannedStepFailure fejl({"nyeste = -1", "0202802222", SQLITE_IOERR});
+        // The read when the cards are compared (its two steps) goes well; the one in the
+        // store fails.
+        platform::db::CPlannedStepFailure fejl({"nyeste = -1", "0202802222", SQLITE_IOERR, 3});
         EXPECT_FALSE(Import(kHeader + "\r\n" +
                             Card("0202802222", "20260301", '2', "     5000", "0000005") +
                             "\r\n"));

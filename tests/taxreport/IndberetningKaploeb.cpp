@@ -118,9 +118,10 @@ const bool registreret[] = {
             aendringer::Ansat(to, kSe, kCpr);
         },
         [](CToStationer& to) {
-            return [&to] {
+            const auto viste = CSkattekortImport::LaesViste(&to.A(), {FilKort()});
+            return [&to, viste] {
                 CSkattekortImport import(&to.A(), [](auto&, auto&) { return true; });
-                return import.GemKort({FilKort()}, {true});
+                return import.GemKort({FilKort()}, {true}, viste);
             };
         },
         [](CToStationer& to) {
