@@ -7,6 +7,7 @@
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
+#include "data/VistUdvalg.h"
 
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
@@ -21,6 +22,8 @@ using platform::CDateTime;
 namespace
 {
 
+// The employee's cards of one date.
+constexpr const char* kDatoensKort = "cpr_nr = ? and se_nr = ? and dato = ?";
 constexpr const char* kIkkeGemt =
     "Skattekortet kunne ikke gemmes. Skattekortene er læst igen fra databasen.";
 constexpr const char* kIkkeSlettet =
@@ -118,8 +121,7 @@ void CSkattekortSide::Reload()
 std::vector<platform::db::VistRaekke> CSkattekortSide::LaesViste(const CDateTime& dato) const
 {
     return platform::db::LaesViste(m_tabel->GetLoenDatabase()->GetDatabase(),
-                                   m_tabel->GetTableName(), "cpr_nr = ? and se_nr = ? and dato = ?",
-                                   {m_cprNr, m_seNr, dato});
+                                   m_tabel->GetTableName(), kDatoensKort, {m_cprNr, m_seNr, dato});
 }
 
 int CSkattekortSide::ValidCard() const
@@ -276,23 +278,30 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
     platform::db::CDaoDatabase& db = m_tabel->GetLoenDatabase()->GetDatabase();
     const skrivefejl::CSkrivning skrivning(db);
     Kortudfald udfald = Kortudfald::Fejlet;
+    // The cards of the date as shown: none for a new card. A stored card whose rows were
+    // not read with it is not written.
+    const auto viste = m_viste.find(ny.dato.GetOleDate());
+    if (vist && viste == m_viste.end())
+    {
+        platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
+        return Kortudfald::Fejlet;
+    }
     try
     {
         platform::db::CTransaction transaktion(db);
-        CSkattekortData gemt;
-        bool fejlet = false;
-        const bool fundet = m_tabel->FindByDate(m_seNr, m_cprNr, ny.dato, gemt, &fejlet);
-        if (fejlet)
-            udfald = Kortudfald::Fejlet;
-        else if (vist && !fundet)
-            udfald = Kortudfald::Borte;
-        // A new card's date taken meanwhile, or the card shown changed.
-        else if (fundet
-                 && (!vist || gemt.type != vist->type || gemt.md != vist->md
-                     || gemt._14dag != vist->_14dag || gemt.uge != vist->uge
-                     || gemt.dag != vist->dag || gemt.traekpct != vist->traekpct
-                     || gemt.frikort != vist->frikort))
-            udfald = Kortudfald::Aendret;
+        // By identity: the rows of the employee's numbers and the date are the very rows
+        // shown, so that a card whose number moved to another row is never written there.
+        const std::vector<platform::db::VistRaekke> tom;
+        const std::vector<platform::db::VistRaekke>& raekker =
+            viste == m_viste.end() ? tom : viste->second;
+        const platform::db::Syn syn =
+            platform::db::TjekAlle(db, m_tabel->GetTableName(), kDatoensKort,
+                                   {m_cprNr, m_seNr, ny.dato}, raekker);
+        if (syn != platform::db::Syn::Som)
+            udfald = vist && !raekker.empty()
+                             && platform::db::Tjek(db, raekker) == platform::db::Syn::Borte
+                         ? Kortudfald::Borte
+                         : Kortudfald::Aendret;
         else if (m_tabel->WriteCard(ny, !vist))
         {
             // The page's own card as written: a later delete finds it as shown.
@@ -375,32 +384,26 @@ bool CSkattekortSide::DeleteSelected()
     const auto vist = m_viste.find(card.dato.GetOleDate());
     const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
     bool aendret = false;
-    platform::db::CDaoDatabase& db = m_tabel->GetLoenDatabase()->GetDatabase();
-    const auto borte = [&db](const platform::db::VistRaekke& v) {
-        return platform::db::Tjek(db, {v}) == platform::db::Syn::Borte;
-    };
     // The cards of the date are read again under the write lock and deleted only while they
-    // are the cards shown: a card another workstation changed, or added on that date, stays.
-    const bool slettet = vist != m_viste.end()
-                         && tabelrows::StilleTransaktion(m_tabel->GetLoenDatabase(), [&] {
-                                const auto nu = LaesViste(card.dato);
-                                // Gone meanwhile, as the user asked: nothing to delete. Cards
-                                // moved to another number with their employee are not gone.
-                                if (nu.empty()
-                                    && std::all_of(vist->second.begin(), vist->second.end(),
-                                                   borte))
-                                    return true;
-                                if (nu != vist->second)
-                                {
-                                    aendret = true;
-                                    return false;
-                                }
-                                return m_tabel->ExecuteCount(
-                                           m_tabel->TableSql("delete from %s where cpr_nr = ? "
-                                                             "and se_nr = ? and dato = ?"),
-                                           {m_cprNr, m_seNr, card.dato})
-                                       == static_cast<long>(nu.size());
-                            });
+    // are the cards shown (or this workstation's own stores since): a card another
+    // workstation changed, or added on that date, stays. Gone meanwhile, as the user asked,
+    // they are deleted already; cards moved to another number with their employee are not.
+    const bool slettet =
+        vist != m_viste.end()
+        && tabelrows::StilleTransaktion(m_tabel->GetLoenDatabase(), [&] {
+               const VistUdvalg udvalg{m_tabel->GetTableName(), kDatoensKort,
+                                       {m_cprNr, m_seNr, card.dato}, vist->second};
+               if (TjekTilSletning(m_tabel->GetLoenDatabase(), udvalg)
+                   != platform::db::Syn::Som)
+               {
+                   aendret = true;
+                   return false;
+               }
+               return m_tabel->ExecuteCount(
+                          m_tabel->TableSql(std::string("delete from %s where ") + kDatoensKort),
+                          udvalg.params)
+                      != -1;
+           });
     if (!slettet)
     {
         platform::ui::Warning(

@@ -39,6 +39,11 @@ protected:
 
     void Store(const CDateTime& dato, double md, int type = 2, double lbnr = 0.0)
     {
+        Store(m_db, dato, md, type, lbnr);
+    }
+    void Store(CLoenDatabase& db, const CDateTime& dato, double md, int type = 2,
+               double lbnr = 0.0)
+    {
         CSkattekortData card;
         card.se_nr = kSeA;
         card.cpr_nr = kCpr;
@@ -47,7 +52,7 @@ protected:
         card.traekpct = 37;
         card.md = md;
         card.lbnr = lbnr;
-        ASSERT_TRUE(CSkattekortTabel(&m_db).WriteCard(card, true));
+        ASSERT_TRUE(CSkattekortTabel(&db).WriteCard(card, true));
     }
 
     std::vector<CSkattekortData> Stored()
@@ -230,12 +235,16 @@ TEST_F(SkattekortSideTest, DeleteActsOnlyOnTheCardsOfTheDateAsShown)
         std::function<void(CSkattekortSide&)> imens;
         bool slettet;
     };
-    const auto anden = [this](const std::string& sql, const platform::db::Params& params) {
+    // Another workstation: a connection of its own.
+    const auto andenStation = [this](const std::function<void(CLoenDatabase&)>& skriv) {
         CLoenDatabase db;
         db.Open(m_db.GetName(), false, "");
         const platform::db::CAendring opsaetning("opsætning");
-        db.GetDatabase().Execute(sql, params);
+        skriv(db);
         db.CloseAll();
+    };
+    const auto anden = [&](const std::string& sql, const platform::db::Params& params) {
+        andenStation([&](CLoenDatabase& db) { db.GetDatabase().Execute(sql, params); });
     };
     const Tilfaelde tilfaelde[] = {
         {"nothing", [](CSkattekortSide&) {}, true},
@@ -245,13 +254,23 @@ TEST_F(SkattekortSideTest, DeleteActsOnlyOnTheCardsOfTheDateAsShown)
          },
          false},
         {"another workstation adds a card of the same date",
-         [&, this](CSkattekortSide&) { Store(jan, 4200); }, false},
-        {"another workstation deletes the card and makes it again alike",
          [&, this](CSkattekortSide&) {
-             anden("delete from Skattekort where md = 4000", {});
-             Store(jan, 4000);
+             andenStation([&, this](CLoenDatabase& db) { Store(db, jan, 4200); });
          },
          false},
+        {"another workstation deletes the card and makes it again alike",
+         [&, this](CSkattekortSide&) {
+             andenStation([&, this](CLoenDatabase& db) {
+                 const platform::db::CAendring opsaetning("opsætning");
+                 db.GetDatabase().Execute("delete from Skattekort where md = 4000");
+                 Store(db, jan, 4000);
+             });
+         },
+         false},
+        // This workstation's own store (the tax-card import, say) is no change elsewhere:
+        // the cards of the date go with it.
+        {"this workstation stores another card of the same date",
+         [&, this](CSkattekortSide&) { Store(jan, 4200); }, true},
         {"another workstation deletes the card first",
          [&](CSkattekortSide&) { anden("delete from Skattekort where dato = ?", {jan}); }, true},
         {"the page itself changes the card it shows",
