@@ -11,6 +11,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/VistAnsat.h"
 #include "employees/CAnsatListe.h"
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -22,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +157,7 @@ bool CImportKoersel::LaesFirma(const std::string& seNr)
                            const std::string cprNr = rs.GetFieldValue("cpr_nr").AsText();
                            firma.ansatte[cprNr] = Firma::Ansat{
                                rs.GetFieldValue("stoppet").AsBool(),
-                               static_cast<int>(rs.GetFieldValue("persgrp").AsLong())};
+                               static_cast<int>(rs.GetFieldValue("persgrp").AsLong()), std::nullopt};
                            firma.medarbejdernumre.emplace(rs.GetFieldValue("medarbnr").AsText(),
                                                           cprNr);
                        })
@@ -194,6 +196,20 @@ bool CImportKoersel::LaesNoegler(const CImportLoenSettings& format)
             const auto fundet = numre.find(importfil::TekstVaerdi(linje, format, 2));
             if (fundet != numre.end())
                 cprNr = fundet->second;
+        }
+        // Each employee the file names is read as shown, once.
+        auto& ansatte = m_firmaer[seNr].ansatte;
+        if (const auto ansat = ansatte.find(cprNr); ansat != ansatte.end() && !ansat->second.vist)
+        {
+            try
+            {
+                ansat->second.vist = LaesVistAnsat(m_db, seNr, cprNr);
+            }
+            catch (const platform::db::CDaoException&)
+            {
+                FejlIDatabasen();
+                return false;
+            }
         }
         m_noegler.emplace_back(seNr, cprNr);
     }

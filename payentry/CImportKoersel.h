@@ -4,6 +4,8 @@
 #include "payentry/ImportLinjeRegel.h"
 #include "pay/Loenperiode.h"
 
+#include "platform/db/VisteRaekker.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +78,9 @@ private:
         {
             bool stoppet = false;
             int persgrp = 0;
+            /// The employee's current row as the run read it, for one the file names: the
+            /// write goes to that row, or the run stops.
+            std::optional<platform::db::VistRaekke> vist;
         };
         std::map<std::string, Ansat> ansatte;
         /// Employee number to CPR number; the first row of a number counts.

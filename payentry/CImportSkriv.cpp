@@ -6,6 +6,7 @@
 #include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/Laesefejl.h"
+#include "data/VistAnsat.h"
 #include "employees/CAnsatListe.h"
 #include "pay/CNyLoenperiode.h"
 #include "payentry/ImportStamdata.h"
@@ -142,11 +143,33 @@ bool CImportKoersel::Fremskridt(std::size_t linjer)
 bool CImportKoersel::GoerAnsatteKlar()
 {
     const platform::db::CAendring aendringsnavn("CImportKoersel::GoerAnsatteKlar");
+    std::set<Noegle> tjekket;
     for (std::size_t i = 0; i < m_linjer.size(); ++i)
     {
         const auto& [seNr, cprNr] = m_noegler[i];
         Firma& firma = m_firmaer[seNr];
         const auto ansat = firma.ansatte.find(cprNr);
+        // An employee the run read is written only while his row is still the current row
+        // of his numbers: one whose number moved to another meanwhile gets nothing of the
+        // file, nor does the row that has the number now.
+        if (ansat != firma.ansatte.end() && tjekket.insert(m_noegler[i]).second
+            && (!ansat->second.vist
+                || TjekVistAnsat(m_db, seNr, VistAnsat{cprNr, "", *ansat->second.vist},
+                                 SomVist::SammeAnsat)
+                       != platform::db::Syn::Som))
+        {
+            // The row kept its numbers: another period became the current one.
+            const bool nyPeriode =
+                ansat->second.vist
+                && !platform::db::LaesViste(m_db->GetDatabase(), ansat->second.vist->tabel,
+                                            "rowid = ? and se_nr = ? and cpr_nr = ?",
+                                            {ansat->second.vist->id, seNr, cprNr})
+                        .empty();
+            AendretAndetSted(cprNr, seNr,
+                             nyPeriode ? "har fået sin lønperiode ændret"
+                                       : "er slettet eller har fået et andet nummer");
+            return false;
+        }
         if (ansat == firma.ansatte.end())
         {
             // The list of employees was read before the questions; another copy of the
@@ -186,7 +209,9 @@ bool CImportKoersel::GoerAnsatteKlar()
             }
             CMedarbejderData ny;
             m_tabeller->medarbejdere.ClearRecord(ny);
-            firma.ansatte[cprNr] = Firma::Ansat{false, ny.persgrp};
+            firma.ansatte[cprNr] = Firma::Ansat{false, ny.persgrp, std::nullopt};
+            // Made by the run itself: its own row.
+            tjekket.insert(m_noegler[i]);
         }
         else if (ansat->second.stoppet)
         {

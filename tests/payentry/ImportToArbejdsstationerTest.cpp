@@ -2,12 +2,16 @@
 // the import's question: the run writes only on what it saw before it asked.
 #include "payentry/ImportTestSupport.h"
 
+#include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "employees/CAnsatListe.h"
 #include "pay/CPeriodeKontrol.h"
 #include "statistics/CStatistikTabel.h"
 
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace testsupport;
 
@@ -109,6 +113,37 @@ TEST_F(ImportToArbejdsstationerTest, APeriodTheOtherCopyMovedWhileAskedGetsNoLin
     EXPECT_EQ(Raekker("Tillaeg_fradrag", "text = ?", {"Bonus"}), 0);
     EXPECT_EQ(Vis(Nu(kCpr2).slutdato), "29-02-2024");
     EXPECT_EQ(Vis(Nu(kCpr).slutdato), "31-01-2024");
+}
+
+TEST_F(ImportToArbejdsstationerTest, AnEmployeeRenumberedWhileAskedGetsNothingNorDoesTheNewHolder)
+{
+    // kCpr2 needs a new period, so the run asks; kCpr's file period is his January. While
+    // the question waits the other copy gives kCpr another number and makes a new employee
+    // under the old one.
+    const std::string kFlyttet = "1507994567";
+    Gem(Medarbejder(kCpr, m_jan));
+    Gem(Medarbejder(kCpr2, m_jan));
+    // The run asks again for the new holder of the number, who has no period yet.
+    bool flyttet = false;
+    m_periode.meanwhile = [&] {
+        if (std::exchange(flyttet, true))
+            return;
+        ASSERT_EQ(CMedarbejderTabeller(&m_anden).ChangeCprNr(kSeA, kCpr, kFlyttet),
+                  AnsatUdfald::Gjort);
+        ASSERT_TRUE(CAnsatListe(&m_anden, kSeA)
+                        .OpretMedarbejder(kCpr, false, platform::CDateTime(),
+                                          [](CMedarbejderData& m) { m.navn = "Anna Anden"; }));
+    };
+    auto format = PeriodeFormat();
+    Fil("11111111;0202802346" + m_febFelter + "Bonus;300\n"
+        "11111111;0101801235" + m_janFelter + "Bonus;200\n");
+    m_messages.Expect("0101801235 og SE-nr 11111111 er slettet eller har fået et andet nummer "
+                      "fra en anden arbejdsstation");
+    EXPECT_FALSE(Koer(format));
+    EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
+    EXPECT_EQ(Nu(kCpr).navn, "Anna Anden");
+    EXPECT_EQ(Vis(Nu(kFlyttet).slutdato), "31-01-2024");
+    EXPECT_EQ(Vis(Nu(kCpr2).slutdato), "31-01-2024");
 }
 
 } // namespace

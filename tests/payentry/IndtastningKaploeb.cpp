@@ -17,6 +17,7 @@
 #include <memory>
 
 using aendringer::CToStationer;
+using aendringer::Traek;
 using platform::CDateTime;
 
 namespace
@@ -225,6 +226,20 @@ const bool registreret[] = {
                                          {kNy}),
                       "Anna Anden:31000.0");
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tillaeg_fradrag"), "0");
+        },
+        false,
+        {
+            // The copies are rows under the number the run makes a new employee of, which
+            // has no current row: an employee made new never inherits old rows.
+            {Traek::NyRaekke, "MedarbejdereExtra",
+             "leftovers of a number without a current employee are cleared when he is made"},
+            {Traek::NyRaekke, "Tillaeg_fradrag",
+             "leftovers of a number without a current employee are cleared when he is made"},
+            // The run reads the employees the file names itself, after the move: it acts on
+            // the rows that have the numbers then. A move while its question waits is
+            // refused (ImportToArbejdsstationerTest).
+            {Traek::CprFlyttet, "",
+             "the run's own look comes after the move; the file names employees by number"},
         },
     }),
     aendringer::Registrer({
