@@ -7,6 +7,9 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/CSkattekortSide.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CTfStockTabel.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "statistics/CStatistikListe.h"
@@ -82,6 +85,24 @@ std::function<bool()> FirmaKommando(CToStationer& to, bool slet)
         return (slet ? liste.Slet(vist, &to.Indstillinger()) : liste.Arkiver(vist))
                == FirmaUdfald::Gjort;
     };
+}
+
+int ForuddefId(CToStationer& to)
+{
+    return std::stoi(aendringer::Vaerdi(to.A(), "select id from TF_Stock"));
+}
+
+// A tax card of the employee from the period's first day.
+void Skattekort(CLoenDatabase& db, double md)
+{
+    CSkattekortData kort;
+    kort.se_nr = kSe;
+    kort.cpr_nr = kCpr;
+    kort.dato = CDateTime(2026, 1, 1);
+    kort.type = 2;
+    kort.traekpct = 38;
+    kort.md = md;
+    ASSERT_TRUE(CSkattekortTabel(&db).WriteCard(kort, true));
 }
 
 struct Kommando
@@ -161,6 +182,47 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
              EXPECT_TRUE(anden.StoreRun(0, run));
          },
          [](CToStationer& to) { aendringer::Koer(to.B(), "update Statinfo set aar = aar - 2"); }},
+        {"the predefined-line dialog's \"Slet\"",
+         [](CToStationer& to) {
+             aendringer::Firma(to, kSe, "Smeden");
+             CTfStockData linie;
+             linie.se_nr = kSe;
+             linie.key = "B";
+             linie.text = "Bonus";
+             ASSERT_GE(CTfStockTabel(&to.A()).Insert(linie), 0);
+         },
+         [](CToStationer& to) {
+             const auto vist = CTfStockTabel(&to.A()).LaesVist(ForuddefId(to));
+             return [&to, vist] {
+                 return CTfStockTabel(&to.A()).Delete(*vist) == Raekkeudfald::Gjort;
+             };
+         },
+         [](CToStationer& to) {
+             // The dialog opened again stores another text.
+             CTfStockData laest;
+             ASSERT_TRUE(CTfStockTabel(&to.A()).ReadById(ForuddefId(to), laest));
+             CTfStockData rettet = laest;
+             rettet.text = "Tantieme";
+             EXPECT_EQ(CTfStockTabel(&to.A()).GemRettet(laest, rettet), Raekkeudfald::Gjort);
+         },
+         [](CToStationer& to) { aendringer::Koer(to.B(), "update TF_Stock set key = 'K'"); }},
+        {"the tax-card page's \"Slet\"",
+         [](CToStationer& to) {
+             aendringer::Firma(to, kSe, "Smeden");
+             aendringer::Ansat(to, kSe, kCpr);
+             Skattekort(to.A(), 4000);
+         },
+         [](CToStationer& to) {
+             CMedarbejderData m;
+             EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, m));
+             auto side = std::make_shared<CSkattekortSide>(&to.A());
+             side->Load(m);
+             EXPECT_TRUE(side->IsStoredSelected());
+             return [side] { return side->DeleteSelected(); };
+         },
+         // The tax-card import stores another card of the same date.
+         [](CToStationer& to) { Skattekort(to.A(), 4200); },
+         [](CToStationer& to) { aendringer::Koer(to.B(), "update Skattekort set md = md + 1"); }},
     };
     for (const Kommando& k : kommandoer)
     {
