@@ -308,6 +308,12 @@ void CTaellevaerk::OnDelete()
         m_liste->DeleteItem(m_selected);
         m_selected = -1;
     }
+    else
+    {
+        // Refused, the counters may have been read again.
+        for (int i = 0; i < m_side.GetCount(); ++i)
+            ShowState(i);
+    }
     m_tilstand.SetLoaded(true);
     ShowSelected();
 }

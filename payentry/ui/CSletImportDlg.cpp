@@ -35,10 +35,15 @@ CSletImportDlg::~CSletImportDlg() = default;
 bool CSletImportDlg::TransferDataToWindow()
 {
     m_regler->Load();
+    VisListe();
+    return true;
+}
+
+void CSletImportDlg::VisListe()
+{
     m_liste->Clear();
     for (const GemtImport& import : m_regler->GetImports())
         m_liste->Append(U(CSletImport::Linje(import)));
-    return true;
 }
 
 void CSletImportDlg::OnTilbagefoer()
@@ -47,4 +52,7 @@ void CSletImportDlg::OnTilbagefoer()
     if (valg == wxNOT_FOUND)
         return;
     m_regler->Tilbagefoer(static_cast<std::size_t>(valg));
+    // A refusal reads the imports again: the list shows them as read, so that a position
+    // chosen next means the import it shows.
+    VisListe();
 }

@@ -23,6 +23,8 @@ public:
 
     bool TransferDataToWindow() override;
     void OnTilbagefoer();
+    /// Lists the imports as the rules read them last.
+    void VisListe();
 
 private:
     std::unique_ptr<CSletImport> m_regler;
