@@ -30,6 +30,9 @@ bool ErNul(const CDateTime& d)
     return d.GetOleDate() == 0.0;
 }
 
+// An employee's request in a report.
+constexpr const char* kAnmodning = "refid = ? and senr = ? and cpr = ?";
+
 bool ErGenrekvirering(int kind)
 {
     return kind == 2 || kind == 3;
@@ -98,6 +101,20 @@ CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string
         m_nuvaerende.push_back(nu);
     }
     CLetloenCPRdataTabel cprData(database);
+    // The rows first: what is read after them can only be newer.
+    for (const Medarbejder& m : m_medarbejdere)
+    {
+        try
+        {
+            m_viste.emplace_back(platform::db::LaesViste(database->GetDatabase(),
+                                                         CLetloenCPRdataTabel::kTableName,
+                                                         kAnmodning, {refid, seNr, m.cpr}));
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            m_viste.emplace_back();
+        }
+    }
     for (const CLetloenCPRdataData& row : cprData.ReadCompany(refid, seNr))
         for (std::size_t i = 0; i < m_medarbejdere.size(); ++i)
             if (m_medarbejdere[i].cpr == row.cpr)
@@ -265,7 +282,13 @@ bool CHentSkattekort::Ok()
             };
             if (ens(gemt, a))
                 continue;
-            if (!ens(gemt, laest))
+            // Changed since, and not by this workstation's own stores alone.
+            if (!ens(gemt, laest)
+                && (i >= m_viste.size() || !m_viste[i]
+                    || platform::db::TjekAlle(m_database->GetDatabase(),
+                                              CLetloenCPRdataTabel::kTableName, kAnmodning,
+                                              {a.refid, a.senr, a.cpr}, *m_viste[i])
+                           != platform::db::Syn::Som))
             {
                 aendret = m_medarbejdere[i].navn;
                 ok = false;

@@ -3,6 +3,9 @@
 #include "taxreport/CLetloenData.h"
 
 #include "platform/DateTime.h"
+#include "platform/db/VisteRaekker.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -64,6 +67,9 @@ private:
     std::vector<CLetloenCPRdataData> m_anmodninger;
     /// The requests as read: only those the user changed since are written.
     std::vector<CLetloenCPRdataData> m_laest;
+    /// Each employee's stored request rows as read with m_laest (none when unreadable):
+    /// what another workstation stored since is told apart from this one's own stores.
+    std::vector<std::optional<std::vector<platform::db::VistRaekke>>> m_viste;
     std::vector<std::string> m_nuvaerende;
     std::vector<int> m_orden;
 };

@@ -146,3 +146,20 @@ TEST_F(LetDialogerTest, TaxCardRequests)
     ASSERT_TRUE(igen.Ok());
     EXPECT_TRUE(cpr.ReadCompany(id, "12345678").empty());
 }
+
+TEST_F(LetDialogerTest, TaxCardRequestsTakeThisWorkstationsOwnStoresAsShown)
+{
+    const CDateTime s(2026, 11, 1), e(2026, 11, 30);
+    Save("12345678", "0101801111", "Bo", "9", s, e, e);
+    const int id = Report(0, {"12345678"});
+    CHentSkattekort aaben(&m_db, id, "12345678", true);
+    // The dialog opened a second time on this workstation stores a request first.
+    CHentSkattekort anden(&m_db, id, "12345678", true);
+    anden.SetKind({0}, 0, true);
+    ASSERT_TRUE(anden.Ok());
+    aaben.SetKind({0}, 1, true);
+    EXPECT_TRUE(aaben.Ok());
+    const auto rows = CLetloenCPRdataTabel(&m_db).ReadCompany(id, "12345678");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].skattekort, 1);
+}
