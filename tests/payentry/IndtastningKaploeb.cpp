@@ -226,6 +226,8 @@ const bool registreret[] = {
                       "Anna Anden:31000.0");
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tillaeg_fradrag"), "0");
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "payentry/CSletImport.cpp CSletImport::Slet",
@@ -246,6 +248,8 @@ const bool registreret[] = {
                 << to.Beskeder().Alle();
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tillaeg_fradrag"), "0");
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
 };
 
