@@ -2,7 +2,6 @@
 
 #include "data/SwitchboardRules.h"
 #include "app/Tabelregistrering.h"
-#include "data/TabelRegister.h"
 #include "companies/CKestrupIndstillingerTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -11,7 +10,6 @@
 #include "employees/SkattekortOpslag.h"
 #include "holiday/FerieAarService.h"
 #include "pay/LoenBeregningService.h"
-#include "platform/ProgramFolder.h"
 #include "platform/db/Aendring.h"
 
 #include <algorithm>
@@ -44,15 +42,8 @@ void CLoenAppCore::BringUpTables()
 {
     // Start-up's creation and upgrade of every table runs as this one change.
     const platform::db::CAendring aendringsnavn("CLoenAppCore::BringUpTables");
-    // The reference files the tables are filled from ship with the program.
-    platform::EnsureReferenceFiles();
-    app::RegistrerTabeller();
     CLoenDatabase* db = m_database.get();
-    // Every registered table, in start-up's order; the table objects live until every
-    // table is up.
-    std::vector<std::unique_ptr<CTabel>> tabeller;
-    for (const data::tabelregister::Tabel* tabel : data::tabelregister::Opstartsorden())
-        tabeller.push_back(tabel->opstart(db, m_settings));
+    app::BringUpTables(db, m_settings);
 
     m_activeCompanies = CVirksomhedsdataTabel(db).CountActive();
     m_realCompany = m_activeCompanies > 0;

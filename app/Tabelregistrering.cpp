@@ -2,6 +2,7 @@
 
 #include "bookkeeping/Tabelregistrering.h"
 #include "companies/Tabelregistrering.h"
+#include "data/CTabel.h"
 #include "data/TabelRegister.h"
 #include "employees/Tabelregistrering.h"
 #include "holiday/Tabelregistrering.h"
@@ -10,6 +11,11 @@
 #include "print/Tabelregistrering.h"
 #include "statistics/Tabelregistrering.h"
 #include "taxreport/Tabelregistrering.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <memory>
+#include <vector>
 
 namespace app
 {
@@ -29,6 +35,18 @@ void RegistrerTabeller()
     print::RegistrerTabeller();
     bookkeeping::RegistrerTabeller();
     payments::RegistrerTabeller();
+}
+
+void BringUpTables(CLoenDatabase* db, CSettings& settings)
+{
+    // The reference files the tables are filled from ship with the program.
+    platform::EnsureReferenceFiles();
+    RegistrerTabeller();
+    // Every registered table, in start-up's order; the table objects live until every
+    // table is up.
+    std::vector<std::unique_ptr<CTabel>> tabeller;
+    for (const data::tabelregister::Tabel* tabel : data::tabelregister::Opstartsorden())
+        tabeller.push_back(tabel->opstart(db, settings));
 }
 
 } // namespace app

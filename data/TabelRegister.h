@@ -50,7 +50,13 @@ Opstart Opret(std::function<void(T&)> efter = {})
     return [efter = std::move(efter)](CLoenDatabase* db, CSettings&) -> std::unique_ptr<CTabel> {
         auto tabel = std::make_unique<T>(db);
         if (!tabel->TableExists())
+        {
             tabel->CreateTable();
+            // A table made now is brought up to date as one found is: the construction's
+            // upgrade adds what the creation leaves to it (the indexes of later versions),
+            // here rather than at a screen's first use of the table.
+            tabel = std::make_unique<T>(db);
+        }
         if (efter)
             efter(*tabel);
         return tabel;

@@ -4,9 +4,11 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
 
 #include <vector>
@@ -16,6 +18,20 @@ using platform::CDateTime;
 namespace
 {
 constexpr int kSupplementHverMajAugust = 2;
+
+constexpr const char* kIkkeGemt = "Tillægget med Store bededag kompensation kunne ikke gemmes.";
+constexpr const char* kBorte =
+    "Medarbejderen findes ikke længere (slettet eller flyttet fra en anden arbejdsstation). "
+    "Tillægget med Store bededag kompensation er ikke gemt.";
+constexpr const char* kAendret =
+    "Medarbejderen er ændret fra en anden arbejdsstation, efter at vinduet blev åbnet "
+    "(lønperioden eller CPR-nummeret kan være ændret). Tillægget med Store bededag "
+    "kompensation er ikke gemt.";
+
+void FortaelFejl(const std::string& tekst)
+{
+    platform::ui::Message(tekst, platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+}
 } // namespace
 
 CStoreBededagBeregner::CStoreBededagBeregner(CLoenDatabase* database) : m_database(database) {}
@@ -107,4 +123,35 @@ bool CStoreBededagBeregner::InsertLine(const CMedarbejderData& m, int fromYear, 
     const double base = SumBase(m, fromYear, fromMonth, toYear, toMonth);
     CTillaegFradragTabel tabel(m_database);
     return tabel.WriteRow(Linje(m, base), true);
+}
+
+bool CStoreBededagBeregner::IndsaetTillaeg(const std::string& seNr, const VistAnsat& vist,
+                                           int fromYear, int fromMonth, int toYear, int toMonth)
+{
+    const platform::db::CAendring aendringsnavn("CStoreBededagBeregner::IndsaetTillaeg");
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    const VistUdfald udfald =
+        AendrVistAnsat(m_database, seNr, vist, SomVist::SammeAnsat, [&] {
+            CMedarbejderData current;
+            if (!CMedarbejdereTabel(m_database).ReadCurrent(seNr, vist.cprNr, current))
+            {
+                FortaelFejl(skrivning.Tekst(kIkkeGemt));
+                return false;
+            }
+            // A row without a period has no period to add the line to.
+            if (!current.slutdato.IsValid() || current.slutdato.GetOleDate() == 0.0)
+                return true;
+            if (InsertLine(current, fromYear, fromMonth, toYear, toMonth))
+                return true;
+            FortaelFejl(skrivning.Tekst(kIkkeGemt));
+            return false;
+        });
+    switch (udfald)
+    {
+    case VistUdfald::Gjort: return true;
+    case VistUdfald::Borte: platform::ui::Warning(kBorte); break;
+    case VistUdfald::Aendret: platform::ui::Warning(kAendret); break;
+    case VistUdfald::Fejlet: break;
+    }
+    return false;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "data/CLoenDatabase.h"
+#include "data/VistAnsat.h"
 #include "employees/CTillaegFradragData.h"
+
+#include <string>
 
 class CMedarbejderData;
 class CMedarbejdereExtraData;
@@ -28,6 +31,13 @@ public:
     /// employee who is not salaried. False when the line could not be stored.
     [[nodiscard]] bool InsertLine(const CMedarbejderData& m, int fromYear, int fromMonth,
                                   int toYear, int toMonth);
+    /// "Indsæt tillæg": in one write transaction, while the employee's current row is still
+    /// the one read as vist (another period or another number is a change), the line for
+    /// the months is added to his current period as it is read there. True when it is
+    /// stored, or there is nothing to store (no period, not salaried); false when nothing
+    /// was stored, told once: the employee gone or changed meanwhile, or the write failed.
+    [[nodiscard]] bool IndsaetTillaeg(const std::string& seNr, const VistAnsat& vist,
+                                      int fromYear, int fromMonth, int toYear, int toMonth);
 
 private:
     CLoenDatabase* m_database;

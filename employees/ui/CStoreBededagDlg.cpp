@@ -2,8 +2,6 @@
 
 #include "data/Datoer.h"
 #include "data/ui/WxText.h"
-#include "data/CMedarbejderData.h"
-#include "data/CMedarbejdereTabel.h"
 #include "employees/CStoreBededagBeregner.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -21,6 +19,8 @@ CStoreBededagDlg::CStoreBededagDlg(const std::string& seNr, const std::string& c
     : CStdDialog(parent, "Store bededag tillæg"), m_seNr(seNr), m_cprNr(cprNr),
       m_database(database)
 {
+    if (const auto raekke = LaesVistAnsat(database, seNr, cprNr))
+        m_vist = VistAnsat{cprNr, {}, *raekke};
     auto tekst = [&](const char* text) {
         auto* t = new wxStaticText(this, wxID_ANY, U(text));
         t->Wrap(FromDIP(400));
@@ -65,10 +65,8 @@ void CStoreBededagDlg::SetRange(int fraMaaned, int fraAar, int tilMaaned, int ti
 
 bool CStoreBededagDlg::TransferDataFromWindow()
 {
-    CMedarbejdereTabel tabel(m_database);
-    CMedarbejderData current;
-    if (!tabel.ReadCurrent(m_seNr, m_cprNr, current) || !current.slutdato.IsValid() ||
-        current.slutdato.GetOleDate() == 0.0)
+    // No current row when the dialog opened: nothing to add the line to.
+    if (!m_vist)
         return true;
     const int fraMaaned = m_fraMaaned->GetSelection() + 1;
     const int tilMaaned = m_tilMaaned->GetSelection() + 1;
@@ -80,12 +78,6 @@ bool CStoreBededagDlg::TransferDataFromWindow()
                     ui::Icon::Error, "Fejl");
         return false;
     }
-    CStoreBededagBeregner beregner(m_database);
-    if (!beregner.InsertLine(current, fraAar, fraMaaned, tilAar, tilMaaned))
-    {
-        ui::Message("Tillægget med Store bededag kompensation kunne ikke gemmes.",
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-        return false;
-    }
-    return true;
+    return CStoreBededagBeregner(m_database)
+        .IndsaetTillaeg(m_seNr, *m_vist, fraAar, fraMaaned, tilAar, tilMaaned);
 }

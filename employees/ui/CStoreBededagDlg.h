@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/VistAnsat.h"
 #include "data/ui/CStdDialog.h"
+
+#include <optional>
 
 #include <string>
 
@@ -25,7 +28,7 @@ public:
                      wxWindow* parent = nullptr);
 
     /// "Indsæt tillæg": false (the dialog stays open) for a reversed range or a line that
-    /// could not be stored.
+    /// was not stored (told by the store).
     bool TransferDataFromWindow() override;
     void SetRange(int fraMaaned, int fraAar, int tilMaaned, int tilAar);
 
@@ -33,6 +36,9 @@ private:
     std::string m_seNr;
     std::string m_cprNr;
     CLoenDatabase* m_database;
+    /// The employee's current row as the dialog read it when it opened; the line goes to
+    /// it or nowhere.
+    std::optional<VistAnsat> m_vist;
     wxChoice* m_fraMaaned = nullptr;
     wxChoice* m_tilMaaned = nullptr;
     wxSpinCtrl* m_fraAar = nullptr;

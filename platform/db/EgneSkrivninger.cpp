@@ -139,12 +139,32 @@ CEgneSkrivninger::Aftryk CEgneSkrivninger::Efter(const std::string& tabel, long 
 
 void CEgneSkrivninger::Aabn(sqlite3* db)
 {
-    auto egne = std::make_unique<CEgneSkrivninger>();
+    Giv(db, std::make_unique<CEgneSkrivninger>());
+}
+
+void CEgneSkrivninger::Giv(sqlite3* db, std::unique_ptr<CEgneSkrivninger> egne)
+{
     sqlite3_preupdate_hook(db, &CEgneSkrivninger::FoerSkrivning, egne.get());
     sqlite3_commit_hook(db, &CEgneSkrivninger::Begaaet, egne.get());
     sqlite3_rollback_hook(db, &CEgneSkrivninger::RulletTilbage, egne.get());
     const std::lock_guard laas(g_egneLaas);
     AlleEgne()[db] = std::move(egne);
+}
+
+std::unique_ptr<CEgneSkrivninger> CEgneSkrivninger::Tag(sqlite3* db)
+{
+    if (db == nullptr)
+        return nullptr;
+    sqlite3_preupdate_hook(db, nullptr, nullptr);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    sqlite3_rollback_hook(db, nullptr, nullptr);
+    const std::lock_guard laas(g_egneLaas);
+    const auto egne = AlleEgne().find(db);
+    if (egne == AlleEgne().end())
+        return nullptr;
+    std::unique_ptr<CEgneSkrivninger> taget = std::move(egne->second);
+    AlleEgne().erase(egne);
+    return taget;
 }
 
 void CEgneSkrivninger::Luk(sqlite3* db)
@@ -171,6 +191,17 @@ CEgneSkrivninger& EgneSkrivninger(CDaoDatabase& db)
     if (egne == nullptr)
         throw CDaoException(jet::kGeneral, "The database is not open");
     return *egne;
+}
+
+std::unique_ptr<CEgneSkrivninger> TagEgneSkrivninger(CDaoDatabase& db)
+{
+    return CEgneSkrivninger::Tag(db.Handle());
+}
+
+void GivEgneSkrivninger(CDaoDatabase& db, std::unique_ptr<CEgneSkrivninger> egne)
+{
+    if (egne && db.Handle() != nullptr)
+        CEgneSkrivninger::Giv(db.Handle(), std::move(egne));
 }
 
 void CEgneSkrivninger::FoerSkrivning(void* egne, sqlite3* db, int op, const char*,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,6 +60,11 @@ public:
     static void Luk(sqlite3* db);
     /// The own writes of an open connection; nullptr when it is not open.
     static CEgneSkrivninger* Af(sqlite3* db);
+    /// Takes the own writes out of an open connection, before its close; nullptr when it
+    /// is not open.
+    static std::unique_ptr<CEgneSkrivninger> Tag(sqlite3* db);
+    /// Gives an open connection the own writes to go on from, in place of its own.
+    static void Giv(sqlite3* db, std::unique_ptr<CEgneSkrivninger> egne);
 
 private:
     struct Skrivning
@@ -92,5 +98,12 @@ private:
 
 /// The own writes of the connection of db. Throws CDaoException when it is not open.
 CEgneSkrivninger& EgneSkrivninger(CDaoDatabase& db);
+
+/// The own writes of db's connection, taken before db closes it to open a file of the same
+/// rows under the same ids (the compacted copy); given to the new connection, they keep
+/// this workstation's earlier stores its own. Nothing is taken when db is not open.
+std::unique_ptr<CEgneSkrivninger> TagEgneSkrivninger(CDaoDatabase& db);
+/// Gives db's connection, opened again, what TagEgneSkrivninger took (nothing for nullptr).
+void GivEgneSkrivninger(CDaoDatabase& db, std::unique_ptr<CEgneSkrivninger> egne);
 
 } // namespace platform::db

@@ -128,6 +128,13 @@ struct Fritagelse
     std::string grund;
 };
 
+/// The exemption of a change that computes the pay record's amounts again from the rows as
+/// they stand in its own transaction: a field of the record changed elsewhere is no race.
+inline Fritagelse Genberegnet()
+{
+    return {Traek::SammeFelt, "Medarbejdere", "the pay record's amounts are computed again"};
+}
+
 /// One race of one change.
 struct Kaploeb
 {

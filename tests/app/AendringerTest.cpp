@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 #include <map>
 #include <set>
 
@@ -162,10 +161,10 @@ namespace
 
 using aendringer::Traek;
 
-/// What the table's own moves find, by race key and move, each with its reason: "no race:"
-/// where the move is none for that change by design (not run); "open:" a finding not fixed
-/// yet. A finding listed here that no longer shows fails, so that the list is emptied as the
-/// fixes come in.
+/// What the table's own moves find and is not fixed yet, by race key and move, each with its
+/// reason ("open: ..."). A move that is no race for a change by design is exempted in the
+/// change's registration (Kaploeb::fritaget), not here. A finding listed here that no longer
+/// shows fails, so that the list is emptied as the fixes come in.
 struct Ventet
 {
     const char* skriver;
@@ -215,16 +214,6 @@ const Ventet kVentede[] = {
      "open: stores by key, onto the row that has it now"},
     {"data/CMedarbejdereTabel.cpp CMedarbejdereTabel::Save", Traek::CprFlyttet,
      "open: stores by key, onto the row that has it now"},
-    {"data/CSletLoensedler.cpp CSletLoensedler::Run", Traek::SammeFelt,
-     "no race: deletes every row wholly before the cut-off"},
-    {"data/CSletLoensedler.cpp CSletLoensedler::Run", Traek::NyRaekke,
-     "no race: deletes every row wholly before the cut-off"},
-    {"data/CSletLoensedler.cpp CSletLoensedler::Run", Traek::SeFlyttet,
-     "no race: deletes every row wholly before the cut-off"},
-    {"data/CSletLoensedler.cpp CSletLoensedler::Run", Traek::CprFlyttet,
-     "no race: deletes every row wholly before the cut-off"},
-    {"print/CSmtpSettingsTabel.cpp CSmtpSettingsTabel::GemIndstillinger", Traek::NyRaekke,
-     "no race: a second row an older copy left is deleted by design"},
     {"print/CEgenUdskriftTabel.cpp SaveRow", Traek::SammeFelt,
      "open: a name changed elsewhere is written over"},
     {"print/CEgenUdskriftTabel.cpp CEgenUdskriftFelterTabel::DeleteField", Traek::SammeFelt,
@@ -243,14 +232,6 @@ const Ventet kVentede[] = {
      "open: renumbers every row under the old number"},
     {"companies/CFirmaOplysninger.cpp CFirmaOplysninger::Gem", Traek::CprFlyttet,
      "open: renumbers every row under the old number"},
-    {"companies/CAfdelinger.cpp CAfdelinger::FlytRaekker", Traek::SammeFelt,
-     "no race: moves the employees still in the deleted department"},
-    {"companies/CAfdelinger.cpp CAfdelinger::FlytRaekker", Traek::SeFlyttet,
-     "no race: moves every employee of the number in the department"},
-    {"companies/CAfdelinger.cpp CAfdelinger::FlytRaekker", Traek::CprFlyttet,
-     "no race: moves every employee of the number in the department"},
-    {"companies/CDosImport.cpp CDosImport::ImportFirma", Traek::NyRaekke,
-     "no race: the import replaces the company's rows whole"},
     {"companies/CArkiv.cpp CArkiv::SletFirma", Traek::SammeFelt,
      "open: deletes rows changed or added elsewhere"},
     {"companies/CArkiv.cpp CArkiv::SletFirma", Traek::NyRaekke,
@@ -265,8 +246,6 @@ const Ventet kVentede[] = {
      "open: deletes rows changed elsewhere"},
     {"companies/CArkiv.cpp CArkiv::SletMedarbejder", Traek::CprFlyttet,
      "open: deletes rows changed elsewhere"},
-    {"data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr", Traek::SammeFelt,
-     "no race: the birth date follows the new CPR number"},
     {"data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr", Traek::SeFlyttet,
      "open: acts by key, on the row that has it now"},
     {"data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr", Traek::CprFlyttet,
@@ -277,16 +256,12 @@ const Ventet kVentede[] = {
      "open: stores by key, onto the row that has it now"},
     {"pay/CLoenVisning.cpp CLoenVisning::Gem", Traek::CprFlyttet,
      "open: stores by key, onto the row that has it now"},
-    {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::SammeFelt,
-     "no race: the pay record's amounts are computed again"},
     {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::NyRaekke,
      "open: acts by key; a row added elsewhere written over"},
     {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::SeFlyttet,
      "open: acts by key; a row added elsewhere written over"},
     {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::CprFlyttet,
      "open: acts by key; a row added elsewhere written over"},
-    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::SammeFelt,
-     "no race: the pay record's amounts are computed again"},
     {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::AndetFelt,
      "open: acts by key; a refusal not told"},
     {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::NyRaekke,
@@ -297,16 +272,10 @@ const Ventet kVentede[] = {
      "open: acts by key; a refusal not told"},
     {"pay/CFratraedelsesferie.cpp CFratraedelsesferie::Run", Traek::NyRaekke,
      "open: a line added elsewhere is replaced"},
-    {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::SammeFelt,
-     "no race: the pay record's amounts are computed again"},
     {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::SeFlyttet,
      "open: stores by key, onto the row that has it now"},
     {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::CprFlyttet,
      "open: stores by key, onto the row that has it now"},
-    {"payentry/CImportSkriv.cpp CImportKoersel::Skriv", Traek::SammeFelt,
-     "no race: the pay record's amounts are computed again"},
-    {"payentry/CSletImport.cpp CSletImport::Slet", Traek::SammeFelt,
-     "no race: the pay record's amounts are computed again"},
     {"holiday/CFerieDataNedskriv.cpp CFerieData::RedigerGammel", Traek::SammeFelt,
      "open: amounts changed elsewhere written over; a refusal not told"},
     {"holiday/CFerieDataNedskriv.cpp CFerieData::RedigerGammel", Traek::NyRaekke,
@@ -323,10 +292,6 @@ const Ventet kVentede[] = {
      "open: a payout changed elsewhere written over; a refusal not told"},
     {"holiday/CFerieDataNedskriv.cpp CFerieData::WritePayout", Traek::CprFlyttet,
      "open: a payout changed elsewhere written over; a refusal not told"},
-    {"taxreport/CSkattekortImport.cpp CSkattekortImport::GemKort", Traek::SammeFelt,
-     "no race: the pay record's amounts are computed again"},
-    {"taxreport/CIndberetningFil.cpp CIndberetningFil::GenerateFil", Traek::SammeFelt,
-     "no race: the report is stamped with what its file holds"},
     {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::AndetFelt,
      "open: a statistics field changed elsewhere written over"},
     {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::NyRaekke,
@@ -351,8 +316,6 @@ const Ventet kVentede[] = {
      "open: the login is stored encoded; unchecked"},
     {"bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse", Traek::AndetFelt,
      "open: the login is stored encoded; unchecked"},
-    {"bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse", Traek::NyRaekke,
-     "no race: a second row an older copy left is deleted by design"},
 
 };
 
@@ -362,11 +325,6 @@ const Ventet* Venter(const std::string& skriver, Traek traek)
         if (skriver == v.skriver && traek == v.traek)
             return &v;
     return nullptr;
-}
-
-bool IntetKaploeb(const Ventet* v)
-{
-    return v != nullptr && std::string_view(v->grund).starts_with("no race:");
 }
 
 bool Fritaget(const Kaploeb& k, const aendringer::traek::Plan& plan)
@@ -427,7 +385,7 @@ TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
     std::string fund;
     for (const traek::Plan& plan : traek::Planer(spor, foer))
     {
-        if (Fritaget(k, plan) || IntetKaploeb(Venter(k.skriver, plan.traek)))
+        if (Fritaget(k, plan))
             continue;
         CToStationer to;
         Forbered(k, to);
@@ -453,7 +411,7 @@ TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
                                     [&](const Kaploeb& a) { return a.skriver == k.skriver; });
     for (const Ventet& v : kVentede)
     {
-        if (k.skriver == v.skriver && loeb == 1 && !IntetKaploeb(&v) && !fundne.count(v.traek))
+        if (k.skriver == v.skriver && loeb == 1 && !fundne.count(v.traek))
             ADD_FAILURE() << traek::Navn(v.traek) << " is found no more (" << v.grund
                           << "): take it off the list of expected findings";
     }

@@ -7,8 +7,11 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
+#include "data/VistAnsat.h"
 #include "employees/CSkattekortSide.h"
 #include "employees/CSkattekortTabel.h"
+#include "employees/CStoreBededagBeregner.h"
 #include "employees/CTfStockTabel.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payslips/CLoensedelKoersel.h"
@@ -163,6 +166,27 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
              };
          },
          loenGemt, andenLoen, false},
+        {"the Store bededag dialog's \"Indsæt tillæg\"", Januar,
+         [](CToStationer& to) {
+             const auto raekke = LaesVistAnsat(&to.A(), kSe, kCpr);
+             EXPECT_TRUE(raekke.has_value());
+             const VistAnsat vist{kCpr, "", raekke.value_or(platform::db::VistRaekke{})};
+             return [&to, vist] {
+                 return CStoreBededagBeregner(&to.A()).IndsaetTillaeg(kSe, vist, 2026, 1, 2026,
+                                                                      1);
+             };
+         },
+         loenGemt,
+         [](CToStationer& to) {
+             // The other workstation starts the employee's next period.
+             aendringer::Koer(to.B(), "update Medarbejdere set nyeste = 0 where cpr_nr = ?",
+                              {kCpr});
+             CMedarbejderData m = testsupport::MakeMedarbejder(kSe, kCpr, true);
+             m.startdato = kFeb.start;
+             m.slutdato = kFeb.slut;
+             m.dispdato = m.slutdato;
+             ASSERT_TRUE(CMedarbejdereTabel(&to.B()).Save(m, true));
+         }},
         {"the statistics list's \"Slet\"",
          [](CToStationer& to) {
              aendringer::Firma(to, kSe, "Smeden");

@@ -53,6 +53,11 @@ const bool registreret = aendringer::Registrer({
         EXPECT_EQ(gemt.kladdenavn, "Kladde 2");
         EXPECT_EQ(gemt.aftalenr, 1234);
     },
+    false,
+    {
+        {aendringer::Traek::NyRaekke, "oekonomisk",
+         "a second row an older copy left is deleted by design"},
+    },
 });
 
 } // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/Tabelregistrering.h"
 #include "common/ServiceStandIns.h"
+#include "common/StandardSettings.h"
 #include "common/TestSupport.h"
 #include "data/CLoenDatabase.h"
+#include "platform/db/Aendring.h"
 
 namespace testsupport
 {
@@ -21,6 +24,28 @@ protected:
 
     CNoCalculationStoredPay m_storedPay;
     CLoenDatabase m_db;
+};
+
+/// Every table brought up on db as the program's start-up leaves a new installation's, with
+/// a new installation's settings: what a window finds, since the program opens none before
+/// its start-up is done.
+inline void BringUpTables(CLoenDatabase& db)
+{
+    const platform::db::CAendring opstart("opstart");
+    CStandardSettings indstillinger;
+    app::BringUpTables(&db, indstillinger);
+}
+
+/// A DbTest whose database has every table brought up as start-up leaves it: the fixture of
+/// a window's test.
+class StartetDbTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        BringUpTables(m_db);
+    }
 };
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Tabelregistrering.h"
+#include "common/DbTest.h"
 #include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "companies/CFirmaData.h"
@@ -69,6 +70,8 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
+    /// Every table brought up as start-up leaves it, as a window finds them.
+    void BringUpTables() { testsupport::BringUpTables(m_db); }
     /// Runs a statement with bound values straight on the engine.
     long Exec(const std::string& sql, const platform::db::Params& params = {})
     {

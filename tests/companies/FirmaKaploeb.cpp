@@ -200,6 +200,15 @@ const bool registreret[] = {
                                                  "afdeling = -1"),
                       "2");
         },
+        false,
+        {
+            {aendringer::Traek::SammeFelt, "Medarbejdere",
+             "moves the employees still in the deleted department"},
+            {aendringer::Traek::SeFlyttet, "",
+             "moves every employee of the number in the department"},
+            {aendringer::Traek::CprFlyttet, "",
+             "moves every employee of the number in the department"},
+        },
     }),
     aendringer::Registrer({
         "companies/CDosImport.cpp CDosImport::ImportFirma",
@@ -243,6 +252,10 @@ const bool registreret[] = {
                                                  "se_nr = ?",
                                          {"22222222"}),
                       "Anden");
+        },
+        false,
+        {
+            {aendringer::Traek::NyRaekke, "", "the import replaces the company's rows whole"},
         },
     }),
     aendringer::Registrer({

@@ -133,6 +133,15 @@ const bool registreret[] = {
                                          {kCpr}),
                       "-1");
         },
+        false,
+        {
+            {aendringer::Traek::SammeFelt, "Medarbejdere",
+             "deletes every row wholly before the cut-off"},
+            {aendringer::Traek::NyRaekke, "Medarbejdere",
+             "deletes every row wholly before the cut-off"},
+            {aendringer::Traek::SeFlyttet, "", "deletes every row wholly before the cut-off"},
+            {aendringer::Traek::CprFlyttet, "", "deletes every row wholly before the cut-off"},
+        },
     }),
     // "Komprimer database" needs the file to itself: another workstation opening the
     // program between the question and the copy makes it refuse, the file untouched.

@@ -234,7 +234,8 @@ std::string Foruddef(CLoenDatabase& db, const std::string& sql)
 // under the number B gave him.
 aendringer::Kaploeb ListeKommandoMensNumreByttes(const char* skriver,
                                                  VistUdfald (*kommando)(CAnsatListe&,
-                                                                        const VistAnsat&))
+                                                                        const VistAnsat&),
+                                                 std::vector<aendringer::Fritagelse> fritaget = {})
 {
     return {
         skriver,
@@ -254,6 +255,8 @@ aendringer::Kaploeb ListeKommandoMensNumreByttes(const char* skriver,
             BeggeSomByttet(to, "stoppet", "0");
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "2");
         },
+        false,
+        std::move(fritaget),
     };
 }
 
@@ -276,6 +279,11 @@ const bool registreret[] = {
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Medarbejdere where cpr_nr = ?",
                                          {kNy}),
                       "Anden");
+        },
+        false,
+        {
+            {aendringer::Traek::SammeFelt, "Medarbejdere",
+             "the birth date follows the new CPR number"},
         },
     }),
     aendringer::Registrer({
@@ -318,7 +326,9 @@ const bool registreret[] = {
         "data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr",
         [](CAnsatListe& liste, const VistAnsat& ansat) {
             return liste.SkiftCpr(ansat, "0404804567");
-        })),
+        },
+        {{aendringer::Traek::SammeFelt, "Medarbejdere",
+          "the birth date follows the new CPR number"}})),
     aendringer::Registrer(ListeKommandoMensNumreByttes(
         "employees/CAnsatListe.cpp CAnsatListe::FlytTilOphoerte",
         [](CAnsatListe& liste, const VistAnsat& ansat) { return liste.FlytTilOphoerte(ansat); })),

@@ -205,6 +205,8 @@ const bool registreret[] = {
                 << to.Beskeder().Alle();
             EXPECT_EQ(Perioder(to), FebruarEfterJanuar());
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "pay/CPeriodeDatoer.cpp CPeriodeDatoer::Change",
@@ -357,6 +359,8 @@ const bool registreret[] = {
             EXPECT_FALSE(gjort);
             EXPECT_EQ(Perioder(to), "0:" + Dato(kJan.slut) + " -1:0");
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod",
@@ -372,6 +376,8 @@ const bool registreret[] = {
             EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
             EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"), "31000");
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "pay/CFratraedelsesferie.cpp CFratraedelsesferie::Run",

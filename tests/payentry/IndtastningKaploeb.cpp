@@ -229,6 +229,7 @@ const bool registreret[] = {
         },
         false,
         {
+            aendringer::Genberegnet(),
             // The copies are rows under the number the run makes a new employee of, which
             // has no current row: an employee made new never inherits old rows.
             {Traek::NyRaekke, "MedarbejdereExtra",
@@ -261,6 +262,8 @@ const bool registreret[] = {
                 << to.Beskeder().Alle();
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tillaeg_fradrag"), "0");
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
 };
 

@@ -95,6 +95,8 @@ const bool registreret[] = {
             EXPECT_EQ(Kolonne(to, "navn"), "Bent");
             EXPECT_EQ(std::stod(Kolonne(to, "a_skat_til_dato_sidste_periode")), 1000.0);
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "payslips/CAarstotaler.cpp CAarstotaler::Gem",
@@ -113,6 +115,8 @@ const bool registreret[] = {
             ASSERT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
             EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden"));
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "payslips/CLoensedelKoersel.cpp CLoensedelKoersel::MaerkUdleveret",

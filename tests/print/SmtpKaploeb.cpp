@@ -50,6 +50,11 @@ const bool registreret = aendringer::Registrer({
         EXPECT_EQ(gemt.bcc, "kopi@a.dk");
         EXPECT_EQ(gemt.hostaddress, "smtp.a.dk");
     },
+    false,
+    {
+        {aendringer::Traek::NyRaekke, "SMTPSettings",
+         "a second row an older copy left is deleted by design"},
+    },
 });
 
 } // namespace

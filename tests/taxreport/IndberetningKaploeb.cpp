@@ -139,6 +139,8 @@ const bool registreret[] = {
                                          {kCpr}),
                       "38");
         },
+        false,
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "taxreport/CIndberetningFil.cpp CIndberetningFil::GenerateFil",
@@ -163,6 +165,11 @@ const bool registreret[] = {
             // The file is made from the report as now stored, and the other's name is kept.
             EXPECT_TRUE(gjort) << to.Beskeder().Alle();
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select filnavn from Letloendata"), "ekstra.txt");
+        },
+        false,
+        {
+            {aendringer::Traek::SammeFelt, "Letloendata",
+             "the report is stamped with what its file holds"},
         },
     }),
 };

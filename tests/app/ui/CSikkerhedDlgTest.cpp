@@ -13,7 +13,7 @@ namespace
 
 using D = CSikkerhedDlg;
 
-class SikkerhedDlgTest : public testsupport::DbTest
+class SikkerhedDlgTest : public testsupport::StartetDbTest
 {
 protected:
     template <class T>

@@ -15,6 +15,11 @@
 class CFirmaOplysningerDlgTest : public CompanyDbTest
 {
 protected:
+    void SetUp() override
+    {
+        CompanyDbTest::SetUp();
+        BringUpTables();
+    }
     template <class T>
     static T* Ctrl(wxWindow& dlg, int id)
     {

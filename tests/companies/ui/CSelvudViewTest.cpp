@@ -57,6 +57,7 @@ protected:
     void SetUp() override
     {
         CompanyDbTest::SetUp();
+        BringUpTables();
         CFirmaData firma;
         firma.se_nr = "12345678";
         firma.navn = "Bager";

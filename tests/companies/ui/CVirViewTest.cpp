@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         CompanyDbTest::SetUp();
-        MakeMedarbejdere();
+        BringUpTables();
         AddFirma("11111111", "Bager");
         AddFirma("22222222", "Anker");
         AddFirma("33333333", "Cirkus");

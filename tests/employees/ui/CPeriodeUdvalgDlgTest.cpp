@@ -21,12 +21,12 @@ namespace
 
 const std::string kSe = "12345678";
 
-class PeriodeUdvalgDlgTest : public testsupport::DbTest
+class PeriodeUdvalgDlgTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         m_settings.firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
         m_settings.firmaer[0]->afdelinger.push_back(std::make_unique<CAfdSettings>(3, "Lager"));
         m_settings.firmaer[0]->afdelinger.push_back(std::make_unique<CAfdSettings>(7, "Butik"));

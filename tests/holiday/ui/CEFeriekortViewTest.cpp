@@ -36,22 +36,15 @@ const std::string kCpr = "0101801235";
 const std::string kSeA = "11111111";
 
 /// A company under ACF with one employee paid in March 2018, the clock in April 2018.
-class EFeriekortViewTest : public testsupport::DbTest
+class EFeriekortViewTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         platform::clock::Set(CDateTime(2018, 4, 2, 10, 0));
-        CMedarbejdereTabel(&m_db).CreateTable();
-        CMedarbejdereExtraTabel(&m_db).CreateTable();
-        CFerieregnskabTabel(&m_db).CreateTable();
-        CEFeriekortTabel(&m_db).CreateTable();
-        CTillaegFradragTabel(&m_db).CreateTable();
-        CSettingsExtraTabel(&m_db).CreateTable();
         m_settings.SetDefaults();
         CVirksomhedsdataTabel firmaer(&m_db);
-        firmaer.CreateTable();
         CFirmaData firma;
         firma.se_nr = kSeA;
         firma.navn = "Bager";

@@ -79,20 +79,18 @@ namespace
 const std::string kSe = "12345678";
 const std::string kCpr = "0101801235";
 
-class FerieDataViewTest : public testsupport::DbTest
+class FerieDataViewTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         CFirmaData firma;
         firma.se_nr = kSe;
         firma.navn = "Bager";
         CVirksomhedsdataTabel virksomheder(&m_db);
-        virksomheder.CreateTable();
         EXPECT_EQ(virksomheder.Write(firma, true), 1);
         CMedarbejdereTabel medarbejdere(&m_db);
-        medarbejdere.CreateTable();
         // A closed period at the end of accrual year 2021 and the current October period.
         for (const auto& [slut, nyeste] : {std::pair{CDateTime(2022, 8, 31), false},
                                            std::pair{CDateTime(2022, 10, 31), true}})
@@ -109,15 +107,11 @@ protected:
             ASSERT_TRUE(medarbejdere.Save(m, true));
         }
         CMedarbejdereExtraTabel extra(&m_db);
-        extra.CreateTable();
         CMedarbejdereExtraData e;
         e.se_nr = kSe;
         e.cpr_nr = kCpr;
         e.feriepengeUdbetaler = "egen";
         ASSERT_TRUE(extra.Save(e, true));
-        CFerieregnskabTabel(&m_db).CreateTable();
-        CFerienedskrivTabel(&m_db).CreateTable();
-        CTillaegFradragTabel(&m_db).CreateTable();
         m_doc.SetSeNr(kSe);
         m_frame = new wxFrame(nullptr, wxID_ANY, "test");
     }

@@ -16,19 +16,17 @@
 namespace
 {
 
-class FerieViewTest : public testsupport::DbTest
+class FerieViewTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         CVirksomhedsdataTabel virksomheder(&m_db);
-        virksomheder.CreateTable();
         CFirmaData firma;
         firma.se_nr = "12345678";
         firma.navn = "Bager";
         EXPECT_EQ(virksomheder.Write(firma, true), 1);
-        CMedarbejdereTabel(&m_db).CreateTable();
         m_doc.SetSeNr("12345678");
         m_frame = new wxFrame(nullptr, wxID_ANY, "test");
     }

@@ -20,14 +20,13 @@ namespace
 const std::string kSe = "12345678";
 const std::string kCpr = "0101801235";
 
-class FerietillaegDlgTest : public testsupport::DbTest
+class FerietillaegDlgTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         CMedarbejdereTabel medarbejdere(&m_db);
-        medarbejdere.CreateTable();
         CMedarbejderData m;
         m.se_nr = kSe;
         m.cpr_nr = kCpr;
@@ -39,7 +38,6 @@ protected:
         m.ferie_lon = 20000;
         ASSERT_TRUE(medarbejdere.Save(m, true));
         CTillaegFradragTabel tillaeg(&m_db);
-        tillaeg.CreateTable();
         for (const char* text : {"Kantine", "KANTINE"})
         {
             CTillaegFradragData line;
@@ -53,7 +51,6 @@ protected:
             ASSERT_TRUE(tillaeg.WriteRow(line, true));
         }
         CSettingsExtraTabel extra(&m_db);
-        extra.CreateTable();
         extra.SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
         m_frame = new wxFrame(nullptr, wxID_ANY, "test");
     }

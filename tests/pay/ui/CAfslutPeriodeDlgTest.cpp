@@ -22,7 +22,7 @@ namespace
 
 const std::string kSe = "12345678";
 
-class AfslutPeriodeDlgTest : public testsupport::DbTest
+class AfslutPeriodeDlgTest : public testsupport::StartetDbTest
 {
 protected:
     void Raekke(const std::string& cpr, int lastDay)

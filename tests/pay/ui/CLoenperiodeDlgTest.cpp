@@ -29,12 +29,12 @@ std::string Vis(const CDateTime& d)
     return d.Format("%d-%m-%Y");
 }
 
-class LoenperiodeDlgTest : public testsupport::DbTest
+class LoenperiodeDlgTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         // As at start-up: moving the period's dates walks the table register.
         app::RegistrerTabeller();
         pay::InstallLoenBeregning(m_settings);

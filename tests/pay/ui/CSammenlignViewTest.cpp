@@ -32,12 +32,12 @@ namespace
 
 const std::string kSe = "12345678";
 
-class SammenlignViewTest : public testsupport::DbTest
+class SammenlignViewTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         CFirmaData firma;
         firma.se_nr = kSe;
         firma.navn = "Bageriet";

@@ -17,12 +17,12 @@ namespace
 
 using platform::CDateTime;
 
-class AarstotalerDlgTest : public testsupport::DbTest
+class AarstotalerDlgTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         m_settings.SetDefaults();
     }
     CSettings m_settings;

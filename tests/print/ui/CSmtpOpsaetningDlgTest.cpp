@@ -58,7 +58,7 @@ const int kServerFields[] = {D::ID_FRA_ADRESSE, D::ID_BCC,        D::ID_HOST,
                              D::ID_UDBYDER,     D::ID_PORT,       D::ID_BRUGERNAVN,
                              D::ID_KODEORD,     D::ID_SEND_PROEVE};
 
-class SmtpOpsaetningDlgTest : public testsupport::DbTest
+class SmtpOpsaetningDlgTest : public testsupport::StartetDbTest
 {
 protected:
     void ExpectServerFieldsEnabled(D& dlg, bool enabled)

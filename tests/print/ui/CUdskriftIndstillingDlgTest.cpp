@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         CompanyDbTest::SetUp();
+        BringUpTables();
         m_settings.SetDefaults();
         for (const auto& [se, navn] : {std::pair{"11111111", "Alfa"}, {"22222222", "Beta"}})
         {

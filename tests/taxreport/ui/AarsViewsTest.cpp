@@ -23,21 +23,19 @@ using platform::CDateTime;
 
 namespace
 {
-class AarsViewsTest : public testsupport::DbTest
+class AarsViewsTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         platform::clock::Set(CDateTime(2030, 12, 14, 10, 0, 0));
         CVirksomhedsdataTabel firmaer(&m_db);
-        firmaer.CreateTable();
         CFirmaData firma;
         firma.se_nr = "12345678";
         firma.navn = "Bager";
         EXPECT_EQ(firmaer.Write(firma, true), 1);
         CMedarbejdereTabel tabel(&m_db);
-        tabel.CreateTable();
         for (const char* cpr : {"0101801111", "0202802222", "0303803333"})
         {
             CMedarbejderData m;

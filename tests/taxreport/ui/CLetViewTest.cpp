@@ -58,20 +58,18 @@ private:
     std::vector<std::string>& m_konflikt;
 };
 
-class LetViewTest : public testsupport::DbTest
+class LetViewTest : public testsupport::StartetDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        StartetDbTest::SetUp();
         platform::clock::Set(CDateTime(2026, 12, 14, 10, 0, 0));
         CVirksomhedsdataTabel firmaer(&m_db);
-        firmaer.CreateTable();
         CFirmaData firma;
         firma.se_nr = "12345678";
         firma.navn = "Bager";
         EXPECT_EQ(firmaer.Write(firma, true), 1);
-        CMedarbejdereTabel(&m_db).CreateTable();
         m_doc.SetSeNr("12345678");
         m_frame = new wxFrame(nullptr, wxID_ANY, "test");
     }
