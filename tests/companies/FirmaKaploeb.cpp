@@ -47,6 +47,16 @@ ArkivLinje Arkiveret(CToStationer& to, const std::string& navn)
     return {};
 }
 
+// The terminated employee as the archive lists it to A.
+ArkivLinje Ophoert(CToStationer& to, const std::string& cprNr)
+{
+    for (const ArkivLinje& ansat : CArkiv(&to.A()).Ophoerte(kSe, 0))
+        if (ansat.nr == cprNr)
+            return ansat;
+    ADD_FAILURE() << cprNr;
+    return {};
+}
+
 // The company's row as the list shows it to A.
 FirmaRaekke Vist(CToStationer& to, const std::string& navn)
 {
@@ -105,8 +115,9 @@ const bool registreret[] = {
             aendringer::Ansat(to, kSe, kCpr, true);
         },
         [](CToStationer& to) {
-            return [&to] {
-                return CArkiv(&to.A()).FlytMedarbejderTilbage(kSe, kCpr) == Raekkeudfald::Gjort;
+            const ArkivLinje vist = Ophoert(to, kCpr);
+            return [&to, vist] {
+                return CArkiv(&to.A()).FlytMedarbejderTilbage(kSe, vist) == Raekkeudfald::Gjort;
             };
         },
         [](CToStationer& to) {
@@ -168,6 +179,12 @@ const bool registreret[] = {
                                          {kCpr}),
                       kSe);
         },
+        false,
+        // Every row under the company's number is its own once its row is the one shown (one
+        // company per number): an employee made meanwhile goes with it, as one left behind
+        // would belong to no company.
+        {{aendringer::Traek::CprFlyttet, "",
+          "no race: a new SE number moves every employee of the company shown"}},
     }),
     aendringer::Registrer({
         "companies/CAfdelinger.cpp CAfdelinger::FlytRaekker",
@@ -445,8 +462,9 @@ const bool registreret[] = {
             aendringer::Ansat(to, kSe, kCpr, true);
         },
         [](CToStationer& to) {
-            return [&to] {
-                return CArkiv(&to.A()).SletMedarbejder(kSe, kCpr) == ArkivSletning::Slettet;
+            const ArkivLinje vist = Ophoert(to, kCpr);
+            return [&to, vist] {
+                return CArkiv(&to.A()).SletMedarbejder(kSe, vist) == ArkivSletning::Slettet;
             };
         },
         [](CToStationer& to) {
