@@ -187,6 +187,36 @@ const bool registreret[] = {
           "no race: a new SE number moves every employee of the company shown"}},
     }),
     aendringer::Registrer({
+        "companies/CFirmaOplysninger.cpp CFirmaOplysninger::Gem",
+        "exchanges the SE numbers of Bageren, shown, and Slagteren",
+        [](CToStationer& to) {
+            omnummerering::ToFirmaer(to);
+            aendringer::Ansat(to, omnummerering::kSlagteren, kCpr);
+        },
+        [](CToStationer& to) {
+            auto dlg = std::make_shared<CFirmaOplysninger>(
+                &to.A(), &to.Indstillinger(), nullptr, omnummerering::kBageren, "Bageren");
+            EXPECT_TRUE(dlg->Load());
+            FirmaFelter felter = dlg->GetFelter();
+            felter.seNr = "12345674";
+            return [dlg, felter] { return dlg->Ok(felter); };
+        },
+        omnummerering::Byt,
+        [](CToStationer& to, bool gjort) {
+            // Slagteren, now under Bageren's old number, keeps it and its employee.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(omnummerering::Felt(to.A(), "Slagteren", "se_nr"), omnummerering::kBageren);
+            EXPECT_EQ(omnummerering::Felt(to.A(), "Bageren", "se_nr"), omnummerering::kSlagteren);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select se_nr from Medarbejdere"),
+                      omnummerering::kBageren);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "findes ikke længere"))
+                << to.Beskeder().Alle();
+        },
+        false,
+        {{aendringer::Traek::CprFlyttet, "",
+          "no race: a new SE number moves every employee of the company shown"}},
+    }),
+    aendringer::Registrer({
         "companies/CAfdelinger.cpp CAfdelinger::FlytRaekker",
         "puts another employee in the department being deleted",
         [](CToStationer& to) {
