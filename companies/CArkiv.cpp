@@ -183,8 +183,10 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
     {
         ArkivLinje linje{firma.seNr, firma.navn, {}, firma.id};
         const auto vist = viste.find(firma.id);
-        linje.vist = vist != viste.end() ? vist->second
-                                         : platform::db::VistRaekke{"Virksomhedsdata", firma.id, {}};
+        // A row made in between: known by its id alone, it is never found as shown.
+        linje.vist = vist != viste.end()
+                         ? vist->second
+                         : platform::db::VistRaekke{"Virksomhedsdata", firma.id, {}};
         linje.raekker = firmatabeller::LaesAnsatRaekker(m_database, firma.seNr);
         linje.ansatte = firmatabeller::LaesAnsatte(m_database, firma.seNr);
         linjer.push_back(std::move(linje));

@@ -85,6 +85,21 @@ std::function<bool()> FirmaKommando(CToStationer& to, bool slet)
     };
 }
 
+struct Kommando
+{
+    const char* navn;
+    std::function<void(CToStationer&)> forbered;
+    /// What the command's screen reads; returns the command, true when it went through.
+    std::function<std::function<bool()>(CToStationer&)> kig;
+    /// A store of the rows shown, from another screen of the same workstation (A).
+    std::function<void(CToStationer&)> egen;
+    /// The other workstation's store of the same rows.
+    std::function<void(CToStationer&)> anden;
+    /// Whether the command goes through after the own store: a payslip's mark does not,
+    /// as the payslip no longer shows the row (told without naming another workstation).
+    bool efterEgen = true;
+};
+
 // January computed, then the company or the employee put in the archive.
 void JanuarArkiveret(CToStationer& to, bool firma)
 {
@@ -114,21 +129,6 @@ std::function<bool()> ArkivKommando(CToStationer& to, const std::string& hvad)
     };
 }
 
-struct Kommando
-{
-    const char* navn;
-    std::function<void(CToStationer&)> forbered;
-    /// What the command's screen reads; returns the command, true when it went through.
-    std::function<std::function<bool()>(CToStationer&)> kig;
-    /// A store of the rows shown, from another screen of the same workstation (A).
-    std::function<void(CToStationer&)> egen;
-    /// The other workstation's store of the same rows.
-    std::function<void(CToStationer&)> anden;
-    /// Whether the command goes through after the own store: a payslip's mark does not,
-    /// as the payslip no longer shows the row (told without naming another workstation).
-    bool efterEgen = true;
-};
-
 TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
 {
     const auto rentFirma = [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); };
@@ -149,6 +149,15 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
          [](CToStationer& to) { return FirmaKommando(to, false); }, AdressenGemt, andenAdresse},
         {"the company list's \"Slet\"", rentFirma,
          [](CToStationer& to) { return FirmaKommando(to, true); }, AdressenGemt, andenAdresse},
+        {"the archive's \"Slet\" of a company",
+         [](CToStationer& to) { JanuarArkiveret(to, true); },
+         [](CToStationer& to) { return ArkivKommando(to, "firma"); }, loenGemt, andenLoen},
+        {"the archive's \"Slet\" of an employee",
+         [](CToStationer& to) { JanuarArkiveret(to, false); },
+         [](CToStationer& to) { return ArkivKommando(to, "ansat"); }, loenGemt, andenLoen},
+        {"the archive's \"Flyt tilbage som aktiv\"",
+         [](CToStationer& to) { JanuarArkiveret(to, false); },
+         [](CToStationer& to) { return ArkivKommando(to, "tilbage"); }, loenGemt, andenLoen},
         {"the pay view's \"Fjern ny lønperiode\"", JanuarOgFebruar, FjernNyeste, loenGemt,
          andenLoen},
         {"the pay view's \"Fjern ny lønperiode\" of the only period", JanuarUdskrives, ToemEneste,
@@ -172,15 +181,6 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
              };
          },
          loenGemt, andenLoen, false},
-        {"the archive's \"Slet\" of a company",
-         [](CToStationer& to) { JanuarArkiveret(to, true); },
-         [](CToStationer& to) { return ArkivKommando(to, "firma"); }, loenGemt, andenLoen},
-        {"the archive's \"Slet\" of an employee",
-         [](CToStationer& to) { JanuarArkiveret(to, false); },
-         [](CToStationer& to) { return ArkivKommando(to, "ansat"); }, loenGemt, andenLoen},
-        {"the archive's \"Flyt tilbage som aktiv\"",
-         [](CToStationer& to) { JanuarArkiveret(to, false); },
-         [](CToStationer& to) { return ArkivKommando(to, "tilbage"); }, loenGemt, andenLoen},
         {"the statistics list's \"Slet\"",
          [](CToStationer& to) {
              aendringer::Firma(to, kSe, "Smeden");
