@@ -13,9 +13,11 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using platform::db::CVariant;
 
@@ -29,6 +31,11 @@ std::string FirmaBetingelse(const std::string& seNr)
     return seNr == kPlaceholderSeNr ? "se_nr = ? and navn = ?" : "se_nr = ?";
 }
 
+std::string FirmaVist(const ArkivLinje& firma)
+{
+    return "Virksomheden " + numre::FormatSeNrIf8(firma.nr) + " " + firma.navn;
+}
+
 platform::db::Params FirmaNoegle(const std::string& seNr, const std::string& navn)
 {
     if (seNr == kPlaceholderSeNr)
@@ -36,17 +43,41 @@ platform::db::Params FirmaNoegle(const std::string& seNr, const std::string& nav
     return {CVariant(seNr)};
 }
 
-// Reads the row's "archived" flag under the write lock, with what laest checks of the row
-// (false: it is not the row shown, Borte), and deletes only when it is set. slet refusing
-// for a cause it found sets afvist, told once the lock is let go (Aendret). A failure is told
-// once, as fejl with its cause: the statements inside tell nothing.
-ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::string& sql,
-                            const platform::db::Params& noegle,
-                            const std::function<bool()>& laest,
-                            const std::function<bool(std::string& afvist)>& slet,
-                            const std::string& fejl)
+// What a command on an archived line tells when the line is not as shown: hvad names it
+// ("Virksomheden 12 34 56 78 Smeden"), gjort what was not done ("slettet").
+struct ArkivTekster
 {
-    const platform::db::CAendring aendringsnavn("SletArkiveret");
+    std::string hvad;
+    const char* gjort;
+};
+
+std::string BorteTekst(const ArkivTekster& t)
+{
+    return platform::text::Format("%s findes ikke længere i arkivet (slettet eller flyttet fra "
+                                  "en anden arbejdsstation, hvor nummeret også kan være "
+                                  "ændret). Den er ikke %s.",
+                                  t.hvad.c_str(), t.gjort);
+}
+
+std::string AendretTekst(const ArkivTekster& t)
+{
+    return platform::text::Format("%s er ændret, efter listen blev læst (måske på en anden "
+                                  "arbejdsstation). Den er ikke %s. Listen viser den nu; vælg "
+                                  "den igen, hvis den stadig skal være det.",
+                                  t.hvad.c_str(), t.gjort);
+}
+
+// Reads the row's "archived" flag under the write lock, with what laest checks of the row
+// (false: it is not the row shown, Borte), and acts only when it is set. handling refusing
+// for a cause it found sets afvist, told once the lock is let go (Aendret). Every outcome
+// but done is told here, a failure as fejl with its cause: the statements inside tell
+// nothing.
+ArkivSletning PaaArkiveret(CLoenDatabase* database, CTabel& tabel, const std::string& sql,
+                           const platform::db::Params& noegle, const std::function<bool()>& laest,
+                           const std::function<bool(std::string& afvist)>& handling,
+                           const ArkivTekster& tekster, const std::string& fejl)
+{
+    const platform::db::CAendring aendringsnavn("PaaArkiveret");
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     ArkivSletning udfald = ArkivSletning::Fejlet;
     std::string afvist;
@@ -73,7 +104,7 @@ ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::s
             return false;
         }
         udfald = ArkivSletning::Fejlet;
-        if (slet(afvist))
+        if (handling(afvist))
             return true;
         if (!afvist.empty())
             udfald = ArkivSletning::Aendret;
@@ -81,11 +112,48 @@ ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::s
     });
     if (gjort)
         return ArkivSletning::Slettet;
-    if (udfald == ArkivSletning::Aendret)
-        platform::ui::Warning(afvist);
-    if (udfald == ArkivSletning::Fejlet)
-        platform::ui::Warning(skrivning.Tekst(fejl + " Intet er slettet."));
+    // Told once the write lock is let go, never while a message waits.
+    switch (udfald)
+    {
+    case ArkivSletning::Borte: platform::ui::Warning(BorteTekst(tekster)); break;
+    case ArkivSletning::Aktiv:
+        platform::ui::Warning(platform::text::Format(
+            "%s er flyttet tilbage som aktiv fra en anden arbejdsstation. Den er ikke %s.",
+            tekster.hvad.c_str(), tekster.gjort));
+        break;
+    case ArkivSletning::Aendret: platform::ui::Warning(afvist); break;
+    case ArkivSletning::Fejlet: platform::ui::Warning(skrivning.Tekst(fejl)); break;
+    case ArkivSletning::Slettet: break;
+    }
     return udfald;
+}
+
+std::string AnsatVist(const std::string& cprNr)
+{
+    return "Medarbejderen med CPR-nr " + numre::FormatCprNr(cprNr);
+}
+
+// The employee's current row, by its number in the company: its stopped flag.
+ArkivSletning PaaOphoert(CLoenDatabase* database, const std::string& seNr,
+                         const ArkivLinje& ansat, const std::function<bool()>& handling,
+                         const ArkivTekster& tekster, const std::string& fejl)
+{
+    CMedarbejdereTabel tabel(database);
+    return PaaArkiveret(
+        database, tabel,
+        tabel.TableSql("select stoppet from %s where se_nr = ? and cpr_nr = ? and nyeste = -1"),
+        {seNr, ansat.nr}, [] { return true; },
+        [&](std::string& afvist) {
+            // Only the rows the archive read with the employee: one another workstation
+            // changed, added or renumbered meanwhile is never acted on unseen.
+            if (!firmatabeller::AnsatRaekkerSomVist(database, seNr, ansat.nr, ansat.raekker))
+            {
+                afvist = AendretTekst(tekster);
+                return false;
+            }
+            return handling();
+        },
+        tekster, fejl);
 }
 
 } // namespace
@@ -97,10 +165,32 @@ CArkiv::CArkiv(CLoenDatabase* database) : m_database(database)
 std::vector<ArkivLinje> CArkiv::Firmaer()
 {
     std::vector<ArkivLinje> linjer;
+    // The rows are taken before the list is read: one changed in between is held as it was,
+    // so that a command on it finds it changed rather than act on more than the list shows.
+    std::map<long long, platform::db::VistRaekke> viste;
+    try
+    {
+        for (platform::db::VistRaekke& vist : platform::db::LaesViste(
+                 m_database->GetDatabase(), "Virksomhedsdata", "ophoert <> 0"))
+            viste[vist.id] = std::move(vist);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // Each company is then known by its id alone, and found changed.
+    }
     for (const FirmaNavn& firma :
          LaesFirmaliste(m_database, FirmaUdvalg::Arkiverede).value_or(std::vector<FirmaNavn>()))
-        linjer.push_back({firma.seNr, firma.navn, {}, firma.id,
-                          firmatabeller::LaesAnsatte(m_database, firma.seNr)});
+    {
+        ArkivLinje linje{firma.seNr, firma.navn, {}, firma.id};
+        const auto vist = viste.find(firma.id);
+        // A row made in between: known by its id alone, it is never found as shown.
+        linje.vist = vist != viste.end()
+                         ? vist->second
+                         : platform::db::VistRaekke{"Virksomhedsdata", firma.id, {}};
+        linje.raekker = firmatabeller::LaesAnsatRaekker(m_database, firma.seNr);
+        linje.ansatte = firmatabeller::LaesAnsatte(m_database, firma.seNr);
+        linjer.push_back(std::move(linje));
+    }
     return linjer;
 }
 
@@ -114,9 +204,13 @@ Raekkeudfald CArkiv::FlytFirmaTilbage(const ArkivLinje& firma)
     for (const CVariant& v : FirmaNoegle(firma.nr, firma.navn))
         params.push_back(v);
     params.push_back(true);
-    return tabel.Aendr(tabel.TableSql("update %s set ophoert = ? where rowid = ? and "
-                                      + FirmaBetingelse(firma.nr) + " and ophoert = ?"),
-                       params);
+    const Raekkeudfald udfald =
+        tabel.Aendr(tabel.TableSql("update %s set ophoert = ? where rowid = ? and "
+                                   + FirmaBetingelse(firma.nr) + " and ophoert = ?"),
+                    params);
+    if (udfald == Raekkeudfald::Borte)
+        platform::ui::Warning(BorteTekst({FirmaVist(firma), "flyttet tilbage"}));
+    return udfald;
 }
 
 ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)
@@ -124,9 +218,10 @@ ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)
     const platform::db::CAendring aendringsnavn("CArkiv::SletFirma");
     CVirksomhedsdataTabel tabel(m_database);
     const std::string vist = numre::FormatSeNrIf8(firma.nr) + " " + firma.navn;
+    const ArkivTekster tekster{"Virksomheden " + vist, "slettet"};
     // The row the archive read, by its id: gone, or under another number now (another
     // workstation may have given this number to another company), it is not the one shown.
-    return SletArkiveret(
+    return PaaArkiveret(
         m_database, tabel, tabel.TableSql("select ophoert, se_nr, navn from %s where rowid = ?"),
         {CVariant(firma.id)},
         [&] {
@@ -136,16 +231,25 @@ ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)
             return VistFirma{firma.id, firma.nr, firma.navn}.Er(raekke);
         },
         [&](std::string& afvist) {
-            // The employees go with the company: only those the archive read with it.
-            const auto aendret = firmatabeller::AnsatteAendret(m_database, firma.nr,
-                                                               firma.ansatte, vist, "slettet");
+            // The row itself as read: a field another workstation stored since goes unseen.
+            if (platform::db::Tjek(m_database->GetDatabase(), {firma.vist})
+                != platform::db::Syn::Som)
+            {
+                afvist = AendretTekst(tekster);
+                return false;
+            }
+            // The employees go with the company: only those the archive read with it, each
+            // row as read.
+            const auto aendret = firmatabeller::AnsatteAendret(
+                m_database, firma.nr, firma.ansatte, vist, "slettet", &firma.raekker);
             if (!aendret)
                 return false;
             afvist = *aendret;
             return afvist.empty()
                    && firmatabeller::Delete(m_database, settings, firma.id, firma.nr);
         },
-        platform::text::Format("Virksomheden %s kunne ikke slettes.", vist.c_str()));
+        tekster, platform::text::Format("Virksomheden %s kunne ikke slettes. Intet er slettet.",
+                                        vist.c_str()));
 }
 
 std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonne)
@@ -163,6 +267,8 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
             linjer.push_back({rs.GetFieldValue("cpr_nr").AsText(),
                               rs.GetFieldValue("navn").AsText(), SkaermDato(dato)});
         });
+    for (ArkivLinje& linje : linjer)
+        linje.raekker = firmatabeller::LaesAnsatRaekker(m_database, seNr, linje.nr);
     // The list as far as it got, said to be short.
     if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Arkivet kunne ikke læses helt. Kun de medarbejdere, der kunne "
@@ -170,30 +276,40 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
     return linjer;
 }
 
-Raekkeudfald CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const std::string& cprNr)
+Raekkeudfald CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const ArkivLinje& ansat)
 {
     const platform::db::CAendring aendringsnavn("CArkiv::FlytMedarbejderTilbage");
     CMedarbejdereTabel tabel(m_database);
-    return tabel.Aendr(tabel.TableSql("update %s set stoppet = ? where se_nr = ? and "
-                                      "cpr_nr = ? and stoppet = ?"),
-                       {false, seNr, cprNr, true});
+    const std::string hvad = AnsatVist(ansat.nr);
+    switch (PaaOphoert(
+        m_database, seNr, ansat,
+        [&] {
+            return tabel.ExecuteCount(tabel.TableSql("update %s set stoppet = ? where se_nr = ? "
+                                                     "and cpr_nr = ? and stoppet = ?"),
+                                      {false, seNr, ansat.nr, true})
+                   > 0;
+        },
+        {hvad, "flyttet tilbage"},
+        platform::text::Format("%s kunne ikke flyttes tilbage. Intet er ændret.", hvad.c_str())))
+    {
+    case ArkivSletning::Slettet: return Raekkeudfald::Gjort;
+    case ArkivSletning::Fejlet: return Raekkeudfald::Fejlet;
+    case ArkivSletning::Borte:
+    case ArkivSletning::Aktiv:
+    case ArkivSletning::Aendret: break;
+    }
+    return Raekkeudfald::Borte;
 }
 
-ArkivSletning CArkiv::SletMedarbejder(const std::string& seNr, const std::string& cprNr)
+ArkivSletning CArkiv::SletMedarbejder(const std::string& seNr, const ArkivLinje& ansat)
 {
     const platform::db::CAendring aendringsnavn("CArkiv::SletMedarbejder");
-    CMedarbejdereTabel tabel(m_database);
-    return SletArkiveret(m_database, tabel,
-                         tabel.TableSql("select stoppet from %s where se_nr = ? and cpr_nr = ? "
-                                        "and nyeste = -1"),
-                         {seNr, cprNr}, [] { return true; },
-                         [&](std::string&) {
-                             return CSletMedarbejderTabeller(m_database).DeleteMedarbejder(
-                                 cprNr, seNr);
-                         },
-                         platform::text::Format("Medarbejderen med CPR-nr %s kunne ikke "
-                                                "slettes.",
-                                                numre::FormatCprNr(cprNr).c_str()));
+    const std::string hvad = AnsatVist(ansat.nr);
+    return PaaOphoert(
+        m_database, seNr, ansat,
+        [&] { return CSletMedarbejderTabeller(m_database).DeleteMedarbejder(ansat.nr, seNr); },
+        {hvad, "slettet"},
+        platform::text::Format("%s kunne ikke slettes. Intet er slettet.", hvad.c_str()));
 }
 
 bool CArkiv::IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,

@@ -11,16 +11,17 @@
 
 class CSettings;
 
-/// Outcome of a deletion from the archive, the row read again under the write lock.
+/// Outcome of a deletion from the archive, the row read again under the write lock; every
+/// outcome but Slettet is told.
 enum class ArkivSletning
 {
     Slettet,
-    /// No such row any more (deleted by another workstation): nothing deleted, not told.
+    /// No such row any more (deleted or renumbered by another workstation): nothing deleted.
     Borte,
-    /// Moved back to the active ones by another workstation: nothing deleted, not told.
+    /// Moved back to the active ones by another workstation: nothing deleted.
     Aktiv,
-    /// The company's employees are not those the archive read with it: nothing deleted,
-    /// told.
+    /// The rows are not those the archive read (changed by another workstation, or the
+    /// company's employees came, went or were made again): nothing deleted.
     Aendret,
     /// Nothing deleted; the cause has been told.
     Fejlet
@@ -37,6 +38,11 @@ struct ArkivLinje
     /// checks it deletes.
     long long id = 0;
     std::optional<std::vector<FirmaAnsat>> ansatte = std::vector<FirmaAnsat>{};
+    /// A company's row as the archive read it.
+    platform::db::VistRaekke vist = {};
+    /// The employee rows as the archive read them: every row of a company's employees, or
+    /// an employee's own rows. A command on the line acts only while they are as read.
+    std::vector<platform::db::VistRaekke> raekker = {};
 };
 
 /// The archive of companies (ophoert set) and of terminated employees (stoppet set).
@@ -51,27 +57,31 @@ public:
     /// Makes the archived company the line shows (Firmaer) active again: its row by its id,
     /// still under the number shown (and the name, under the placeholder number several
     /// companies share); Borte when it is no longer in the archive as shown (moved back,
-    /// deleted or given another number by another workstation).
+    /// deleted or given another number by another workstation), told.
     [[nodiscard]] Raekkeudfald FlytFirmaTilbage(const ArkivLinje& firma);
     /// Deletes the archived company the line shows (Firmaer), its rows in every table and
     /// its settings entry, when under the write lock its row is still there under the
-    /// number shown (Borte otherwise), still archived (Aktiv otherwise) and its employees
-    /// are those read with it (Aendret otherwise, told); only its own row under the
-    /// placeholder number while other companies share it. The settings entry goes only once
-    /// the deletion is committed; a failure is told once, naming the company and the cause.
+    /// number shown (Borte otherwise), unchanged and still archived (Aktiv otherwise), and
+    /// its employees and their rows are those read with it (Aendret otherwise); only its own
+    /// row under the placeholder number while other companies share it. The settings entry
+    /// goes only once the deletion is committed. Anything but Slettet is told once, a
+    /// failure naming the company and the cause.
     [[nodiscard]] ArkivSletning SletFirma(const ArkivLinje& firma, CSettings* settings);
 
     /// The company's terminated employees (current rows), ordered by column 0 cpr_nr,
-    /// 1 navn or 2 ophoerdato; as far as read on a database error.
+    /// 1 navn or 2 ophoerdato, each with its rows; as far as read on a database error.
     std::vector<ArkivLinje> Ophoerte(const std::string& seNr, int sortKolonne);
-    /// Makes the employee active again in every row of the company; Borte when the
-    /// employee is no longer among the terminated ones.
+    /// Makes the employee the line shows (Ophoerte) active again in every row of the
+    /// company, while under the write lock it is still terminated and its rows are those
+    /// read with it; Borte otherwise (gone, moved back, renumbered or changed by another
+    /// workstation), told.
     [[nodiscard]] Raekkeudfald FlytMedarbejderTilbage(const std::string& seNr,
-                                                      const std::string& cprNr);
-    /// Deletes every row of the employee in the company when it is still among the
-    /// terminated ones under the write lock; a failure is told once, naming the employee
-    /// and the cause.
-    [[nodiscard]] ArkivSletning SletMedarbejder(const std::string& seNr, const std::string& cprNr);
+                                                      const ArkivLinje& ansat);
+    /// Deletes every row of the employee the line shows (Ophoerte) in the company, while
+    /// under the write lock it is still terminated (Borte or Aktiv otherwise) and its rows
+    /// are those read with it (Aendret otherwise). Anything but Slettet is told once, a
+    /// failure naming the employee and the cause.
+    [[nodiscard]] ArkivSletning SletMedarbejder(const std::string& seNr, const ArkivLinje& ansat);
     /// True when the employee's latest pay period ended before the date.
     bool IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,
                           const platform::CDateTime& dato);

@@ -54,7 +54,7 @@ CFirmaOplysninger::~CFirmaOplysninger() = default;
 
 bool CFirmaOplysninger::Load()
 {
-    m_loaded = m_firmaTabel->ReadFirma(m_seNr, m_navn, &m_firma, &m_loadFailed);
+    m_loaded = m_firmaTabel->ReadFirma(m_seNr, m_navn, &m_firma, &m_loadFailed, &m_vist);
     return m_loaded;
 }
 
@@ -260,7 +260,7 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
         {
             // The dialog shows the company as it is now stored.
             CFirmaData nu;
-            if (m_firmaTabel->ReadFirma(dialogens.se_nr, dialogens.navn, &nu, nullptr))
+            if (m_firmaTabel->ReadVist(m_vist, &nu))
                 m_firma = nu;
             m_aendretAndetSted = true;
             ui::Warning(fletning::ModstridTekst(modstrid));
@@ -284,6 +284,8 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     }
     const bool nameChanged = ny.navn != m_firma.navn;
     m_firma = ny;
+    m_vist.seNr = ny.se_nr;
+    m_vist.navn = ny.navn;
     m_navn = ny.navn;
     if (nameChanged && m_app != nullptr)
     {
@@ -312,7 +314,7 @@ bool CFirmaOplysninger::GemAabneSkaerme(CFirmaData& laest)
     if (m_app != nullptr && !m_app->StoreOpenEdits(m_firma.se_nr))
         return false;
     bool failed = false;
-    if (m_firmaTabel->ReadFirma(m_firma.se_nr, m_firma.navn, &laest, &failed))
+    if (m_firmaTabel->ReadVist(m_vist, &laest, &failed))
         return true;
     if (!failed)
         ui::Warning(firmatabeller::FirmaVaekTekst());
@@ -366,7 +368,9 @@ bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bo
 bool CFirmaOplysninger::SomLaest(const CFirmaData& laest, CFirmaData& fresh)
 {
     bool failed = false;
-    if (!m_firmaTabel->ReadFirma(laest.se_nr, laest.navn, &fresh, &failed))
+    // The row the dialog read, by its id: another workstation may have given its number to
+    // another row since, whose rows a new number must not take along.
+    if (!m_firmaTabel->ReadVist(m_vist, &fresh, &failed))
     {
         // Deleted, or moved to another number, by another workstation: nothing to store on.
         if (!failed)

@@ -128,6 +128,8 @@ private:
     bool m_aendretAndetSted = false;
     bool m_numreAdvaret = false;
     CFirmaData m_firma;
+    /// The company row the dialog read, by identity: what it stores on, or nothing.
+    VistFirma m_vist;
     bool m_loaded = false;
     /// Load could not read the company (told), as against finding none.
     bool m_loadFailed = false;

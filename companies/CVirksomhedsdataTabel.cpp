@@ -307,6 +307,18 @@ bool CVirksomhedsdataTabel::ReadFirma(const std::string& seNr, const std::string
                                 {CVariant(seNr)}, read, true, failed);
 }
 
+bool CVirksomhedsdataTabel::ReadVist(const VistFirma& vist, CFirmaData* firma, bool* failed)
+{
+    CFirmaData raekke;
+    if (!tabelrows::ReadFirst(*this, TableSql("select rowid, * from %s where rowid = ?"),
+                              {CVariant(vist.id)}, [&] { ReadRecord(raekke, Recordset()); },
+                              true, failed)
+        || !vist.Er(raekke))
+        return false;
+    *firma = raekke;
+    return true;
+}
+
 Laeseudfald CVirksomhedsdataTabel::SeNrBrugt(const std::string& seNr, bool warn)
 {
     const Laeseudfald udfald =
@@ -418,19 +430,77 @@ Raekkeudfald CVirksomhedsdataTabel::GemAendring(const VistFirma& vist,
     return Raekkeudfald::Gjort;
 }
 
+FirmaGemning CVirksomhedsdataTabel::GemRettet(const VistFirma& vist, CFirmaData& laest,
+                                              const std::function<void(CFirmaData&)>& ret,
+                                              const FirmaGemTekster& tekster)
+{
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::GemRettet");
+    CFirmaData rettet = laest;
+    ret(rettet);
+    std::string modstrid;
+    CFirmaData nu;
+    const Raekkeudfald udfald = GemAendring(
+        vist,
+        [&](CFirmaData& raekke) {
+            const fletning::Resultat<CFirmaData> flettet = Flet(laest, laest, rettet, raekke);
+            modstrid = flettet.modstrid;
+            if (!modstrid.empty())
+                return false;
+            bool aendret = false;
+            for (const auto& gruppe : Grupper())
+                aendret = aendret || !fletning::Ens(flettet.raekke, raekke, gruppe);
+            raekke = flettet.raekke;
+            return aendret;
+        },
+        tekster.fejl, &nu);
+    switch (udfald)
+    {
+    case Raekkeudfald::Gjort: break;
+    case Raekkeudfald::Borte:
+        platform::ui::Warning(std::string(kVaek)
+                              + (tekster.vaek.empty() ? "" : " " + tekster.vaek));
+        return FirmaGemning::Borte;
+    case Raekkeudfald::Fejlet: return FirmaGemning::Fejlet;
+    }
+    laest = nu;
+    if (modstrid.empty())
+        return FirmaGemning::Gemt;
+    platform::ui::Warning(fletning::ModstridTekst(modstrid, tekster.derefter));
+    return FirmaGemning::Afvist;
+}
+
+Raekkeudfald CVirksomhedsdataTabel::Raekke(FirmaGemning gemning)
+{
+    switch (gemning)
+    {
+    case FirmaGemning::Gemt: return Raekkeudfald::Gjort;
+    case FirmaGemning::Borte: return Raekkeudfald::Borte;
+    case FirmaGemning::Afvist:
+    case FirmaGemning::Fejlet: break;
+    }
+    return Raekkeudfald::Fejlet;
+}
+
 const std::vector<fletning::Gruppe<CFirmaData>>& CVirksomhedsdataTabel::Grupper()
 {
     // An account, an address, the pension export's customer number and the holiday scheme
     // each only make sense whole: parts from two workstations would name an account or an
     // address nobody typed.
+    // A lone field a screen outside Firma oplysninger stores is named by its label there.
+    static const std::pair<const char*, const char*> kFeltnavne[] = {
+        {"eferiekort_filnavn", "Filnavn"},
+        {"feriebetalingslinje", "Betalingslinje"},
+        {"mailadr", "Mail-adresse / info-felt"},
+    };
     static const std::vector<fletning::Gruppe<F>> kGrupper = [] {
         auto grupper = fletning::Grupper<F>(
-            kSpan, {{"Bankens navn, adresse, reg.nr. og kontonummer",
-                     {&F::bank, &F::bank_vej, &F::bank_by, &F::regnr, &F::konto}},
-                    {"Virksomhedens adresse og postnr./by",
-                     {&F::adresse1, &F::adresse2, &F::postnr_by}},
-                    {"HTS-kundenummer og overførselskode", {&F::hts_kundenr, &F::hts_ovkode}},
-                    {"Ferieordningen og feriekortet", {&F::feriepengeUdbetaler, &F::feriekort}}});
+            kSpan,
+            {{"Bankens navn, adresse, reg.nr. og kontonummer",
+              {&F::bank, &F::bank_vej, &F::bank_by, &F::regnr, &F::konto}},
+             {"Virksomhedens adresse og postnr./by", {&F::adresse1, &F::adresse2, &F::postnr_by}},
+             {"HTS-kundenummer og overførselskode", {&F::hts_kundenr, &F::hts_ovkode}},
+             {"Ferieordningen og feriekortet", {&F::feriepengeUdbetaler, &F::feriekort}}},
+            kFeltnavne);
         grupper.push_back({nullptr, {&F::pensionAfFerie}, "Beregn pension af feriepenge"});
         return grupper;
     }();

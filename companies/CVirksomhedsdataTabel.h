@@ -10,6 +10,31 @@
 #include <string_view>
 #include <vector>
 
+/// What a screen's store of its user's changes to the company row came to.
+enum class FirmaGemning
+{
+    /// The changes are stored (or there was nothing to store).
+    Gemt,
+    /// A field or group the user changed was changed by another workstation too: nothing
+    /// stored, told.
+    Afvist,
+    /// The company row is gone, or is no longer the company shown: nothing stored, told.
+    Borte,
+    /// Not stored; told with the cause.
+    Fejlet
+};
+
+/// What a screen's store of its user's changes to the company row tells.
+struct FirmaGemTekster
+{
+    /// A write that failed, before its cause ("Teksten kunne ikke gemmes i databasen.").
+    std::string fejl;
+    /// What follows lagring::kFirmaVaek when the company is gone ("Filen er ikke dannet.").
+    std::string vaek;
+    /// What follows a refusal (fletning::ModstridTekst), "" for nothing.
+    std::string derefter;
+};
+
 /// The table "Virksomhedsdata": one row per company, keyed by its SE number.
 class CVirksomhedsdataTabel : public CTabel
 {
@@ -50,6 +75,10 @@ public:
     [[nodiscard]] bool ReadFirma(const std::string& seNr, const std::string& navn,
                                  CFirmaData* firma, bool* failed = nullptr,
                                  VistFirma* vist = nullptr);
+    /// Reads the row a screen read (vist) by its id, while it is still the company shown;
+    /// false when it is gone or carries another number (or another name under the
+    /// placeholder number) now, or on failure (told), failed then saying which.
+    [[nodiscard]] bool ReadVist(const VistFirma& vist, CFirmaData* firma, bool* failed = nullptr);
     /// Whether a company has the number: Ok when one has, IngenRaekke when none has, else
     /// it could not be told (a failure told only when warn is set).
     [[nodiscard]] Laeseudfald SeNrBrugt(const std::string& seNr, bool warn);
@@ -68,6 +97,19 @@ public:
                                            const std::function<bool(CFirmaData&)>& aendr,
                                            const std::string& fejl,
                                            CFirmaData* firma = nullptr);
+    /// A screen's store of the fields its user changed in the company row it read (vist, and
+    /// laest the row as read): ret sets the user's values on a copy of laest, and the one merge
+    /// (Flet) lays them over the row as it now stands, in one transaction (GemAendring). A
+    /// field or group the user changed that another workstation changed too since laest is
+    /// refused (Afvist); a company gone or renumbered meanwhile is Borte; each told here, with
+    /// tekster. laest becomes the row as it now stands (Gemt and Afvist), so that a store
+    /// after a refusal is the user's own choice over what was told.
+    [[nodiscard]] FirmaGemning GemRettet(const VistFirma& vist, CFirmaData& laest,
+                                         const std::function<void(CFirmaData&)>& ret,
+                                         const FirmaGemTekster& tekster);
+    /// A store's outcome for a screen that tells nothing itself: Gjort when stored, Borte
+    /// when the company is gone (told), Fejlet otherwise (told).
+    static Raekkeudfald Raekke(FirmaGemning gemning);
     /// The row a screen that shows the company writes over the row as it now stands (nu):
     /// in each column the user changed (rettet differs from vist, the screen as it was
     /// filled from laest) the user's value; in every other column the value stored since

@@ -49,5 +49,7 @@ constexpr Udfald Skrevet(bool ok)
 inline constexpr const char* kFirmaVaek =
     "Virksomheden findes ikke længere i databasen (slettet fra en anden arbejdsstation, hvor "
     "SE-nummeret også kan være ændret).";
+/// What follows kFirmaVaek from a screen that closes on it.
+inline constexpr const char* kVinduetLukkes = "Intet er gemt, og vinduet lukkes.";
 
 } // namespace lagring

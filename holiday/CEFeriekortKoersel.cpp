@@ -122,26 +122,20 @@ std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejder
 
 std::string CEFeriekortKoersel::GemtFilnavn()
 {
-    CFirmaData firma;
-    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma, &m_vistFirma))
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &m_laestFirma, &m_vistFirma))
         return {};
-    return firma.eferiekort_filnavn;
+    return m_laestFirma.eferiekort_filnavn;
 }
 
-Raekkeudfald CEFeriekortKoersel::Filnavn(const std::string& tekst, std::string& navn)
+Raekkeudfald CEFeriekortKoersel::Filnavn(const std::string& tekst, std::string& navn,
+                                         const std::string& derefter)
 {
     const platform::db::CAendring aendringsnavn("CEFeriekortKoersel::Filnavn");
     // A name the user gave with an extension of its own is kept as given.
     navn = tekst.empty() ? tekst : platform::file::WithDefaultExtension(tekst, ".xml").string();
-    return CVirksomhedsdataTabel(m_database).GemAendring(
-        m_vistFirma,
-        [&navn](CFirmaData& firma) {
-            if (firma.eferiekort_filnavn == navn)
-                return false;
-            firma.eferiekort_filnavn = navn;
-            return true;
-        },
-        "Filnavnet kunne ikke gemmes i databasen.");
+    return CVirksomhedsdataTabel::Raekke(CVirksomhedsdataTabel(m_database).GemRettet(
+        m_vistFirma, m_laestFirma, [&navn](CFirmaData& firma) { firma.eferiekort_filnavn = navn; },
+        {"Filnavnet kunne ikke gemmes i databasen.", derefter, ""}));
 }
 
 CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
@@ -160,10 +154,7 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
     }
     // The file is made under the name shown and stored, or not at all.
     std::string navn;
-    const Raekkeudfald gemt = Filnavn(valg.filnavn, navn);
-    if (gemt == Raekkeudfald::Borte)
-        Besked(std::string(CVirksomhedsdataTabel::kVaek), "Filen kan ikke dannes!");
-    if (gemt != Raekkeudfald::Gjort)
+    if (Filnavn(valg.filnavn, navn, "Filen kan ikke dannes!") != Raekkeudfald::Gjort)
         return Udfald::Afvist;
     valg.filnavn = navn;
     valg.filnavnGemt = true;

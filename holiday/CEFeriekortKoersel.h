@@ -4,6 +4,7 @@
 
 #include "companies/CFirmaData.h"
 #include "data/CTabel.h"
+#include "data/Lagring.h"
 
 #include "platform/DateTime.h"
 
@@ -84,10 +85,13 @@ public:
     std::string GemtFilnavn();
     /// Completes the name with ".xml" unless it has an extension of its own or is empty
     /// (platform::file::WithDefaultExtension), and stores it with the company row that
-    /// GemtFilnavn read when it differs; navn gets the completed name. Borte when that row
-    /// is gone or carries another SE number now, or was never read (nothing told), Fejlet
-    /// when it could not be stored (told, with the cause).
-    [[nodiscard]] Raekkeudfald Filnavn(const std::string& tekst, std::string& navn);
+    /// GemtFilnavn read when it differs from the name read there
+    /// (CVirksomhedsdataTabel::GemRettet); navn gets the completed name. Borte when that row
+    /// is gone or carries another SE number now, or was never read (told, followed by
+    /// derefter); Fejlet when another workstation stored another name since it was read, or
+    /// it could not be stored (told).
+    [[nodiscard]] Raekkeudfald Filnavn(const std::string& tekst, std::string& navn,
+                                       const std::string& derefter = lagring::kVinduetLukkes);
 
     /// Makes the file of the chosen type, showing every message itself. valg.filnavn gets
     /// the completed name once the MO-code check has passed.
@@ -102,4 +106,6 @@ private:
     EFeriekortKilder m_kilder;
     /// The company row GemtFilnavn read; no row (id 0) before.
     VistFirma m_vistFirma;
+    /// The company row as GemtFilnavn read it, or as Filnavn last found it.
+    CFirmaData m_laestFirma;
 };

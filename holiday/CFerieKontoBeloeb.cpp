@@ -156,11 +156,10 @@ void CFerieKontoBeloeb::Recalculate()
 
 bool CFerieKontoBeloeb::LaesTekster()
 {
-    CFirmaData firma;
-    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma, &m_vistFirma))
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &m_laestFirma, &m_vistFirma))
         return false;
-    m_betalingslinje = firma.feriebetalingslinje;
-    m_mailInfo = firma.mailadr;
+    m_betalingslinje = m_laestFirma.feriebetalingslinje;
+    m_mailInfo = m_laestFirma.mailadr;
     return true;
 }
 
@@ -173,18 +172,17 @@ Raekkeudfald CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member,
     // never puts back what another workstation changed meanwhile.
     if (trimmed == platform::text::Trim(gemt))
         return Raekkeudfald::Gjort;
-    const Raekkeudfald udfald = CVirksomhedsdataTabel(m_database).GemAendring(
-        m_vistFirma,
-        [&](CFirmaData& firma) {
-            if (firma.*member == trimmed)
-                return false;
-            firma.*member = trimmed;
-            return true;
-        },
-        "Teksten kunne ikke gemmes i databasen.");
-    if (udfald == Raekkeudfald::Gjort)
-        gemt = trimmed;
-    return udfald;
+    // The text as shown is what the user changed: one another workstation changed too since
+    // is refused and told, not written over.
+    m_laestFirma.*member = gemt;
+    const FirmaGemning udfald = CVirksomhedsdataTabel(m_database).GemRettet(
+        m_vistFirma, m_laestFirma, [&](CFirmaData& firma) { firma.*member = trimmed; },
+        {"Teksten kunne ikke gemmes i databasen.", lagring::kVinduetLukkes, ""});
+    // Stored, or refused and told: the text now stored is the one the next store is compared
+    // with, so that storing it again is the user's choice over what was told.
+    if (udfald == FirmaGemning::Gemt || udfald == FirmaGemning::Afvist)
+        gemt = m_laestFirma.*member;
+    return CVirksomhedsdataTabel::Raekke(udfald);
 }
 
 Raekkeudfald CFerieKontoBeloeb::SaveBetalingslinje(const std::string& text)

@@ -49,9 +49,9 @@ public:
     const std::string& MailInfo() const { return m_mailInfo; }
     /// Stores the company's payment line or mail/info text when the trimmed text differs
     /// from the one read or last stored here: what another workstation stored meanwhile is
-    /// kept unless the user changed the text. Borte when the company row LaesTekster read is
-    /// gone or carries another SE number now (nothing told), Fejlet when it could not be
-    /// stored (told, with the cause).
+    /// kept unless the user changed the text, and a text both changed is refused
+    /// (CVirksomhedsdataTabel::GemRettet). Borte when the company row LaesTekster read is
+    /// gone or carries another SE number now, Fejlet when refused or not stored; each told.
     [[nodiscard]] Raekkeudfald SaveBetalingslinje(const std::string& text);
     [[nodiscard]] Raekkeudfald SaveMailInfo(const std::string& text);
     /// The sheet as last computed.
@@ -82,4 +82,6 @@ private:
     std::string m_mailInfo;
     /// The company row LaesTekster read.
     VistFirma m_vistFirma;
+    /// The company row as LaesTekster read it, or as a store last found it.
+    CFirmaData m_laestFirma;
 };

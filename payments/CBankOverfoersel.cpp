@@ -208,10 +208,8 @@ BankValg BankValgAf(const CFirmaData& firma)
             lagret != nullptr ? lagret->format : bankfiler::Format::Brev, firma.bankansitegn};
 }
 
-bool OverfoerBankValg(const CFirmaData& laest, const BankValg& vist, const BankValg& valg,
-                      CFirmaData& firma, std::string& modstrid)
+void RetBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& rettet)
 {
-    CFirmaData rettet = laest;
     if (valg.regnr != vist.regnr)
         rettet.regnr = numre::PadRegNr(valg.regnr);
     if (valg.konto != vist.konto)
@@ -224,38 +222,17 @@ bool OverfoerBankValg(const CFirmaData& laest, const BankValg& vist, const BankV
         rettet.bankeksport = static_cast<std::int32_t>(valg.format);
     if (valg.ansi != vist.ansi)
         rettet.bankansitegn = valg.ansi;
-    auto flettet = CVirksomhedsdataTabel::Flet(laest, laest, rettet, firma);
-    if (!flettet.modstrid.empty())
-    {
-        modstrid = flettet.modstrid;
-        return false;
-    }
-    bool changed = false;
-    for (const auto& gruppe : CVirksomhedsdataTabel::Grupper())
-        changed = changed || !fletning::Ens(flettet.raekke, firma, gruppe);
-    firma = flettet.raekke;
-    return changed;
 }
 
 BankGemning GemBankValg(CLoenDatabase* db, const VistFirma& vistFirma, const CFirmaData& laest,
                         const BankValg& vist, const BankValg& valg, CFirmaData& firma)
 {
     const platform::db::CAendring aendringsnavn("GemBankValg");
-    std::string modstrid;
-    const Raekkeudfald gemt = CVirksomhedsdataTabel(db).GemAendring(
-        vistFirma,
-        [&](CFirmaData& nu) { return OverfoerBankValg(laest, vist, valg, nu, modstrid); },
-        "Bankoplysningerne kunne ikke gemmes i databasen.", &firma);
-    if (gemt == Raekkeudfald::Borte)
-        return BankGemning::Borte;
-    if (gemt != Raekkeudfald::Gjort)
-        return BankGemning::Fejlet;
-    if (!modstrid.empty())
-    {
-        ui::Warning(fletning::ModstridTekst(modstrid));
-        return BankGemning::Afvist;
-    }
-    return BankGemning::Gemt;
+    firma = laest;
+    return CVirksomhedsdataTabel(db).GemRettet(
+        vistFirma, firma, [&](CFirmaData& rettet) { RetBankValg(vist, valg, rettet); },
+        {"Bankoplysningerne kunne ikke gemmes i databasen.", lagring::kVinduetLukkes,
+         "De gemte værdier vises nu."});
 }
 
 std::optional<std::vector<CBankOverfoersel::Dato>>
@@ -365,6 +342,17 @@ bool CBankOverfoersel::Saml(const Anmodning& anmodning, const CBankdage& bankdag
     };
     if (afvist(KontrolKonto(anmodning.regNr, anmodning.konto, "til at hæve fra")))
         return false;
+    // The number the screen shows may have gone to another company meanwhile: its pay rows
+    // are never paid from this one's tab.
+    CFirmaData firma;
+    bool firmaFejlet = false;
+    if (anmodning.firma
+        && !CVirksomhedsdataTabel(m_db).ReadVist(*anmodning.firma, &firma, &firmaFejlet))
+    {
+        if (!firmaFejlet)
+            ui::Warning(std::string(lagring::kFirmaVaek) + " " + ikkeDannet);
+        return false;
+    }
     std::string ikkeLaest;
     const auto raekker = LaesRaekker(anmodning.seNr, anmodning.datoer, &ikkeLaest);
     if (!raekker)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companies/CVirksomhedsdataTabel.h"
 #include "payments/BankFiler.h"
 #include "payments/Betalingsdatoer.h"
 #include "payments/CBankLinje.h"
@@ -105,33 +106,21 @@ struct BankValg
 /// The choices a company record gives the screen (padded and cut as stored).
 BankValg BankValgAf(const CFirmaData& firma);
 
-/// The bank tab's change laid over the company row as it stands now (firma): the choices of
-/// valg that differ from vist, the choices as the screen showed them from laest, the row as
-/// the tab read it (reg.nr. and account padded, signature cut to 70 characters); what
-/// another workstation stored in the others is kept. The reg.nr. and the account are one
-/// value with the bank's name and address (CVirksomhedsdataTabel::Grupper): written whole,
-/// or, when another workstation changed any of them since laest, not at all, modstrid then
-/// naming them. True when firma changed.
-bool OverfoerBankValg(const CFirmaData& laest, const BankValg& vist, const BankValg& valg,
-                      CFirmaData& firma, std::string& modstrid);
+/// The bank tab's changes set on rettet, the company row as the tab read it: the choices
+/// of valg that differ from vist, the choices as the tab showed them (reg.nr. and account
+/// padded, signature cut to 70 characters).
+void RetBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& rettet);
 
 /// What the bank tab's store came to.
-enum class BankGemning
-{
-    /// The changed choices are stored (or there was nothing to store).
-    Gemt,
-    /// The account was changed from another workstation too: nothing stored, told.
-    Afvist,
-    /// The company is gone: nothing stored, nothing told.
-    Borte,
-    /// Not stored; told with the cause.
-    Fejlet
-};
+using BankGemning = FirmaGemning;
 
-/// The bank tab's store: in one write transaction the company row the tab read (vistFirma)
-/// is read again and the choices of valg that differ from vist are laid over it
-/// (OverfoerBankValg, with laest the row as the tab read it); Borte when that row is gone or
-/// carries another SE number now. firma gets the row as it now stands (Gemt and Afvist).
+/// The bank tab's store: the choices of valg that differ from vist, the choices as the tab
+/// showed them from the company row it read (vistFirma, laest), laid over the row as it now
+/// stands by the one merge (CVirksomhedsdataTabel::GemRettet): what another workstation
+/// stored in the others is kept; the reg.nr. and the account are one value with the bank's
+/// name and address, refused and told when another workstation changed any of them too. A
+/// company gone or renumbered meanwhile is told (Borte). firma gets the row as it now stands
+/// (Gemt and Afvist).
 [[nodiscard]] BankGemning GemBankValg(CLoenDatabase* db, const VistFirma& vistFirma,
                                       const CFirmaData& laest, const BankValg& vist,
                                       const BankValg& valg, CFirmaData& firma);
@@ -171,6 +160,9 @@ public:
         std::string regNr;
         std::string konto;
         bool medPension = false;
+        /// The company row the screen read: the rows are read only while it is still the
+        /// company under seNr (nothing made, told, when it is gone or renumbered).
+        std::optional<VistFirma> firma = std::nullopt;
     };
     /// The lines to pay for anmodning, after the checks a letter or a file needs, each told
     /// once: the account to pay from, the rows read (those left out named in ud.ikkeLaest),

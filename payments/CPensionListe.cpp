@@ -358,28 +358,16 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
         // stored stops it (told, with the cause), as every screen's store does.
         // Only what the user changed in the dialog is stored, the number and the code as
         // one value: another workstation's change of them since they were read is kept.
-        CFirmaData rettet = firma;
-        if (form != 3)
-            rettet.hts_kundenr = kundenr;
-        rettet.hts_ovkode = ovkode;
-        std::string modstrid;
-        const Raekkeudfald gemt = firmaer.GemAendring(
-            vist,
-            [&](CFirmaData& raekke) {
-                auto flettet = CVirksomhedsdataTabel::Flet(firma, firma, rettet, raekke);
-                modstrid = flettet.modstrid;
-                if (!modstrid.empty() || (flettet.raekke.hts_kundenr == raekke.hts_kundenr
-                                          && flettet.raekke.hts_ovkode == raekke.hts_ovkode))
-                    return false;
-                raekke = flettet.raekke;
-                return true;
+        const FirmaGemning gemt = firmaer.GemRettet(
+            vist, firma,
+            [&](CFirmaData& rettet) {
+                if (form != 3)
+                    rettet.hts_kundenr = kundenr;
+                rettet.hts_ovkode = ovkode;
             },
-            "Kundenummeret kunne ikke gemmes i databasen.");
-        if (gemt == Raekkeudfald::Borte)
-            Fejl(std::string(CVirksomhedsdataTabel::kVaek) + " Filen er ikke dannet.");
-        if (gemt == Raekkeudfald::Gjort && !modstrid.empty())
-            Fejl(fletning::ModstridTekst(modstrid, "Filen er ikke dannet."));
-        if (gemt != Raekkeudfald::Gjort || !modstrid.empty())
+            {"Kundenummeret kunne ikke gemmes i databasen.", "Filen er ikke dannet.",
+             "Filen er ikke dannet."});
+        if (gemt != FirmaGemning::Gemt)
             return false;
     }
 

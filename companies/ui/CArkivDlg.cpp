@@ -57,15 +57,6 @@ wxSizer* ButtonColumn(wxWindow* parent, std::initializer_list<std::pair<int, con
     return sizer;
 }
 
-// Rows another workstation moved back to the active ones while the archive showed them.
-void FortaelAktive(const char* en, const char* flere, const std::vector<std::string>& raekker)
-{
-    FortaelRaekker(en, flere,
-                   " er flyttet tilbage som aktiv fra en anden arbejdsstation og er ikke slettet "
-                   "(fjernet fra listen):",
-                   raekker);
-}
-
 } // namespace
 
 CArkiveredeVirkDlg::CArkiveredeVirkDlg(const SkaermKontekst& kontekst, wxWindow* parent)
@@ -130,11 +121,11 @@ void CArkiveredeVirkDlg::OnFlytTilbage()
     if (!m_kontekst.switchboard.CloseAllButCompanyList())
         return;
     // The company leaves the list once it is out of the archive; a failure (told) keeps it.
+    // One no longer in the archive as shown (told) leaves the list too.
     switch (CArkiv(m_kontekst.db).FlytFirmaTilbage(*firma))
     {
     case Raekkeudfald::Fejlet: return;
-    case Raekkeudfald::Borte: FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {visning});
-        [[fallthrough]];
+    case Raekkeudfald::Borte:
     case Raekkeudfald::Gjort: RemoveLine(sel);
     }
 }
@@ -155,21 +146,16 @@ void CArkiveredeVirkDlg::OnSletVirksomhed()
         return;
     // Read again under the write lock: only a company still in the archive goes, and under
     // the placeholder number only this one. The rows and the settings entry go together.
+    // Every outcome but the deletion is told by it.
     switch (CArkiv(m_kontekst.db).SletFirma(firma, &m_kontekst.settings))
     {
     case ArkivSletning::Fejlet: return;
     case ArkivSletning::Aendret:
-        // Told: the list shows the companies with their employees as they now are.
+        // The list shows the companies with their employees as they now are.
         ShowCompanies();
         return;
     case ArkivSletning::Borte:
-        FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {visning});
-        RemoveLine(sel);
-        return;
-    case ArkivSletning::Aktiv:
-        RemoveLine(sel);
-        FortaelAktive("Virksomheden", "Virksomhederne", {visning});
-        return;
+    case ArkivSletning::Aktiv: RemoveLine(sel); return;
     case ArkivSletning::Slettet: break;
     }
     RemoveLine(sel);
@@ -264,12 +250,25 @@ COphoerteDlg::COphoerteDlg(const SkaermKontekst& kontekst, const std::string& se
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSletAeldreEndDato(); }, ID_SLET_AELDRE);
     m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { OnColumnClick(e.GetColumn()); });
 
+    ReadLists();
+}
+
+void COphoerteDlg::ReadLists()
+{
     if (m_kontekst.db != nullptr)
     {
         for (int kolonne = 0; kolonne < 3; ++kolonne)
-            m_kopier[static_cast<std::size_t>(kolonne)] = m_arkiv.Ophoerte(seNr, kolonne);
+            m_kopier[static_cast<std::size_t>(kolonne)] = m_arkiv.Ophoerte(m_seNr, kolonne);
     }
     FillList();
+}
+
+const ArkivLinje* COphoerteDlg::Linje(const std::string& cprNr) const
+{
+    for (const ArkivLinje& linje : m_kopier[static_cast<std::size_t>(m_sortKolonne)])
+        if (linje.nr == cprNr)
+            return &linje;
+    return nullptr;
 }
 
 void COphoerteDlg::FillList()
@@ -322,20 +321,22 @@ void COphoerteDlg::OnFlytTilbage()
     // The employee list is built again with the returned employees when next opened.
     if (!m_kontekst.switchboard.CloseView(kEmployeeList))
         return;
-    // Each employee leaves the lists once moved back; the first failure (told) stops, and
-    // those another workstation moved or deleted meanwhile are told as gone.
-    std::vector<std::string> borte;
+    // Each employee leaves the lists once moved back; the first failure (told) stops. One
+    // no longer as the list showed it (told) makes the lists read again.
+    bool ikkeSomVist = false;
     for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
     {
-        const Raekkeudfald udfald = m_arkiv.FlytMedarbejderTilbage(m_seNr, *it);
+        const ArkivLinje* ansat = Linje(*it);
+        if (ansat == nullptr)
+            continue;
+        const Raekkeudfald udfald = m_arkiv.FlytMedarbejderTilbage(m_seNr, *ansat);
         if (udfald == Raekkeudfald::Fejlet)
             break;
-        if (udfald == Raekkeudfald::Borte)
-            borte.push_back(numre::FormatCprNr(*it));
+        ikkeSomVist = ikkeSomVist || udfald == Raekkeudfald::Borte;
         RemoveFromLists(*it);
     }
-    if (!borte.empty())
-        FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
+    if (ikkeSomVist)
+        ReadLists();
 }
 
 void COphoerteDlg::OnSletMedarbejdere()
@@ -344,41 +345,34 @@ void COphoerteDlg::OnSletMedarbejdere()
     CLoenDatabase* db = m_kontekst.db;
     if (m_valgte.empty() || db == nullptr)
         return;
-    std::vector<std::string> borte;
-    std::vector<std::string> aktive;
+    bool ikkeSomVist = false;
     for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
     {
-        // The question names the employee when the row can be read, else the number alone.
-        CMedarbejderData record;
-        const std::string navn =
-            CMedarbejdereTabel(db).ReadCurrent(m_seNr, *it, record) ? record.navn : std::string();
+        const ArkivLinje* ansat = Linje(*it);
+        if (ansat == nullptr)
+            continue;
         const ui::Answer svar = ui::Message(
             platform::text::Format("Slet medarbejderen: %s %s?",
-                                   numre::FormatCprNr(*it).c_str(), navn.c_str()),
+                                   numre::FormatCprNr(*it).c_str(), ansat->navn.c_str()),
             ui::Buttons::YesNoCancel, ui::Icon::Question, "Advarsel!", ui::Default::No);
         if (svar == ui::Answer::Cancel)
             break;
         if (svar != ui::Answer::Yes)
             continue;
-        // Read again under the write lock: an employee another workstation moved back or
-        // deleted meanwhile is told as such and left alone. One that could not be deleted
-        // (the user has been told) stays listed.
-        switch (m_arkiv.SletMedarbejder(m_seNr, *it))
+        // Read again under the write lock: an employee another workstation moved back,
+        // deleted or changed meanwhile is left alone, told by the deletion. One that could
+        // not be deleted (the user has been told) stays listed.
+        switch (m_arkiv.SletMedarbejder(m_seNr, *ansat))
         {
-        // An employee's deletion checks no employees of its own (told were it to).
-        case ArkivSletning::Aendret:
         case ArkivSletning::Fejlet: break;
-        case ArkivSletning::Borte: borte.push_back(numre::FormatCprNr(*it) + "  " + navn);
-            [[fallthrough]];
+        case ArkivSletning::Aendret:
+        case ArkivSletning::Borte:
+        case ArkivSletning::Aktiv: ikkeSomVist = true; break;
         case ArkivSletning::Slettet: RemoveFromLists(*it); break;
-        case ArkivSletning::Aktiv:
-            aktive.push_back(numre::FormatCprNr(*it) + "  " + navn);
-            RemoveFromLists(*it);
-            break;
         }
     }
-    FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
-    FortaelAktive("Medarbejderen", "Medarbejderne", aktive);
+    if (ikkeSomVist)
+        ReadLists();
 }
 
 void COphoerteDlg::OnSletAeldreEndDato()

@@ -85,8 +85,12 @@ public:
     void OnSletAeldreEndDato();
 
 private:
+    /// Reads the employees again in every order and shows them.
+    void ReadLists();
     void FillList();
     void GetSelected();
+    /// The line of the employee as the list shows it; nullptr when it is not listed.
+    const ArkivLinje* Linje(const std::string& cprNr) const;
     void RemoveFromLists(const std::string& cprNr);
 
     SkaermKontekst m_kontekst;

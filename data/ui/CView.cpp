@@ -69,10 +69,15 @@ lagring::Udfald CView::FortaelFirmaVaek()
 {
     // Told once: a close that follows finds nothing left to store.
     if (!m_firmaVaek)
+        platform::ui::Warning(std::string(lagring::kFirmaVaek) + " " + lagring::kVinduetLukkes);
+    return FirmaVaekFortalt();
+}
+
+lagring::Udfald CView::FirmaVaekFortalt()
+{
+    if (!m_firmaVaek)
     {
         m_firmaVaek = true;
-        platform::ui::Warning(std::string(lagring::kFirmaVaek)
-                              + " Intet er gemt, og vinduet lukkes.");
         udsat::Kald(this, [this] { CloseFrame(); });
     }
     return lagring::Udfald::Fejlet;

@@ -94,6 +94,10 @@ protected:
     /// told once, the tab closes after the current event, and the view has nothing more to
     /// store. Fejlet, so that the command that wanted the store runs nothing.
     lagring::Udfald FortaelFirmaVaek();
+    /// The same, where the store itself has told it.
+    lagring::Udfald FirmaVaekFortalt();
+    /// The view's company was found gone (FortaelFirmaVaek, FirmaVaekFortalt).
+    bool FirmaErVaek() const { return m_firmaVaek; }
 
     std::string m_seNr;
 

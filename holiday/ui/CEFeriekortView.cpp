@@ -445,7 +445,7 @@ lagring::Udfald CEFeriekortView::DoStore(lagring::Lukning /*lukning*/)
     if (!m_koersel || m_filnavn->GetValue() == m_gemtFilnavn)
         return lagring::Udfald::Gemt;
     const Raekkeudfald gemt = GemFilnavn();
-    return gemt == Raekkeudfald::Borte ? FortaelFirmaVaek()
+    return gemt == Raekkeudfald::Borte ? FirmaVaekFortalt()
                                        : lagring::Skrevet(gemt == Raekkeudfald::Gjort);
 }
 

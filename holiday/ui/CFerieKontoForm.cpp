@@ -118,10 +118,13 @@ lagring::Udfald CFerieKontoForm::SaveText(int id)
 {
     if (!m_beloeb)
         return lagring::Udfald::Gemt;
+    // A company found gone is told once: the other text is not tried on it.
+    if (FirmaErVaek())
+        return lagring::Udfald::Fejlet;
     const std::string value = GetText(id)->GetValue().utf8_string();
     const Raekkeudfald gemt = id == ID_BETALINGSLINJE ? m_beloeb->SaveBetalingslinje(value)
                                                       : m_beloeb->SaveMailInfo(value);
-    return gemt == Raekkeudfald::Borte ? FortaelFirmaVaek()
+    return gemt == Raekkeudfald::Borte ? FirmaVaekFortalt()
                                        : lagring::Skrevet(gemt == Raekkeudfald::Gjort);
 }
 

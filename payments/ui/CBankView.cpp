@@ -269,7 +269,7 @@ lagring::Udfald CBankView::SaveBankSettings()
     const CFirmaData laest = m_firma;
     const BankGemning gemt = GemBankValg(m_db, m_vistFirma, laest, vist, valg, m_firma);
     if (gemt == BankGemning::Borte)
-        return FortaelFirmaVaek();
+        return FirmaVaekFortalt();
     if (gemt == BankGemning::Fejlet)
         return lagring::Udfald::Fejlet;
     if (gemt == BankGemning::Afvist)
@@ -297,7 +297,7 @@ bool CBankView::CollectAmounts(BankIndsamling& ud, const std::string& ikkeDannet
     const std::vector<platform::CDateTime> marked = MarkedDates();
     ReloadRows();
     return m_data.Saml({m_seNr, marked, m_regnr->GetValue().utf8_string(),
-                        m_konto->GetValue().utf8_string(), m_pension->GetValue()},
+                        m_konto->GetValue().utf8_string(), m_pension->GetValue(), m_vistFirma},
                        m_bankdage, ikkeDannet, ud);
 }
 

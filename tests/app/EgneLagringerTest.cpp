@@ -4,6 +4,7 @@
 #include "app/Aendringer.h"
 #include "pay/ToStationerPerioder.h"
 
+#include "companies/CArkiv.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "data/CMedarbejdereTabel.h"
@@ -123,6 +124,35 @@ struct Kommando
     bool efterEgen = true;
 };
 
+// January computed, then the company or the employee put in the archive.
+void JanuarArkiveret(CToStationer& to, bool firma)
+{
+    Januar(to);
+    if (firma)
+        aendringer::Koer(to.A(), "update Virksomhedsdata set ophoert = -1");
+    else
+        aendringer::Koer(to.A(), "update Medarbejdere set stoppet = -1");
+}
+
+// The archive's command on the company or the employee as it lists them.
+std::function<bool()> ArkivKommando(CToStationer& to, const std::string& hvad)
+{
+    const bool firma = hvad == "firma";
+    ArkivLinje vist;
+    for (const ArkivLinje& linje :
+         firma ? CArkiv(&to.A()).Firmaer() : CArkiv(&to.A()).Ophoerte(kSe, 0))
+        vist = linje;
+    EXPECT_EQ(vist.nr, firma ? kSe : kCpr);
+    return [&to, vist, hvad] {
+        CArkiv arkiv(&to.A());
+        if (hvad == "firma")
+            return arkiv.SletFirma(vist, &to.Indstillinger()) == ArkivSletning::Slettet;
+        if (hvad == "ansat")
+            return arkiv.SletMedarbejder(kSe, vist) == ArkivSletning::Slettet;
+        return arkiv.FlytMedarbejderTilbage(kSe, vist) == Raekkeudfald::Gjort;
+    };
+}
+
 TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
 {
     const auto rentFirma = [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); };
@@ -143,6 +173,15 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
          [](CToStationer& to) { return FirmaKommando(to, false); }, AdressenGemt, andenAdresse},
         {"the company list's \"Slet\"", rentFirma,
          [](CToStationer& to) { return FirmaKommando(to, true); }, AdressenGemt, andenAdresse},
+        {"the archive's \"Slet\" of a company",
+         [](CToStationer& to) { JanuarArkiveret(to, true); },
+         [](CToStationer& to) { return ArkivKommando(to, "firma"); }, loenGemt, andenLoen},
+        {"the archive's \"Slet\" of an employee",
+         [](CToStationer& to) { JanuarArkiveret(to, false); },
+         [](CToStationer& to) { return ArkivKommando(to, "ansat"); }, loenGemt, andenLoen},
+        {"the archive's \"Flyt tilbage som aktiv\"",
+         [](CToStationer& to) { JanuarArkiveret(to, false); },
+         [](CToStationer& to) { return ArkivKommando(to, "tilbage"); }, loenGemt, andenLoen},
         {"the pay view's \"Fjern ny lønperiode\"", JanuarOgFebruar, FjernNyeste, loenGemt,
          andenLoen},
         {"the pay view's \"Fjern ny lønperiode\" of the only period", JanuarUdskrives, ToemEneste,

@@ -82,13 +82,16 @@ TEST_F(CArkivTest, PlaceholderCompaniesAreMovedBackAndDeletedOneByOne)
     EXPECT_EQ(Firmaer("Nyt firma 2", false), 1);
     EXPECT_EQ(Firmaer("Nyt firma 3", true), 0);
     // One active again under the shared number is not deleted from the archive.
+    m_messages.Expect("Nyt firma 2 er flyttet tilbage som aktiv");
     EXPECT_EQ(arkiv.SletFirma(nyt2, nullptr), ArkivSletning::Aktiv);
     EXPECT_EQ(Firmaer("Nyt firma 2", false), 1);
     // Renamed meanwhile, a company under the shared number is not the one shown.
     Anden("update Virksomhedsdata set navn = ?, ophoert = -1 where navn = ?",
           {"Nyt firma 4", "Nyt firma 2"});
+    m_messages.Expect("Nyt firma 2 findes ikke længere i arkivet");
     EXPECT_EQ(arkiv.SletFirma(nyt2, nullptr), ArkivSletning::Borte);
     EXPECT_EQ(Firmaer("Nyt firma 4", true), 1);
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
@@ -103,6 +106,14 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
     CArkiv arkiv(&m_db);
     const ArkivLinje smeden = Linje(arkiv, "Smeden");
     const ArkivLinje bageren = Linje(arkiv, "Bageren");
+    // A terminated employee's line as the archive reads it.
+    const auto ophoert = [&](const std::string& cprNr) {
+        ArkivLinje linje{cprNr, "", ""};
+        linje.raekker = firmatabeller::LaesAnsatRaekker(&m_db, "22222222", cprNr);
+        return linje;
+    };
+    const ArkivLinje ansat2 = ophoert("0101010002");
+    const ArkivLinje ansat3 = ophoert("0101010003");
 
     struct Tilfaelde
     {
@@ -128,7 +139,11 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
              EXPECT_EQ(Count("Medarbejdere", "se_nr", "22222222"), 3);
          }},
         {"company moved back",
-         [&] { Anden("update Virksomhedsdata set ophoert = 0 where se_nr = ?", {"11111111"}); },
+         [&] {
+             Anden("update Virksomhedsdata set ophoert = 0 where se_nr = ?", {"11111111"});
+             m_messages.Expect("Virksomheden 11 11 11 11 Smeden er flyttet tilbage som aktiv "
+                               "fra en anden arbejdsstation. Den er ikke slettet.");
+         },
          [&] { return arkiv.SletFirma(smeden, &settings); },
          ArkivSletning::Aktiv,
          [&] {
@@ -136,7 +151,11 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
              EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 1);
              EXPECT_NE(settings.FindFirma("11111111"), nullptr);
          }},
-        {"company deleted", [&] { Anden("delete from Virksomhedsdata where navn = ?", {"Smeden"}); },
+        {"company deleted",
+         [&] {
+             Anden("delete from Virksomhedsdata where navn = ?", {"Smeden"});
+             m_messages.Expect("Virksomheden 11 11 11 11 Smeden findes ikke længere i arkivet");
+         },
          [&] { return arkiv.SletFirma(smeden, &settings); }, ArkivSletning::Borte,
          [&] { EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 1); }},
         {"employee moved back and paid",
@@ -145,15 +164,28 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
              Anden("insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, feriekort) "
                    "values (?, ?, 0, 0, 0)",
                    {"0101010002", "22222222"});
+             m_messages.Expect("Medarbejderen med CPR-nr 01 01 01-0002 er flyttet tilbage som "
+                               "aktiv");
          },
-         [&] { return arkiv.SletMedarbejder("22222222", "0101010002"); }, ArkivSletning::Aktiv,
+         [&] { return arkiv.SletMedarbejder("22222222", ansat2); }, ArkivSletning::Aktiv,
          [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010002"), 2); }},
         {"employee deleted",
-         [&] { Anden("delete from Medarbejdere where cpr_nr = ?", {"0101010002"}); },
-         [&] { return arkiv.SletMedarbejder("22222222", "0101010002"); }, ArkivSletning::Borte,
+         [&] {
+             Anden("delete from Medarbejdere where cpr_nr = ?", {"0101010002"});
+             m_messages.Expect("Medarbejderen med CPR-nr 01 01 01-0002 findes ikke længere");
+         },
+         [&] { return arkiv.SletMedarbejder("22222222", ansat2); }, ArkivSletning::Borte,
          [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010003"), 1); }},
-        {"employee still terminated", [] {},
-         [&] { return arkiv.SletMedarbejder("22222222", "0101010003"); },
+        {"employee's row changed",
+         [&] {
+             Anden("update Medarbejdere set feriekort = -1 where cpr_nr = ?", {"0101010003"});
+             m_messages.Expect("Medarbejderen med CPR-nr 01 01 01-0003 er ændret, efter listen "
+                               "blev læst");
+         },
+         [&] { return arkiv.SletMedarbejder("22222222", ansat3); }, ArkivSletning::Aendret,
+         [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010003"), 1); }},
+        {"employee still terminated, as read again", [] {},
+         [&] { return arkiv.SletMedarbejder("22222222", ophoert("0101010003")); },
          ArkivSletning::Slettet,
          [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010003"), 0); }},
         {"company still archived", [] {},
@@ -166,8 +198,9 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
         t.anden();
         EXPECT_EQ(t.slet(), t.udfald);
         t.kontrol();
+        EXPECT_TRUE(m_messages.AllShown());
     }
-    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_EQ(m_messages.Shown().size(), 6u);
 }
 
 TEST_F(CArkivTest, AFailedCompanyDeletionKeepsRowsAndSettingsAndIsToldOnceWithItsCause)

@@ -468,24 +468,24 @@ TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationCh
         EXPECT_EQ(CVirksomhedsdataTabel::Flet(laest, laest, rettet, nu).modstrid.empty(),
                   !c.afvist);
 
-        // The bank tab's store.
+        // The bank tab's store, by the same merge: refused and told, or the account stored.
         const BankValg vist = BankValgAf(laest);
         BankValg valg = vist;
         valg.konto = "0000333333";
-        std::string modstrid;
-        EXPECT_EQ(tabel.GemAendring(
-                      vistFirma,
-                      [&](CFirmaData& f) {
-                          return OverfoerBankValg(laest, vist, valg, f, modstrid);
-                      },
-                      "fejl"),
-                  Raekkeudfald::Gjort);
-        EXPECT_EQ(modstrid, c.afvist ? "Bankens navn, adresse, reg.nr. og kontonummer" : "");
+        if (c.afvist)
+            m_messages.Expect("Bankens navn, adresse, reg.nr. og kontonummer er ændret fra en "
+                              "anden arbejdsstation");
+        EXPECT_EQ(tabel.GemRettet(vistFirma, laest,
+                                  [&](CFirmaData& f) { RetBankValg(vist, valg, f); },
+                                  {"fejl", "", ""}),
+                  c.afvist ? FirmaGemning::Afvist : FirmaGemning::Gemt);
+        EXPECT_TRUE(m_messages.AllShown());
         EXPECT_EQ(Rows("bank = ? and regnr = ? and konto = ? and underskrift = ?",
                        {c.bank, c.regnr, c.konto, c.underskrift}),
                   1);
+        // laest is the row as it now stands: storing again is the user's own choice.
+        EXPECT_EQ(laest.regnr, c.regnr);
     }
-    EXPECT_TRUE(m_messages.Shown().empty());
 }
 
 TEST_F(CVirksomhedsdataTabelTest, TheDatabaseKeepsOneCompanyPerNumberOutsideThePlaceholder)

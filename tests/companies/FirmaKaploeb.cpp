@@ -47,6 +47,16 @@ ArkivLinje Arkiveret(CToStationer& to, const std::string& navn)
     return {};
 }
 
+// The terminated employee as the archive lists it to A.
+ArkivLinje Ophoert(CToStationer& to, const std::string& cprNr)
+{
+    for (const ArkivLinje& ansat : CArkiv(&to.A()).Ophoerte(kSe, 0))
+        if (ansat.nr == cprNr)
+            return ansat;
+    ADD_FAILURE() << cprNr;
+    return {};
+}
+
 // The company's row as the list shows it to A.
 FirmaRaekke Vist(CToStationer& to, const std::string& navn)
 {
@@ -105,8 +115,9 @@ const bool registreret[] = {
             aendringer::Ansat(to, kSe, kCpr, true);
         },
         [](CToStationer& to) {
-            return [&to] {
-                return CArkiv(&to.A()).FlytMedarbejderTilbage(kSe, kCpr) == Raekkeudfald::Gjort;
+            const ArkivLinje vist = Ophoert(to, kCpr);
+            return [&to, vist] {
+                return CArkiv(&to.A()).FlytMedarbejderTilbage(kSe, vist) == Raekkeudfald::Gjort;
             };
         },
         [](CToStationer& to) {
@@ -168,6 +179,42 @@ const bool registreret[] = {
                                          {kCpr}),
                       kSe);
         },
+        false,
+        // Every row under the company's number is its own once its row is the one shown (one
+        // company per number): an employee made meanwhile goes with it, as one left behind
+        // would belong to no company.
+        {{aendringer::Traek::CprFlyttet, "",
+          "no race: a new SE number moves every employee of the company shown"}},
+    }),
+    aendringer::Registrer({
+        "companies/CFirmaOplysninger.cpp CFirmaOplysninger::Gem",
+        "exchanges the SE numbers of Bageren, shown, and Slagteren",
+        [](CToStationer& to) {
+            omnummerering::ToFirmaer(to);
+            aendringer::Ansat(to, omnummerering::kSlagteren, kCpr);
+        },
+        [](CToStationer& to) {
+            auto dlg = std::make_shared<CFirmaOplysninger>(
+                &to.A(), &to.Indstillinger(), nullptr, omnummerering::kBageren, "Bageren");
+            EXPECT_TRUE(dlg->Load());
+            FirmaFelter felter = dlg->GetFelter();
+            felter.seNr = "12345674";
+            return [dlg, felter] { return dlg->Ok(felter); };
+        },
+        omnummerering::Byt,
+        [](CToStationer& to, bool gjort) {
+            // Slagteren, now under Bageren's old number, keeps it and its employee.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(omnummerering::Felt(to.A(), "Slagteren", "se_nr"), omnummerering::kBageren);
+            EXPECT_EQ(omnummerering::Felt(to.A(), "Bageren", "se_nr"), omnummerering::kSlagteren);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select se_nr from Medarbejdere"),
+                      omnummerering::kBageren);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "findes ikke længere"))
+                << to.Beskeder().Alle();
+        },
+        false,
+        {{aendringer::Traek::CprFlyttet, "",
+          "no race: a new SE number moves every employee of the company shown"}},
     }),
     aendringer::Registrer({
         "companies/CAfdelinger.cpp CAfdelinger::FlytRaekker",
@@ -458,8 +505,9 @@ const bool registreret[] = {
             aendringer::Ansat(to, kSe, kCpr, true);
         },
         [](CToStationer& to) {
-            return [&to] {
-                return CArkiv(&to.A()).SletMedarbejder(kSe, kCpr) == ArkivSletning::Slettet;
+            const ArkivLinje vist = Ophoert(to, kCpr);
+            return [&to, vist] {
+                return CArkiv(&to.A()).SletMedarbejder(kSe, vist) == ArkivSletning::Slettet;
             };
         },
         [](CToStationer& to) {

@@ -11,6 +11,8 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "holiday/FerieTestSupport.h"
+
+#include <utility>
 #include "data/Numre.h"
 #include "platform/db/StepFailure.h"
 
@@ -148,7 +150,7 @@ TEST_F(FerieKontoBeloebTest, PaymentLineIsStoredTrimmedOnlyWhenChanged)
     EXPECT_EQ(firma.mailadr, "info@bageriet.dk");
 }
 
-TEST_F(FerieKontoBeloebTest, OnlyATextTheUserChangedIsStoredOverAnotherWorkstations)
+TEST_F(FerieKontoBeloebTest, ATextChangedHereAndElsewhereIsRefusedAndToldAnotherIsKept)
 {
     CFerieKontoBeloeb b(&m_db, kSeA);
     ASSERT_TRUE(b.LaesTekster());
@@ -162,26 +164,39 @@ TEST_F(FerieKontoBeloebTest, OnlyATextTheUserChangedIsStoredOverAnotherWorkstati
         }
         anden.CloseAll();
     };
-    elsewhere("update Virksomhedsdata set feriebetalingslinje = 'B-linje', mailadr = 'a@b.dk' "
+    const auto stored = [this] {
+        CFirmaData firma;
+        EXPECT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma));
+        return std::make_pair(firma.feriebetalingslinje, firma.mailadr);
+    };
+    // A text only this screen changed is stored beside another workstation's change of the
+    // other.
+    elsewhere("update Virksomhedsdata set mailadr = 'a@b.dk' where se_nr = ?");
+    EXPECT_EQ(b.SaveBetalingslinje("+71<456>"), Raekkeudfald::Gjort);
+    EXPECT_EQ(stored(), std::make_pair(std::string("+71<456>"), std::string("a@b.dk")));
+    // The payment line left as shown writes nothing; the mail text changed here and there
+    // is refused and told, and neither is written over.
+    elsewhere("update Virksomhedsdata set feriebetalingslinje = 'B-linje', mailadr = 'c@d.dk' "
               "where se_nr = ?");
-    // The payment line left as shown writes nothing; the changed mail text alone is stored.
-    EXPECT_EQ(b.SaveBetalingslinje(" +71<123> "), Raekkeudfald::Gjort);
+    EXPECT_EQ(b.SaveBetalingslinje(" +71<456> "), Raekkeudfald::Gjort);
+    m_messages.Expect("Feltet «Mail-adresse / info-felt» er ændret fra en anden arbejdsstation");
+    EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Fejlet);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(stored(), std::make_pair(std::string("B-linje"), std::string("c@d.dk")));
+    // Stored again once told, it is the user's choice.
     EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
-    CFirmaData firma;
-    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma));
-    EXPECT_EQ(firma.feriebetalingslinje, "B-linje");
-    EXPECT_EQ(firma.mailadr, "info@bageriet.dk");
+    EXPECT_EQ(stored().second, "info@bageriet.dk");
     // Stored once, the text is not written again while it stays.
-    elsewhere("update Virksomhedsdata set mailadr = 'c@d.dk' where se_nr = ?");
+    elsewhere("update Virksomhedsdata set mailadr = 'e@f.dk' where se_nr = ?");
     EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
-    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma));
-    EXPECT_EQ(firma.mailadr, "c@d.dk");
+    EXPECT_EQ(stored().second, "e@f.dk");
 
     // A company deleted elsewhere is said to be gone, and gets no row.
     elsewhere("delete from Virksomhedsdata where se_nr = ?");
+    m_messages.Expect("Virksomheden findes ikke længere");
     EXPECT_EQ(b.SaveBetalingslinje("+71<999>"), Raekkeudfald::Borte);
+    EXPECT_TRUE(m_messages.AllShown());
     EXPECT_FALSE(CVirksomhedsdataTabel(&m_db).Exists(kSeA));
-    EXPECT_TRUE(m_messages.Shown().empty());
 }
 
 TEST_F(FerieKontoBeloebTest, ARowWhoseSchemeOrBalanceCannotBeReadIsLeftOutAndNamedOnce)

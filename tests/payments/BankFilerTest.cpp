@@ -2,6 +2,9 @@
 #include "common/Golden.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/FilBesked.h"
+#include "platform/db/Aendring.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "payments/BankFiler.h"
@@ -625,15 +628,17 @@ TEST_F(BankOverfoerselTest, ChoicesArePaddedAndTheFileIsWholeOrAbsent)
 {
     CFirmaData firma;
     BankValg valg{"12", "123456789012", std::string(80, 'x'), true, bf::Format::Sdc, false};
-    std::string modstrid;
-    const CFirmaData laest = firma;
-    EXPECT_TRUE(OverfoerBankValg(laest, BankValgAf(laest), valg, firma, modstrid));
+    RetBankValg(BankValgAf(firma), valg, firma);
     EXPECT_EQ(firma.regnr, "0012");
     EXPECT_EQ(firma.konto, "1234567890");
     EXPECT_EQ(firma.underskrift.size(), 70u);
     EXPECT_EQ(firma.bankeksport, 5);
-    EXPECT_FALSE(OverfoerBankValg(firma, BankValgAf(firma), BankValgAf(firma), firma, modstrid));
-    EXPECT_TRUE(modstrid.empty());
+    // Choices left as shown set nothing, whatever the row holds.
+    CFirmaData uroert;
+    RetBankValg(valg, valg, uroert);
+    EXPECT_EQ(uroert.regnr, "");
+    EXPECT_EQ(uroert.underskrift, "");
+    EXPECT_EQ(uroert.bankeksport, CFirmaData().bankeksport);
 
     const bf::Afsender afsender{"1234", "0001234567", false, CDateTime(2025, 4, 1)};
     const auto maj = m_folder.File("maj");
@@ -692,4 +697,36 @@ TEST_F(BankRaekkerTest, AnEmployeeWhoseRowCannotBeReadIsLeftOutAndNamedWithTheCa
     ASSERT_TRUE(hele.has_value());
     EXPECT_EQ(hele->size(), 3u);
     EXPECT_TRUE(ikkeMed.empty());
+}
+
+TEST_F(BankOverfoerselTest, TheTabTakesNoRowsOfAnotherCompanyGivenItsNumberMeanwhile)
+{
+    CVirksomhedsdataTabel firmaer(&m_db);
+    ASSERT_EQ(firmaer.CreateTable(), 1);
+    CFirmaData bageren;
+    bageren.se_nr = "12345678";
+    bageren.navn = "Bageren";
+    ASSERT_EQ(firmaer.Write(bageren, true), 1);
+    Gem(Raekke("A", 100.0, "0000123456"));
+    CFirmaData laest;
+    VistFirma vist;
+    ASSERT_TRUE(firmaer.ReadBySeNr("12345678", &laest, &vist));
+    const CBankOverfoersel::Anmodning anmodning{
+        "12345678", {CDateTime(2025, 4, 7)}, "1234", "0001234567", false, vist};
+    CBankOverfoersel overfoersel(&m_db);
+    BankIndsamling ud;
+    EXPECT_TRUE(overfoersel.Saml(anmodning, CBankdage(), kIngenFil, ud));
+    EXPECT_EQ(ud.linjer.size(), 1u);
+
+    // Another workstation gives the company a new number and its old one to another company.
+    {
+        const platform::db::CAendring anden("den anden arbejdsstation");
+        m_db.GetDatabase().Execute("update Virksomhedsdata set se_nr = '87654321'", {});
+        m_db.GetDatabase().Execute(
+            "insert into Virksomhedsdata (se_nr, navn) values ('12345678', 'Slagteren')", {});
+    }
+    m_messages.Expect("Virksomheden findes ikke længere i databasen");
+    EXPECT_FALSE(overfoersel.Saml(anmodning, CBankdage(), kIngenFil, ud));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(ud.linjer.empty());
 }

@@ -108,6 +108,12 @@ private:
 };
 std::shared_ptr<CSvar> g_svar;
 
+// The export reads the company when it starts and its dialog shows the customer number and
+// agreement code read then: a value stored elsewhere before that is what the user answers
+// over, not a race. A change while the dialog is open is the race registered below.
+constexpr const char* kDialogenViser =
+    "no race: the export's dialog shows the values stored when the export starts";
+
 const bool registreret[] = {
     aendringer::Registrer({
         "payments/CPensionListe.cpp CPensionListe::Eksporter",
@@ -133,6 +139,8 @@ const bool registreret[] = {
                                                                 "overførselskode er ændret"));
             EXPECT_FALSE(std::filesystem::exists(to.Mappe() / "pension.csv"));
         },
+        false,
+        {{aendringer::Traek::SammeFelt, "Virksomhedsdata", kDialogenViser}},
     }),
     aendringer::Registrer({
         "payments/CBankOverfoersel.cpp GemBankValg",
@@ -190,6 +198,8 @@ const bool registreret[] = {
                 << to.Beskeder().Alle();
             EXPECT_FALSE(std::filesystem::exists(to.Mappe() / "pension.csv"));
         },
+        false,
+        {{aendringer::Traek::SammeFelt, "Virksomhedsdata", kDialogenViser}},
     }),
     aendringer::Registrer({
         "payments/CSatserTabel.cpp GemSatser",

@@ -141,6 +141,8 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
         const char* tabel;
         std::function<void()> andenStation;
         std::function<std::size_t()> flyt;
+        /// The end of the failure's text, before its cause.
+        const char* fejl;
     };
     const Tilfaelde tilfaelde[] = {
         {"virksomhed", "Virksomhedsdata",
@@ -156,7 +158,8 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
              m_andenStation();
              dlg.OnFlytTilbage();
              return static_cast<std::size_t>(dlg.GetListe()->GetCount());
-         }},
+         },
+         "kunne ikke skrives.\n\n"},
         {"medarbejder", "Medarbejdere",
          [this] {
              const platform::db::CAendring opsaetning("opsætning");
@@ -169,7 +172,8 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
              m_andenStation();
              dlg.OnFlytTilbage();
              return static_cast<std::size_t>(dlg.GetListe()->GetItemCount());
-         }},
+         },
+         "kunne ikke flyttes tilbage. Intet er ændret.\n\n"},
     };
     AddCompany("11111111", "Smeden", true);
     AddCompany("12345678", "Bageren");
@@ -181,14 +185,14 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
         // The write fails: told with its cause, the row stays listed.
         testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), t.tabel, "UPDATE");
         m_andenStation = [] {};
-        m_messages.Expect("kunne ikke skrives.\n\n");
+        m_messages.Expect(t.fejl);
         EXPECT_EQ(t.flyt(), 1u);
         const platform::db::CAendring opsaetning("opsætning");
         m_app.GetDatabase()->GetDatabase().Execute(
             std::string("DROP TRIGGER fail_") + t.tabel + "_UPDATE", {});
         // Gone meanwhile: told as gone, not as moved, and it leaves the list.
         m_andenStation = t.andenStation;
-        m_messages.Expect("findes ikke længere og er fjernet fra listen");
+        m_messages.Expect("findes ikke længere i arkivet");
         EXPECT_EQ(t.flyt(), 0u);
         EXPECT_TRUE(m_messages.AllShown());
     }
