@@ -387,10 +387,6 @@ const Ventet kVentede[] = {
      "open: deletes a run changed elsewhere"},
     {"statistics/CStatTabeller.cpp CStatinfoTabel::DeleteRun", Traek::SeFlyttet,
      "open: deletes a run changed elsewhere"},
-    {"bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse", Traek::SammeFelt,
-     "open: the login is stored encoded; unchecked"},
-    {"bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse", Traek::AndetFelt,
-     "open: the login is stored encoded; unchecked"},
     {"bookkeeping/COekonomiskTabel.cpp COekonomiskTabel::GemForbindelse", Traek::NyRaekke,
      "no race: a second row an older copy left is deleted by design"},
 
