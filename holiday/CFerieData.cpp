@@ -232,6 +232,9 @@ void CFerieData::FillFerieListe()
     m_saldoLaest = true;
     m_raekker.clear();
     m_vist.clear();
+    // The rows' identity is read before the rows: a change made between the two reads shows
+    // at the next check as a change, and never passes unseen.
+    const bool visteLaest = LaesVisteRaekker();
     if (IsOldAct())
     {
         CFerieregnskabTabel& tabel = *m_regnskab;
@@ -243,13 +246,13 @@ void CFerieData::FillFerieListe()
             m_raekker.push_back(
                 Raekke(row.godtg, row.brutto, row.dage, row.memo, SkaermDato(row.tid)));
         });
-        m_saldoLaest = udfald == Laeseudfald::Ok;
+        m_saldoLaest = udfald == Laeseudfald::Ok && visteLaest;
         if (udfald == Laeseudfald::IkkeAabnet)
         {
             m_close = true;
             return;
         }
-        if (udfald == Laeseudfald::Laesefejl)
+        if (!m_saldoLaest)
             platform::ui::Warning("Ferieregnskabets rækker kunne ikke alle læses fra databasen.");
         return;
     }
@@ -262,7 +265,7 @@ void CFerieData::FillFerieListe()
                                  *m_nedskriv, m_optjent, m_nedskrivninger, m_saldo);
     CMedarbejderData current;
     const bool harCurrent = m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
-    m_saldoLaest = !Laesefejl(koersel, saldoLaest);
+    m_saldoLaest = !Laesefejl(koersel, saldoLaest && visteLaest);
     if (!m_nedskrivninger.empty())
     {
         const CDateTime& slut = m_nedskrivninger.back().slutdato;
