@@ -14,6 +14,7 @@
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 
 #include "platform/Clock.h"
@@ -287,6 +288,7 @@ void CFerieData::FillFerieListe()
 
 void CFerieData::OnNytAar()
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::OnNytAar");
     int aar = 0;
     if (!m_dialoger.AskNytAar(aar) || aar < 1995)
         return;
@@ -294,8 +296,13 @@ void CFerieData::OnNytAar()
         return;
     CFerieregnskabTabel& tabel = *m_regnskab;
     // A year that cannot be looked up counts as there: no second row for it.
-    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, aar})
-                                   .Foerste([](CTabelRecordset&) {});
+    const auto findes = [&] {
+        return tabel.Laes(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, aar})
+            .Foerste([](CTabelRecordset&) {});
+    };
+    const Laeseudfald udfald = findes();
+    if (udfald == Laeseudfald::Ok && !std::count(m_aarListe.begin(), m_aarListe.end(), aar))
+        FortaelAaretFindes(aar);
     if (udfald != Laeseudfald::IngenRaekke)
         return;
 
@@ -311,10 +318,40 @@ void CFerieData::OnNytAar()
             return;
     }
     row.tid = platform::clock::Now();
-    if (tabel.WriteRow(row, true) != 1)
+    // The year is added only while it still has no row: one another workstation added
+    // meanwhile is not doubled.
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    bool fandtes = false;
+    const bool gemt = tabelrows::StilleTransaktion(m_database, [&] {
+        const Laeseudfald nu = findes();
+        fandtes = nu == Laeseudfald::Ok;
+        return nu == Laeseudfald::IngenRaekke && tabel.WriteRow(row, true) == 1;
+    });
+    if (fandtes)
+    {
+        FortaelAaretFindes(aar);
         return;
+    }
+    if (!gemt)
+    {
+        ui::Warning(skrivning.Tekst(platform::text::Format(
+            "Året %d kunne ikke oprettes for %s. Intet er ændret.", aar, m_strNavn.c_str())));
+        return;
+    }
     m_aarListe.push_back(aar);
     SelectAar(static_cast<int>(m_aarListe.size()) - 1);
+}
+
+void CFerieData::FortaelAaretFindes(int aar)
+{
+    ui::Warning(platform::text::Format(
+        "Ferieregnskabet for %d for %s er oprettet fra en anden arbejdsstation, efter at "
+        "listen blev vist. Intet er ændret herfra; listen viser nu det gemte.",
+        aar, m_strNavn.c_str()));
+    FillAarListe();
+    const auto it = std::find(m_aarListe.begin(), m_aarListe.end(), aar);
+    if (it != m_aarListe.end())
+        SelectAar(static_cast<int>(it - m_aarListe.begin()));
 }
 
 void CFerieData::ComputeNytAar(CFerieregnskabData& row)

@@ -184,6 +184,9 @@ private:
     platform::db::Params VistParams() const;
     /// Tells that the year was changed from another workstation and shows it as stored.
     void FortaelAendret();
+    /// Tells that the year, not in the list, was added from another workstation, and shows
+    /// the years as stored with it chosen.
+    void FortaelAaretFindes(int aar);
     /// True, after one message naming the employee, the year and the cause, when a read
     /// failed during the run kept by koersel or laest is false: the step then changes
     /// nothing.
