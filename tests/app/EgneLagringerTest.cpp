@@ -7,6 +7,8 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "data/CMedarbejdereTabel.h"
+#include "holiday/CFerieData.h"
+#include "holiday/CFerieregnskabTabel.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "statistics/CStatistikListe.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -82,6 +85,46 @@ std::function<bool()> FirmaKommando(CToStationer& to, bool slet)
         return (slet ? liste.Slet(vist, &to.Indstillinger()) : liste.Arkiver(vist))
                == FirmaUdfald::Gjort;
     };
+}
+
+// The holiday ledger's dialogs, none of which the commands below open.
+class CIngenDialoger : public IFerieDataDialoger
+{
+public:
+    bool AskNytAar(int&) override { return false; }
+    bool EditOpgoerelse(CFerieopgoerelse&, const std::string&) override { return false; }
+    bool EditNedskrivning(CNedskrivFerie&) override { return false; }
+
+private:
+    bool DoClosePayView() override { return true; }
+};
+
+/// The holiday ledger on A, showing the employee's old-act year 2018.
+struct CFerieSkaerm
+{
+    explicit CFerieSkaerm(CLoenDatabase& db) : data(&db, dialoger)
+    {
+        EXPECT_TRUE(data.Load(kSe));
+        const auto& aarene = data.AarListe();
+        const auto it = std::find(aarene.begin(), aarene.end(), 2018);
+        EXPECT_NE(it, aarene.end());
+        data.SelectAar(static_cast<int>(it - aarene.begin()));
+    }
+    CIngenDialoger dialoger;
+    CFerieData data;
+};
+
+void FerieAar2018(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Ansat(to, kSe, kCpr);
+    CFerieregnskabData r;
+    r.cpr_nr = kCpr;
+    r.se_nr = kSe;
+    r.aar = 2018;
+    r.godtg = 6000;
+    r.dage = 25;
+    ASSERT_EQ(CFerieregnskabTabel(&to.A()).WriteRow(r, true), 1);
 }
 
 struct Kommando
@@ -161,6 +204,20 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
              EXPECT_TRUE(anden.StoreRun(0, run));
          },
          [](CToStationer& to) { aendringer::Koer(to.B(), "update Statinfo set aar = aar - 2"); }},
+        {"the holiday ledger's \"Fjern år\"", FerieAar2018,
+         [](CToStationer& to) {
+             auto skaerm = std::make_shared<CFerieSkaerm>(to.A());
+             return [skaerm] {
+                 skaerm->data.OnFjernAar();
+                 const auto& aarene = skaerm->data.AarListe();
+                 return std::find(aarene.begin(), aarene.end(), 2018) == aarene.end();
+             };
+         },
+         // Another ledger screen of the workstation writes the year down.
+         [](CToStationer& to) { CFerieSkaerm(to.A()).data.OnNedskrivFerie(); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "update Ferieregnskab set memo = 'B' where aar = 2018");
+         }},
     };
     for (const Kommando& k : kommandoer)
     {
