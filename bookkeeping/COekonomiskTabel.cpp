@@ -12,6 +12,7 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
 
+#include <optional>
 #include <vector>
 
 using namespace platform::db;
@@ -54,6 +55,15 @@ std::string OpenOrEmpty(const std::string& stored)
     return seglettekst::Open(stored).value_or("");
 }
 
+/// The sealed form to store for plain: the form read when it still holds plain (a fresh
+/// seal would change the stored bytes of a value nobody changed), else a new seal.
+std::string SealUnlessRead(const std::string& plain, const std::string& read, bool& ok)
+{
+    if (plain == OpenOrEmpty(read))
+        return read;
+    return SealOrEmpty(plain, ok);
+}
+
 } // namespace
 
 COekonomiskTabel::COekonomiskTabel(CLoenDatabase* database) : CTabel(database)
@@ -91,10 +101,13 @@ void COekonomiskTabel::ReadRow(COekonomiskData& data)
 {
     CTabelRecordset& rs = Recordset();
     tabelkolonner::Read(data, rs, kSpan);
-    data.brugerid = CBase64::DecodeBase64(rs.GetFieldValue("brugerid").AsText());
-    data.kodeord = OpenOrEmpty(rs.GetFieldValue("kodeord").AsText());
+    data.gemtBrugerid = rs.GetFieldValue("brugerid").AsText();
+    data.gemtKodeord = rs.GetFieldValue("kodeord").AsText();
     // A row written before the column existed holds NULL: no access id.
-    data.token = OpenOrEmpty(rs.GetFieldValue("token").AsText());
+    data.gemtToken = rs.GetFieldValue("token").AsText();
+    data.brugerid = CBase64::DecodeBase64(data.gemtBrugerid);
+    data.kodeord = OpenOrEmpty(data.gemtKodeord);
+    data.token = OpenOrEmpty(data.gemtToken);
 }
 
 bool COekonomiskTabel::Save(const COekonomiskData& data)
@@ -105,8 +118,11 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
         Length(data.token) > kMaxToken)
         return false;
     bool sealedOk = true;
-    const std::string kodeord = SealOrEmpty(data.kodeord, sealedOk);
-    const std::string token = SealOrEmpty(data.token, sealedOk);
+    const std::string kodeord = SealUnlessRead(data.kodeord, data.gemtKodeord, sealedOk);
+    const std::string token = SealUnlessRead(data.token, data.gemtToken, sealedOk);
+    const std::string brugerid = data.brugerid == CBase64::DecodeBase64(data.gemtBrugerid)
+                                     ? data.gemtBrugerid
+                                     : CBase64::EncodeBase64(data.brugerid);
     if (!sealedOk)
         return false;
 
@@ -120,7 +136,7 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
     }
     auto skriv = [&](CTabelRecordset& rs) {
         tabelkolonner::Write(data, rs, kSpan);
-        rs.SetFieldValue("brugerid", CBase64::EncodeBase64(data.brugerid));
+        rs.SetFieldValue("brugerid", brugerid);
         rs.SetFieldValue("kodeord", kodeord);
         rs.SetFieldValue("token", token);
         rs.Update();
@@ -149,27 +165,40 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
 fletning::Udfald COekonomiskTabel::GemForbindelse(COekonomiskData& laest, COekonomiskData& data)
 {
     const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemForbindelse");
-    // The access values only work together, as do a journal's number and name.
+    // The access values only work together, as do a journal's number and name. The login
+    // is compared as stored too: a value another workstation stored that reads as the same
+    // plain value (a seal this installation cannot open reads as empty) is its change.
     static const std::vector<fletning::Gruppe<O>> kGrupper = {
         {"Aftaletype, aftalenummer, bruger-ID, adgangskode, kundenummer og adgangs-ID",
-         {&O::brugertype, &O::aftalenr, &O::brugerid, &O::kodeord, &O::kundenr, &O::token}},
+         {&O::brugertype, &O::aftalenr, &O::brugerid, &O::kodeord, &O::kundenr, &O::token,
+          &O::gemtBrugerid, &O::gemtKodeord, &O::gemtToken}},
         {"Kassekladdens nummer og navn", {&O::kladdenr, &O::kladdenavn}}};
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     std::string modstrid;
     O gemt = data;
+    // The row read back after the write, so that the stored forms are those the table holds.
+    std::optional<O> skrevet;
+    // Silent: a failure is told once below, with its cause.
+    const auto laes = [&](O& nu) {
+        bool fejlet = false;
+        (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {}, [&] { ReadRow(nu); },
+                                   false, &fejlet);
+        return !fejlet;
+    };
     const fletning::Udfald udfald = fletning::GemFlettet<O>(
-        m_database->GetDatabase(), laest, gemt, kGrupper,
-        [&](O& nu) {
-            bool fejlet = false;
-            (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
-                                       [&] { ReadRow(nu); }, false, &fejlet);
-            return !fejlet;
+        m_database->GetDatabase(), laest, gemt, kGrupper, laes,
+        [&](const O& ny) {
+            O efter;
+            if (!Save(ny) || !laes(efter))
+                return false;
+            skrevet = efter;
+            return true;
         },
-        [&](const O& ny) { return Save(ny); }, modstrid);
+        modstrid);
     switch (udfald)
     {
     case fletning::Udfald::Gemt:
-        data = laest = gemt;
+        data = laest = skrevet.value_or(gemt);
         break;
     case fletning::Udfald::Modstrid:
         platform::ui::Warning(fletning::ModstridTekst(modstrid));

@@ -19,7 +19,21 @@ struct COekonomiskData
     /// The access id e-conomic grants the integration.
     std::string token;
 
-    bool operator==(const COekonomiskData&) const = default;
+    /// The user id, password and access id as the table holds them (encoded, sealed), as
+    /// last read: a value another workstation stored is told apart by these even where it
+    /// reads as the same plain value (a seal of another key reads as empty). Save writes
+    /// them back unchanged where the plain value is the one they hold.
+    std::string gemtBrugerid;
+    std::string gemtKodeord;
+    std::string gemtToken;
+
+    /// The values themselves; the stored forms are not compared.
+    bool operator==(const COekonomiskData& o) const
+    {
+        return brugertype == o.brugertype && aftalenr == o.aftalenr && brugerid == o.brugerid
+               && kodeord == o.kodeord && kundenr == o.kundenr && kladdenr == o.kladdenr
+               && kladdenavn == o.kladdenavn && token == o.token;
+    }
 };
 
 /// The table "oekonomisk". The user id is kept in the stored Base64 form; the password and

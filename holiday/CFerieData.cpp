@@ -14,6 +14,7 @@
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 
 #include "platform/Clock.h"
@@ -232,6 +233,9 @@ void CFerieData::FillFerieListe()
     m_saldoLaest = true;
     m_raekker.clear();
     m_vist.clear();
+    // The rows' identity is read before the rows: a change made between the two reads shows
+    // at the next check as a change, and never passes unseen.
+    const bool visteLaest = LaesVisteRaekker();
     if (IsOldAct())
     {
         CFerieregnskabTabel& tabel = *m_regnskab;
@@ -243,13 +247,13 @@ void CFerieData::FillFerieListe()
             m_raekker.push_back(
                 Raekke(row.godtg, row.brutto, row.dage, row.memo, SkaermDato(row.tid)));
         });
-        m_saldoLaest = udfald == Laeseudfald::Ok;
+        m_saldoLaest = udfald == Laeseudfald::Ok && visteLaest;
         if (udfald == Laeseudfald::IkkeAabnet)
         {
             m_close = true;
             return;
         }
-        if (udfald == Laeseudfald::Laesefejl)
+        if (!m_saldoLaest)
             platform::ui::Warning("Ferieregnskabets rækker kunne ikke alle læses fra databasen.");
         return;
     }
@@ -262,7 +266,7 @@ void CFerieData::FillFerieListe()
                                  *m_nedskriv, m_optjent, m_nedskrivninger, m_saldo);
     CMedarbejderData current;
     const bool harCurrent = m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
-    m_saldoLaest = !Laesefejl(koersel, saldoLaest);
+    m_saldoLaest = !Laesefejl(koersel, saldoLaest && visteLaest);
     if (!m_nedskrivninger.empty())
     {
         const CDateTime& slut = m_nedskrivninger.back().slutdato;
@@ -284,6 +288,7 @@ void CFerieData::FillFerieListe()
 
 void CFerieData::OnNytAar()
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::OnNytAar");
     int aar = 0;
     if (!m_dialoger.AskNytAar(aar) || aar < 1995)
         return;
@@ -291,8 +296,13 @@ void CFerieData::OnNytAar()
         return;
     CFerieregnskabTabel& tabel = *m_regnskab;
     // A year that cannot be looked up counts as there: no second row for it.
-    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, aar})
-                                   .Foerste([](CTabelRecordset&) {});
+    const auto findes = [&] {
+        return tabel.Laes(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, aar})
+            .Foerste([](CTabelRecordset&) {});
+    };
+    const Laeseudfald udfald = findes();
+    if (udfald == Laeseudfald::Ok && !std::count(m_aarListe.begin(), m_aarListe.end(), aar))
+        FortaelAaretFindes(aar);
     if (udfald != Laeseudfald::IngenRaekke)
         return;
 
@@ -308,10 +318,40 @@ void CFerieData::OnNytAar()
             return;
     }
     row.tid = platform::clock::Now();
-    if (tabel.WriteRow(row, true) != 1)
+    // The year is added only while it still has no row: one another workstation added
+    // meanwhile is not doubled.
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    bool fandtes = false;
+    const bool gemt = tabelrows::StilleTransaktion(m_database, [&] {
+        const Laeseudfald nu = findes();
+        fandtes = nu == Laeseudfald::Ok;
+        return nu == Laeseudfald::IngenRaekke && tabel.WriteRow(row, true) == 1;
+    });
+    if (fandtes)
+    {
+        FortaelAaretFindes(aar);
         return;
+    }
+    if (!gemt)
+    {
+        ui::Warning(skrivning.Tekst(platform::text::Format(
+            "Året %d kunne ikke oprettes for %s. Intet er ændret.", aar, m_strNavn.c_str())));
+        return;
+    }
     m_aarListe.push_back(aar);
     SelectAar(static_cast<int>(m_aarListe.size()) - 1);
+}
+
+void CFerieData::FortaelAaretFindes(int aar)
+{
+    ui::Warning(platform::text::Format(
+        "Ferieregnskabet for %d for %s er oprettet fra en anden arbejdsstation, efter at "
+        "listen blev vist. Intet er ændret herfra; listen viser nu det gemte.",
+        aar, m_strNavn.c_str()));
+    FillAarListe();
+    const auto it = std::find(m_aarListe.begin(), m_aarListe.end(), aar);
+    if (it != m_aarListe.end())
+        SelectAar(static_cast<int>(it - m_aarListe.begin()));
 }
 
 void CFerieData::ComputeNytAar(CFerieregnskabData& row)

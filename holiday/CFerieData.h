@@ -5,6 +5,8 @@
 
 #include "data/CBeloebFormat.h"
 
+#include "platform/db/VisteRaekker.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -171,11 +173,20 @@ private:
                                        CFerienedskrivData& redigeret,
                                        const CMedarbejderData& current);
     /// Inside the write transaction: whether the year's rows are still those the list
-    /// shows (old act: every ledger row; new act: every write-down). Sets aendret when they
-    /// are not; false too when they could not be read (told by the table).
+    /// shows (old act: every ledger row; new act: every write-down), by identity; what this
+    /// workstation stored itself since counts as shown. Sets aendret when they are not.
     [[nodiscard]] bool SomVist(bool& aendret);
+    /// Reads what SomVist checks, the year's rows as the list is about to show them; false
+    /// (nothing told) when they could not be read.
+    [[nodiscard]] bool LaesVisteRaekker();
+    /// The table and condition of the year's rows that the list shows and SomVist checks.
+    std::string VistTabel() const;
+    platform::db::Params VistParams() const;
     /// Tells that the year was changed from another workstation and shows it as stored.
     void FortaelAendret();
+    /// Tells that the year, not in the list, was added from another workstation, and shows
+    /// the years as stored with it chosen.
+    void FortaelAaretFindes(int aar);
     /// True, after one message naming the employee, the year and the cause, when a read
     /// failed during the run kept by koersel or laest is false: the step then changes
     /// nothing.
@@ -203,6 +214,8 @@ private:
     std::vector<FerieListeRaekke> m_raekker;
     /// The old-act year's ledger rows as the list shows them, oldest first.
     CFerieregnskabArray m_vist;
+    /// The year's rows the list shows, as read (ledger rows or write-downs by the act).
+    std::vector<platform::db::VistRaekke> m_visteRaekker;
     CFerieregnskabData m_optjent;
     CFerieregnskabData m_saldo;
     CFerienedskrivArray m_nedskrivninger;

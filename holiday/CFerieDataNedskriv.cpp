@@ -37,6 +37,8 @@ constexpr const char* kNedskrivningIkkeGemt =
 constexpr const char* kDeleteLine = "delete from %s where id=?";
 constexpr const char* kDeleteLedgerRow = "delete from %s where id = ?";
 constexpr const char* kDeleteNedskriv = "delete from %s where se_nr = ? and cpr_nr = ? and id = ?";
+/// The year's rows of the employee, in the ledger or the write-downs by the act.
+constexpr const char* kVistBetingelse = "se_nr = ? and cpr_nr = ? and aar = ?";
 constexpr const char* kBundet =
     "Nedskrivningen kan ikke fjernes da den er knyttet til en tidligere lønperiode";
 
@@ -53,20 +55,6 @@ bool IsZero(const CDateTime& d)
 bool SameRow(const CFerieregnskabData& a, const CFerieregnskabData& b)
 {
     return tabelkolonner::Equal(a, b, CFerieregnskabTabel::Kolonner());
-}
-
-bool SameRow(const CFerienedskrivData& a, const CFerienedskrivData& b)
-{
-    return SameRow(static_cast<const CFerieregnskabData&>(a),
-                   static_cast<const CFerieregnskabData&>(b)) &&
-           SameDate(a.slutdato, b.slutdato) && a.tfid == b.tfid;
-}
-
-template <typename Row>
-bool SameRows(const std::vector<Row>& a, const std::vector<Row>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Row& x, const Row& y) { return SameRow(x, y); });
 }
 
 /// Tells that the write-down was not stored, with the cause of the failed write.
@@ -102,23 +90,39 @@ void SetPayoutValues(CTillaegFradragData& line, const CFerienedskrivData& w)
 }
 } // namespace
 
+std::string CFerieData::VistTabel() const
+{
+    return IsOldAct() ? CFerieregnskabTabel::kTableName : CFerienedskrivTabel::kTableName;
+}
+
+platform::db::Params CFerieData::VistParams() const
+{
+    return {m_strSeNr, m_strCprNr, m_nAar};
+}
+
+bool CFerieData::LaesVisteRaekker()
+{
+    m_visteRaekker.clear();
+    try
+    {
+        platform::db::CDaoDatabase& db = m_database->GetDatabase();
+        if (db.TableExists(VistTabel()))
+            m_visteRaekker =
+                platform::db::LaesViste(db, VistTabel(), kVistBetingelse, VistParams());
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+}
+
 bool CFerieData::SomVist(bool& aendret)
 {
-    aendret = false;
-    bool laest = false;
-    if (IsOldAct())
-    {
-        CFerieregnskabArray rows;
-        laest = m_regnskab->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
-        aendret = laest && !SameRows(rows, m_vist);
-    }
-    else
-    {
-        CFerienedskrivArray rows;
-        laest = m_nedskriv->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
-        aendret = laest && !SameRows(rows, m_nedskrivninger);
-    }
-    return laest && !aendret;
+    aendret = platform::db::TjekAlle(m_database->GetDatabase(), VistTabel(), kVistBetingelse,
+                                     VistParams(), m_visteRaekker)
+              != platform::db::Syn::Som;
+    return !aendret;
 }
 
 void CFerieData::FortaelAendret()
@@ -240,10 +244,13 @@ void CFerieData::OnRedigerNedskrivning()
 void CFerieData::RedigerGammel()
 {
     const platform::db::CAendring aendringsnavn("CFerieData::RedigerGammel");
-    CFerieregnskabData redigeret;
-    CFerieregnskabData forrige;
-    if (!ReadOldActRows(redigeret, &forrige))
+    // The dialog starts from the rows the list shows, the newest its balance: a change made
+    // elsewhere since is found in the write transaction, never taken for what the user saw.
+    if (m_vist.empty())
         return;
+    CFerieregnskabData redigeret = m_vist.back();
+    const CFerieregnskabData forrige =
+        m_vist.size() > 1 ? m_vist[m_vist.size() - 2] : CFerieregnskabData();
     const CFerieregnskabData laest = redigeret;
     if (m_raekker.size() == 1)
     {
@@ -312,13 +319,8 @@ void CFerieData::RedigerGammel()
 
 void CFerieData::RedigerNy()
 {
-    FillFerieListe();
-    if (!m_saldoLaest)
-    {
-        // Nothing is written down until the balance can be read whole.
-        SetKnapper();
-        return;
-    }
+    // The dialog starts from the write-downs and the balance the list shows; WritePayout
+    // finds a change made elsewhere since, in its transaction.
     if (m_nedskrivninger.empty() || m_bTidligerePeriode)
         return;
     CFerienedskrivData redigeret = m_nedskrivninger.back();
@@ -380,14 +382,17 @@ void CFerieData::RedigerNy()
             return;
         }
         if (skrevet == Skrevet::Gjort)
-            break;
+        {
+            FillFerieListe();
+            SetKnapper();
+            return;
+        }
         // Neither the write-down nor its payout line has changed: the dialog starts again
         // from the stored write-down, with the user's edits.
         IkkeGemt(skrivning);
         redigeret = udgangspunkt;
     }
-    FillFerieListe();
-    SetKnapper();
+    // Cancelled: nothing changed here, and the list stays as it was read.
 }
 
 CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,

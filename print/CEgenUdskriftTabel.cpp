@@ -2,9 +2,14 @@
 
 #include "data/TabelKolonner.h"
 #include "data/SkriveFejl.h"
+#include "data/Laesefejl.h"
 #include "data/TabelRows.h"
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/CDaoException.h"
+
+#include <functional>
 
 namespace db = platform::db;
 
@@ -36,12 +41,29 @@ void AddAutoIdIndex(CTabelDefinition& definition)
     definition.CreateIndex();
 }
 
+/// Whether the stored row, found by id, is still as the user saw it; tells when it is not.
+using SomVist = std::function<bool(CTabelRecordset&)>;
+
 /// Writes one row of either table: a new row, or over the row of its id. Borte when the id
 /// no longer exists (silent), Fejlet after a failure of the engine (told, with its cause).
+/// somVist, when given, sees the stored row first, in one transaction with the write
+/// (iTransaktion: that transaction is open), and refuses it (Fejlet, told by somVist).
 template <class TTabel, class TRow>
-Raekkeudfald SaveRow(TTabel& tabel, const TRow& row, bool addNew)
+Raekkeudfald SaveRow(TTabel& tabel, const TRow& row, bool addNew,
+                     const SomVist& somVist = SomVist(), bool iTransaktion = false)
 {
     const platform::db::CAendring aendringsnavn("SaveRow");
+    if (somVist && !iTransaktion)
+    {
+        Raekkeudfald udfald = Raekkeudfald::Fejlet;
+        const bool gjort =
+            tabelrows::InTransaction(tabel.GetLoenDatabase(), tabel.GetTableName(), [&] {
+                udfald = SaveRow(tabel, row, addNew, somVist, true);
+                return udfald == Raekkeudfald::Gjort;
+            });
+        // A commit that failed has been told by the transaction.
+        return gjort || udfald != Raekkeudfald::Gjort ? udfald : Raekkeudfald::Fejlet;
+    }
     CTabelCloser closer(tabel);
     const skrivefejl::CSkrivning skrivning(tabel.GetLoenDatabase()->GetDatabase());
     try
@@ -58,6 +80,8 @@ Raekkeudfald SaveRow(TTabel& tabel, const TRow& row, bool addNew)
                 rs.SetCurrentIndex(kIndex);
                 if (!rs.Seek("=", db::CVariant(row.id)))
                     return Raekkeudfald::Borte;
+                if (somVist && !somVist(rs))
+                    return Raekkeudfald::Fejlet;
                 rs.Edit();
             }
             tabel.WriteRow(row, rs);
@@ -144,9 +168,25 @@ bool CEgenUdskriftTabel::Save(const CEgenUdskriftData& row, bool addNew)
     return SaveRow(*this, row, addNew) == Raekkeudfald::Gjort;
 }
 
-Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& row)
+Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& vist,
+                                         const CEgenUdskriftData& row)
 {
-    return SaveRow(*this, row, false);
+    const Raekkeudfald udfald = SaveRow(*this, row, false, [&](CTabelRecordset& rs) {
+        // Another workstation's name is not written over unseen.
+        CEgenUdskriftData nu;
+        ReadRow(nu, rs);
+        if (nu.navn == vist.navn)
+            return true;
+        platform::ui::Warning("Udskriften kunne ikke omdøbes. Den er omdøbt fra en anden "
+                              "arbejdsstation, efter at den blev vist her. Intet er ændret "
+                              "herfra.");
+        return false;
+    });
+    if (udfald == Raekkeudfald::Borte)
+        platform::ui::Message("Udskriften kunne ikke omdøbes. Den findes ikke længere (slettet "
+                              "fra en anden arbejdsstation).",
+                              platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+    return udfald;
 }
 
 bool CEgenUdskriftTabel::DeleteById(std::int32_t id)
@@ -235,9 +275,25 @@ std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t s
 bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::string& feltnavn)
 {
     const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteField");
-    return ExecuteSql(TableSql("delete from %s where selvudId=? and feltnavn=?"),
-                      {db::CVariant(selvudId), db::CVariant(feltnavn)})
-           == 1;
+    bool aendret = false;
+    const bool slettet = tabelrows::InTransaction(m_database, kTableName, [&] {
+        const long n = ExecuteCount(TableSql("delete from %s where selvudId=? and feltnavn=?"),
+                                    {db::CVariant(selvudId), db::CVariant(feltnavn)});
+        if (n != 0)
+            return n > 0;
+        // Not there: gone with its printout is what the user wanted too; a printout still
+        // there without it had its fields changed elsewhere since they were shown.
+        CEgenUdskriftData udskrift;
+        const laesefejl::CFejlTaeller laesning(m_database->GetDatabase());
+        aendret = CEgenUdskriftTabel(m_database).ReadById(selvudId, udskrift);
+        return !aendret && !laesning.Fejlet();
+    });
+    if (aendret)
+        platform::ui::Warning(platform::text::Format(
+            "Feltet «%s» er ændret fra en anden arbejdsstation, efter at det blev vist her. "
+            "Intet er gemt herfra. De gemte felter vises nu.",
+            feltnavn.c_str()));
+    return slettet;
 }
 
 bool CEgenUdskriftFelterTabel::DeleteAllFields(std::int32_t selvudId)
@@ -246,13 +302,52 @@ bool CEgenUdskriftFelterTabel::DeleteAllFields(std::int32_t selvudId)
     return ExecuteSql(TableSql("delete from %s where selvudId=?"), {selvudId}) == 1;
 }
 
+std::vector<platform::db::VistRaekke> LaesVistEgenUdskrift(CLoenDatabase* database,
+                                                           std::int32_t id)
+{
+    db::CDaoDatabase& d = database->GetDatabase();
+    try
+    {
+        std::vector<db::VistRaekke> vist =
+            db::LaesViste(d, CEgenUdskriftTabel::kTableName, "id = ?", {id});
+        for (db::VistRaekke& felt :
+             db::LaesViste(d, CEgenUdskriftFelterTabel::kTableName, "selvudId = ?", {id}))
+            vist.push_back(std::move(felt));
+        return vist;
+    }
+    catch (const db::CDaoException&)
+    {
+        // Nothing read as shown: a deletion is then refused as changed, and says so.
+        return {};
+    }
+}
+
 bool SletEgenUdskrift(CEgenUdskriftTabel& udskrifter, CEgenUdskriftFelterTabel& felter,
-                      std::int32_t id)
+                      std::int32_t id, const std::vector<db::VistRaekke>& vist)
 {
     const platform::db::CAendring aendringsnavn("SletEgenUdskrift");
-    return tabelrows::InTransaction(udskrifter.GetLoenDatabase(),
-                                    CEgenUdskriftTabel::kTableName, [&] {
-                                        return udskrifter.DeleteById(id)
-                                               && felter.DeleteAllFields(id);
-                                    });
+    CLoenDatabase* database = udskrifter.GetLoenDatabase();
+    db::CDaoDatabase& d = database->GetDatabase();
+    std::vector<db::VistRaekke> udskrift;
+    std::vector<db::VistRaekke> viste;
+    for (const db::VistRaekke& r : vist)
+        (r.tabel == CEgenUdskriftTabel::kTableName ? udskrift : viste).push_back(r);
+    bool aendret = false;
+    const bool slettet =
+        tabelrows::InTransaction(database, CEgenUdskriftTabel::kTableName, [&] {
+            // A printout not read as shown is not deleted unseen.
+            const db::Syn syn = udskrift.empty() ? db::Syn::Aendret : db::Tjek(d, udskrift);
+            // Deleted elsewhere, with its fields: what the user wanted.
+            if (syn == db::Syn::Borte)
+                return true;
+            aendret = syn != db::Syn::Som
+                      || db::TjekAlle(d, CEgenUdskriftFelterTabel::kTableName, "selvudId = ?",
+                                      {id}, viste)
+                             != db::Syn::Som;
+            return !aendret && udskrifter.DeleteById(id) && felter.DeleteAllFields(id);
+        });
+    if (aendret)
+        platform::ui::Warning("Udskriften er ændret fra en anden arbejdsstation, efter at den "
+                              "blev vist her. Intet er slettet; de gemte felter vises nu.");
+    return slettet;
 }

@@ -2,6 +2,8 @@
 
 #include "data/CTabel.h"
 
+#include "platform/db/VisteRaekker.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,9 +53,12 @@ public:
     /// written: an id that no longer exists (silent), or an engine failure (told, with its
     /// cause).
     [[nodiscard]] bool Save(const CEgenUdskriftData& row, bool addNew);
-    /// Writes the row over the row of its id: Borte when that no longer exists (deleted by
-    /// another workstation; nothing told), Fejlet after an engine failure (told).
-    [[nodiscard]] Raekkeudfald SkrivOver(const CEgenUdskriftData& row);
+    /// Renames the printout vist (as the user saw it) to row's name, in one transaction
+    /// with the row read again: Borte when it no longer exists (deleted by another
+    /// workstation), Fejlet when another workstation renamed it meanwhile or the engine
+    /// failed; each told here, nothing written.
+    [[nodiscard]] Raekkeudfald SkrivOver(const CEgenUdskriftData& vist,
+                                         const CEgenUdskriftData& row);
     /// False (after the table's warning) when the row could not be deleted.
     [[nodiscard]] bool DeleteById(std::int32_t id);
 
@@ -81,13 +86,25 @@ public:
     /// The captions of a printout's fields in row order; stops silently at an engine
     /// failure.
     std::vector<std::string> ReadFieldNames(std::int32_t selvudId);
+    /// Unticks the field: true when it is gone, also with its printout deleted elsewhere;
+    /// false, told, when the printout is there without the field (its fields changed from
+    /// another workstation: the caller reads them again) or the engine failed.
     [[nodiscard]] bool DeleteField(std::int32_t selvudId, const std::string& feltnavn);
     /// False (after the table's warning) when the rows could not be deleted.
     [[nodiscard]] bool DeleteAllFields(std::int32_t selvudId);
 
 };
 
-/// Deletes the printout with its chosen fields in one transaction; false (after a warning)
-/// when that failed, and nothing is deleted.
+/// The printout id and its chosen fields as a screen shows them, for SletEgenUdskrift;
+/// none when they could not be read.
+std::vector<platform::db::VistRaekke> LaesVistEgenUdskrift(CLoenDatabase* database,
+                                                           std::int32_t id);
+
+/// Deletes the printout with its chosen fields in one transaction, only while they are as
+/// vist holds them (LaesVistEgenUdskrift; this workstation's own stores since count as
+/// shown); a printout already gone counts as deleted. False (after a warning) when another
+/// workstation changed the printout or its fields meanwhile, or the engine failed, and
+/// nothing is deleted.
 [[nodiscard]] bool SletEgenUdskrift(CEgenUdskriftTabel& udskrifter,
-                                    CEgenUdskriftFelterTabel& felter, std::int32_t id);
+                                    CEgenUdskriftFelterTabel& felter, std::int32_t id,
+                                    const std::vector<platform::db::VistRaekke>& vist);

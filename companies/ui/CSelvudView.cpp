@@ -190,6 +190,8 @@ void CSelvudView::OnSelectPrintout()
         return;
     }
     m_currentId = m_ids[static_cast<std::size_t>(selection)];
+    m_vist = m_currentId == kIkkeGemt ? std::vector<platform::db::VistRaekke>{}
+                                      : LaesVistEgenUdskrift(m_db, m_currentId);
     m_storedCaptions = m_currentId == kIkkeGemt ? FirstFields()
                                                 : m_felterTabel.ReadFieldNames(m_currentId);
     if (m_sheet == nullptr)
@@ -199,6 +201,14 @@ void CSelvudView::OnSelectPrintout()
     // that only the user's change stores it.
     if (m_currentId == kIkkeGemt)
         m_storedCaptions = m_sheet->GetUdvaelg()->GetSelectedNames();
+}
+
+void CSelvudView::ShowStoredFields()
+{
+    m_vist = LaesVistEgenUdskrift(m_db, m_currentId);
+    m_storedCaptions = m_felterTabel.ReadFieldNames(m_currentId);
+    if (m_sheet != nullptr)
+        m_sheet->GetUdvaelg()->ApplySelection(m_storedCaptions);
 }
 
 bool CSelvudView::SaveFieldSelection()
@@ -229,7 +239,10 @@ bool CSelvudView::SaveFieldSelection()
         if (contains(selected, stored))
             continue;
         if (!m_felterTabel.DeleteField(m_currentId, stored))
+        {
+            ShowStoredFields();
             return false;
+        }
         std::erase(m_storedCaptions, stored);
     }
     for (const std::string& caption : selected)
@@ -266,6 +279,7 @@ void CSelvudView::OnRename()
     CEgenUdskriftData row{kIkkeGemt, kFoersteNavn};
     if (m_currentId != kIkkeGemt && !m_udskriftTabel.ReadById(m_currentId, row))
         return;
+    const CEgenUdskriftData vist = row;
     CUdskriftNavnDlg dlg(row.navn, this);
     if (dlg.ShowModal() != wxID_OK)
         return;
@@ -277,14 +291,8 @@ void CSelvudView::OnRename()
     }
     else
     {
-        // A failed write has been told with its cause by the table; a printout deleted by
-        // another workstation meanwhile is told here.
-        const Raekkeudfald udfald = m_udskriftTabel.SkrivOver(row);
-        if (udfald == Raekkeudfald::Borte)
-            ui::Message("Udskriften kunne ikke omdøbes. Den findes ikke længere (slettet fra en "
-                        "anden arbejdsstation).",
-                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-        if (udfald != Raekkeudfald::Gjort)
+        // Told by the table: a failed write, a printout deleted or renamed elsewhere.
+        if (m_udskriftTabel.SkrivOver(vist, row) != Raekkeudfald::Gjort)
             return;
     }
     m_currentId = -1;
@@ -308,9 +316,13 @@ void CSelvudView::OnDelete()
                     ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
         != ui::Answer::Yes)
         return;
-    // The printout leaves the list only once it is gone from the tables.
-    if (!SletEgenUdskrift(m_udskriftTabel, m_felterTabel, m_currentId))
+    // The printout leaves the list only once it is gone from the tables; refused as changed
+    // elsewhere (told), it shows what is stored, so that the next "Slet" acts on that.
+    if (!SletEgenUdskrift(m_udskriftTabel, m_felterTabel, m_currentId, m_vist))
+    {
+        ShowStoredFields();
         return;
+    }
     m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), m_currentId), m_ids.end());
     m_currentId = -1;
     m_storedCaptions.clear();

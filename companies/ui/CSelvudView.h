@@ -78,6 +78,9 @@ private:
     bool StoreShownFirst(const std::string& navn);
     /// The fields the first printout of a company starts with.
     std::vector<std::string> FirstFields() const;
+    /// Reads the shown printout and its stored fields again and ticks them, after a change
+    /// of them was refused.
+    void ShowStoredFields();
 
     /// The id of the first printout while it is shown and not stored.
     static constexpr std::int32_t kIkkeGemt = 0;
@@ -90,6 +93,8 @@ private:
     std::vector<std::int32_t> m_ids;
     std::int32_t m_currentId = -1;
     std::vector<std::string> m_storedCaptions;
+    /// The shown printout and its fields as read, for "Slet".
+    std::vector<platform::db::VistRaekke> m_vist;
     std::string m_title;
 
     wxChoice* m_udskrifter = nullptr;

@@ -14,6 +14,8 @@
 #include "employees/CSkattekortTabel.h"
 #include "employees/CStoreBededagBeregner.h"
 #include "employees/CTfStockTabel.h"
+#include "holiday/CFerieData.h"
+#include "holiday/CFerieregnskabTabel.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "statistics/CStatistikListe.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -107,6 +110,46 @@ void Skattekort(CLoenDatabase& db, double md)
     kort.traekpct = 38;
     kort.md = md;
     ASSERT_TRUE(CSkattekortTabel(&db).WriteCard(kort, true));
+}
+
+// The holiday ledger's dialogs, none of which the commands below open.
+class CIngenDialoger : public IFerieDataDialoger
+{
+public:
+    bool AskNytAar(int&) override { return false; }
+    bool EditOpgoerelse(CFerieopgoerelse&, const std::string&) override { return false; }
+    bool EditNedskrivning(CNedskrivFerie&) override { return false; }
+
+private:
+    bool DoClosePayView() override { return true; }
+};
+
+/// The holiday ledger on A, showing the employee's old-act year 2018.
+struct CFerieSkaerm
+{
+    explicit CFerieSkaerm(CLoenDatabase& db) : data(&db, dialoger)
+    {
+        EXPECT_TRUE(data.Load(kSe));
+        const auto& aarene = data.AarListe();
+        const auto it = std::find(aarene.begin(), aarene.end(), 2018);
+        EXPECT_NE(it, aarene.end());
+        data.SelectAar(static_cast<int>(it - aarene.begin()));
+    }
+    CIngenDialoger dialoger;
+    CFerieData data;
+};
+
+void FerieAar2018(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Ansat(to, kSe, kCpr);
+    CFerieregnskabData r;
+    r.cpr_nr = kCpr;
+    r.se_nr = kSe;
+    r.aar = 2018;
+    r.godtg = 6000;
+    r.dage = 25;
+    ASSERT_EQ(CFerieregnskabTabel(&to.A()).WriteRow(r, true), 1);
 }
 
 struct Kommando
@@ -286,6 +329,20 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
          // The tax-card import stores another card of the same date.
          [](CToStationer& to) { Skattekort(to.A(), 4200); },
          [](CToStationer& to) { aendringer::Koer(to.B(), "update Skattekort set md = md + 1"); }},
+        {"the holiday ledger's \"Fjern år\"", FerieAar2018,
+         [](CToStationer& to) {
+             auto skaerm = std::make_shared<CFerieSkaerm>(to.A());
+             return [skaerm] {
+                 skaerm->data.OnFjernAar();
+                 const auto& aarene = skaerm->data.AarListe();
+                 return std::find(aarene.begin(), aarene.end(), 2018) == aarene.end();
+             };
+         },
+         // Another ledger screen of the workstation writes the year down.
+         [](CToStationer& to) { CFerieSkaerm(to.A()).data.OnNedskrivFerie(); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "update Ferieregnskab set memo = 'B' where aar = 2018");
+         }},
     };
     for (const Kommando& k : kommandoer)
     {

@@ -110,6 +110,13 @@ class OekonomiskTabelTest : public testsupport::DatabaseTest
 {
 protected:
     OekonomiskTabelTest() : m_tabel(&m_db) { m_tabel.CreateTable(); }
+    /// A column of the row as the table holds it.
+    std::string Gemt(const std::string& kolonne)
+    {
+        platform::db::CDaoRecordset rs(&m_db.GetDatabase());
+        rs.OpenSql("select " + kolonne + " from oekonomisk");
+        return rs.GetFieldValue(0).AsText();
+    }
     COekonomiskTabel m_tabel;
 };
 
@@ -158,6 +165,42 @@ TEST_F(OekonomiskTabelTest, RoundTripKeepsSecretsSealed)
     ASSERT_TRUE(m_tabel.Load(read));
     EXPECT_EQ(read, tom);
     EXPECT_EQ(testsupport::CountRows(m_db, "oekonomisk", "kodeord = ''"), 1);
+}
+
+// The window's store compares the login as the table holds it: a password another copy
+// sealed with a key this one cannot open reads as empty, like none, yet is its store and is
+// not written over; the store's own earlier writes, and a seal nobody changed, stay as read.
+TEST_F(OekonomiskTabelTest, TheWindowsStoreComparesTheLoginAsStored)
+{
+    COekonomiskData d;
+    d.brugerid = "bruger";
+    d.kladdenr = 1;
+    ASSERT_TRUE(m_tabel.Save(d));
+    COekonomiskData laest;
+    ASSERT_TRUE(m_tabel.Load(laest));
+
+    // Stored twice in a row from the window: neither is taken for another copy's change.
+    COekonomiskData data = laest;
+    data.kodeord = "hemmeligt";
+    ASSERT_EQ(m_tabel.GemForbindelse(laest, data), fletning::Udfald::Gemt);
+    const std::string seglet = Gemt("kodeord");
+    data.kladdenr = 2;
+    ASSERT_EQ(m_tabel.GemForbindelse(laest, data), fletning::Udfald::Gemt);
+    // The password nobody changed keeps its seal.
+    EXPECT_EQ(Gemt("kodeord"), seglet);
+
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update oekonomisk set kodeord = 'fremmed-segl'", {});
+    }
+    data.brugerid = "ny";
+    testsupport::CScriptedMessages beskeder;
+    beskeder.Expect("ændret fra en anden arbejdsstation");
+    EXPECT_EQ(m_tabel.GemForbindelse(laest, data), fletning::Udfald::Modstrid);
+    EXPECT_TRUE(beskeder.AllShown());
+    EXPECT_EQ(Gemt("kodeord"), "fremmed-segl");
+    EXPECT_EQ(Gemt("brugerid"),
+              CBase64::EncodeBase64("bruger"));
 }
 
 TEST_F(OekonomiskTabelTest, SaveReducesSeveralRowsToOne)

@@ -325,15 +325,18 @@ TEST_F(FerieDataTest, AWriteDownFromABalanceThatCannotBeReadChangesNothingAndSay
 {
     const std::string cprs[] = {kCpr, "0202802345", "0303803456"};
     const std::string navne[] = {"Anne Hansen", "Bent Berg", "Carl Dahl"};
+    // The write-downs are read again in the write transaction, after the dialog; what
+    // decides the payout before it.
     struct Case
     {
         const char* statement;
         int code;
         const char* cause;
+        bool iSkrivningen;
     };
     const Case cases[] = {
-        {"from Ferienedskriv", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
-        {"from MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+        {"from \"Ferienedskriv\"", SQLITE_IOERR, "Disken med databasen meldte en fejl.", true},
+        {"from MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget.", false},
     };
     for (const Case& c : cases)
     {
@@ -355,7 +358,15 @@ TEST_F(FerieDataTest, AWriteDownFromABalanceThatCannotBeReadChangesNothingAndSay
             // The second employee's rows fail while the write-down is made.
             platform::db::CPlannedStepFailure fejl({c.statement, cprs[1], c.code});
             m_dialoger.nedskrivning = Write("3", true);
-            if (i == 1)
+            if (i == 1 && c.iSkrivningen)
+            {
+                // Shown again with the user's edits after the failure, and cancelled.
+                m_dialoger.nedskrivning = [vist = 0](CNedskrivFerie& n) mutable {
+                    return ++vist == 1 && Write("3", true)(n);
+                };
+                m_messages.Expect("Nedskrivningen kunne ikke gemmes. Intet er ændret.");
+            }
+            else if (i == 1)
             {
                 m_dialoger.nedskrivning = nullptr;
                 m_messages.Expect("Ferieregnskabet for 2021 for Bent Berg kunne ikke læses fra "
@@ -367,7 +378,7 @@ TEST_F(FerieDataTest, AWriteDownFromABalanceThatCannotBeReadChangesNothingAndSay
             data.OnRedigerNedskrivning();
             EXPECT_TRUE(m_messages.AllShown());
             EXPECT_EQ(m_messages.Shown().size(), shown + (i == 1 ? 1u : 0u));
-            EXPECT_EQ(data.GetKnapper().nedskriv, i != 1);
+            EXPECT_TRUE(data.GetKnapper().nedskriv);
         }
         for (int i = 0; i < 3; ++i)
         {
@@ -379,7 +390,8 @@ TEST_F(FerieDataTest, AWriteDownFromABalanceThatCannotBeReadChangesNothingAndSay
             EXPECT_DOUBLE_EQ(w[0].godtg, i == 1 ? 0.0 : 600.0);
             EXPECT_EQ(Lines(cprs[i]).size(), i == 1 ? 0u : 1u);
         }
-        EXPECT_EQ(m_dialoger.payViewClosed, 2);
+        // The pay view closes before each write, also the one that failed.
+        EXPECT_EQ(m_dialoger.payViewClosed, c.iSkrivningen ? 3 : 2);
         m_dialoger.payViewClosed = 0;
         {
             const platform::db::CAendring opsaetning("opsætning");

@@ -39,12 +39,16 @@ std::function<void()>& IDialogen()
     return imens;
 }
 
-/// The ledger's dialogs: a write-down of three days paid out now; "Nyt optjeningsår" and the
-/// statement are not asked for.
+/// The ledger's dialogs: a write-down of three days paid out now, "Nyt optjeningsår" as set;
+/// the statement is not asked for.
 class CDialoger : public IFerieDataDialoger
 {
 public:
-    bool AskNytAar(int&) override { return false; }
+    bool AskNytAar(int& aar) override
+    {
+        aar = nytAar;
+        return nytAar != 0;
+    }
     bool EditOpgoerelse(CFerieopgoerelse&, const std::string&) override { return false; }
     bool EditNedskrivning(CNedskrivFerie& n) override
     {
@@ -57,6 +61,9 @@ public:
         n.udbetal = true;
         return true;
     }
+
+    /// The year "Nyt optjeningsår" is answered with; 0: cancelled.
+    int nytAar = 0;
 
 private:
     bool DoClosePayView() override { return true; }
@@ -158,6 +165,31 @@ void AndenMail(CToStationer& to)
 }
 
 const bool registreret[] = {
+    aendringer::Registrer({
+        "holiday/CFerieData.cpp CFerieData::OnNytAar",
+        "adds the same year to the employee's ledger",
+        FirmaMedAnsat,
+        [](CToStationer& to) {
+            auto skaerm = std::make_shared<CSkaerm>(to);
+            EXPECT_TRUE(skaerm->data.Load(kSe));
+            skaerm->dialoger.nytAar = kGammelt;
+            return [skaerm, &to] {
+                skaerm->data.OnNytAar();
+                const auto& aarene = skaerm->data.AarListe();
+                return std::find(aarene.begin(), aarene.end(), kGammelt) != aarene.end()
+                       && !aendringer::Viser(to.Beskeder().Vist(), "fra en anden arbejdsstation");
+            };
+        },
+        [](CToStationer& to) { Ledger(to.B(), kGammelt, 4800, 20); },
+        [](CToStationer& to, bool gjort) {
+            // The year is not doubled: the other's row stays alone, and A is told.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Antal(to.A(), "Ferieregnskab", kGammelt), "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select godtg from Ferieregnskab"), "4800");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "fra en anden arbejdsstation"))
+                << to.Beskeder().Alle();
+        },
+    }),
     aendringer::Registrer({
         "holiday/CFerieData.cpp CFerieData::OnFjernAar",
         "writes the old-act year down",

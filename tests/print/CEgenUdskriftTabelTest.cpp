@@ -77,6 +77,19 @@ TEST_F(EgenUdskriftTabelTest, FieldsAreKeptPerPrintoutAndDeletedByCaptionOrAll)
     EXPECT_EQ(m_felter.ReadFieldNames(2), std::vector<std::string>{"navn"});
 }
 
+// A field unticked that is no longer there: gone with its printout is what the user wanted;
+// on a printout still there its fields changed since they were shown, which is told.
+TEST_F(EgenUdskriftTabelTest, AFieldNoLongerThereIsUntickedOnlyWithItsPrintout)
+{
+    const std::int32_t id = Add("En");
+    EXPECT_TRUE(m_felter.Save({0, id, "navn"}, true));
+    EXPECT_TRUE(m_felter.DeleteField(id, "navn"));
+    m_messages.Expect("Feltet «navn» er ændret fra en anden arbejdsstation");
+    EXPECT_FALSE(m_felter.DeleteField(id, "navn"));
+    EXPECT_TRUE(m_felter.DeleteField(id + 1, "navn"));
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(EgenUdskriftTabelTest, APrintoutGoesWithItsFieldsOrNotAtAll)
 {
     const std::int32_t id = Add("Min liste");
@@ -87,13 +100,14 @@ TEST_F(EgenUdskriftTabelTest, APrintoutGoesWithItsFieldsOrNotAtAll)
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(),
                                        "delete from EgenUdskriftFelter");
         m_messages.Expect("Tabellen EgenUdskriftFelter kunne ikke skrives");
-        EXPECT_FALSE(SletEgenUdskrift(m_udskrifter, m_felter, id));
+        EXPECT_FALSE(SletEgenUdskrift(m_udskrifter, m_felter, id,
+                                      LaesVistEgenUdskrift(&m_db, id)));
     }
     CEgenUdskriftData row;
     EXPECT_TRUE(m_udskrifter.ReadById(id, row));
     EXPECT_EQ(m_felter.ReadFieldNames(id), std::vector<std::string>{"navn"});
 
-    EXPECT_TRUE(SletEgenUdskrift(m_udskrifter, m_felter, id));
+    EXPECT_TRUE(SletEgenUdskrift(m_udskrifter, m_felter, id, LaesVistEgenUdskrift(&m_db, id)));
     EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 1);
     EXPECT_TRUE(m_felter.ReadFieldNames(id).empty());
     EXPECT_EQ(m_felter.ReadFieldNames(other), std::vector<std::string>{"navn"});

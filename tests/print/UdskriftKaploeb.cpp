@@ -31,7 +31,7 @@ void SletHosB(CToStationer& to)
     const std::int32_t id = Udskrift(to.B());
     CEgenUdskriftTabel udskrifter(&to.B());
     CEgenUdskriftFelterTabel felter(&to.B());
-    ASSERT_TRUE(SletEgenUdskrift(udskrifter, felter, id));
+    ASSERT_TRUE(SletEgenUdskrift(udskrifter, felter, id, LaesVistEgenUdskrift(&to.B(), id)));
 }
 
 std::string Antal(CToStationer& to, const char* tabel)
@@ -90,16 +90,21 @@ const bool registreret[] = {
         "deletes the printout being renamed",
         Forbered,
         [](CToStationer& to) {
-            CEgenUdskriftData row;
-            EXPECT_TRUE(CEgenUdskriftTabel(&to.A()).ReadById(Udskrift(to.A()), row));
+            CEgenUdskriftData vist;
+            EXPECT_TRUE(CEgenUdskriftTabel(&to.A()).ReadById(Udskrift(to.A()), vist));
+            CEgenUdskriftData row = vist;
             row.navn = "Timer";
-            return [&to, row] { return CEgenUdskriftTabel(&to.A()).Save(row, false); };
+            return [&to, vist, row] {
+                return CEgenUdskriftTabel(&to.A()).SkrivOver(vist, row) == Raekkeudfald::Gjort;
+            };
         },
         SletHosB,
         [](CToStationer& to, bool gjort) {
-            // Not made again under its new name; the designer tells the user.
+            // Not made again under its new name, and told.
             EXPECT_FALSE(gjort);
             EXPECT_EQ(Antal(to, "EgenUdskrift"), "0");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "findes ikke længere"))
+                << to.Beskeder().Alle();
         },
     }),
     aendringer::Registrer({
@@ -126,10 +131,11 @@ const bool registreret[] = {
         Forbered,
         [](CToStationer& to) {
             const std::int32_t id = Udskrift(to.A());
-            return [&to, id] {
+            const auto vist = LaesVistEgenUdskrift(&to.A(), id);
+            return [&to, id, vist] {
                 CEgenUdskriftTabel udskrifter(&to.A());
                 CEgenUdskriftFelterTabel felter(&to.A());
-                return SletEgenUdskrift(udskrifter, felter, id);
+                return SletEgenUdskrift(udskrifter, felter, id, vist);
             };
         },
         [](CToStationer& to) {
@@ -137,10 +143,12 @@ const bool registreret[] = {
             ASSERT_TRUE(CEgenUdskriftFelterTabel(&to.B()).Save({0, id, "Adresse"}, true));
         },
         [](CToStationer& to, bool gjort) {
-            // The printout goes with every field it has at the deletion, none left behind.
-            EXPECT_TRUE(gjort);
-            EXPECT_EQ(Antal(to, "EgenUdskrift"), "0");
-            EXPECT_EQ(Antal(to, "EgenUdskriftFelter"), "0");
+            // A field the user never saw is not deleted unseen: refused, told, all kept.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Antal(to, "EgenUdskrift"), "1");
+            EXPECT_EQ(Antal(to, "EgenUdskriftFelter"), "2");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden"))
+                << to.Beskeder().Alle();
         },
     }),
 };

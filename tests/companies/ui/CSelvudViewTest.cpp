@@ -15,6 +15,7 @@
 #include "companies/ui/CSelvudView.h"
 #include "print/ui/CUdskriftNavnDlg.h"
 
+#include "platform/db/Aendring.h"
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
@@ -191,6 +192,32 @@ TEST_F(SelvudViewTest, ARenameThatCannotBeStoredIsToldOnce)
     }
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(view->GetUdskrifter()->GetString(0).utf8_string(), "Omdøbt");
+}
+
+// A field unticked whose row another workstation changed meanwhile: told once, the sheet
+// ticks the fields as stored, and the next store starts from them.
+TEST_F(SelvudViewTest, AFieldChangedElsewhereIsToldOnceAndTheStoredFieldsAreShown)
+{
+    CSelvudView* view = MakeView();
+    {
+        wxTEST_DIALOG(view->OnNew(), wxExpectModal<CUdskriftNavnDlg>("Min liste"));
+    }
+    view->GetSheet()->GetUdvaelg()->GetList()->SetSelection(36);
+    ASSERT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    const std::int32_t id = view->GetCurrentId();
+    {
+        const platform::db::CAendring anden("den anden arbejdsstation");
+        m_db.GetDatabase().Execute(
+            "update EgenUdskriftFelter set feltnavn = 'navn' where selvudId = ?", {id});
+    }
+    view->GetSheet()->GetUdvaelg()->GetList()->Deselect(36);
+    m_messages.Expect("Feltet «sum af ATP» er ændret fra en anden arbejdsstation");
+    EXPECT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Fejlet);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Ticked(*view), std::vector<std::string>{"navn"});
+    EXPECT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    EXPECT_EQ(CEgenUdskriftFelterTabel(&m_db).ReadFieldNames(id),
+              std::vector<std::string>{"navn"});
 }
 
 TEST_F(SelvudViewTest, RenameKeepsTheFieldsAndOutputsReportTheirResult)

@@ -196,9 +196,12 @@ TEST_F(FerieDataViewTest, AWriteDownFromABalanceThatCannotBeReadOpensNoDialogAnd
                       "Der nedskrives og ændres intet for året.\n\nÅrsag:\nDisken med "
                       "databasen meldte en fejl.");
     {
-        // No write-down dialog opens: the test fails on any modal dialog here.
+        // The year's write-downs cannot be read as the list shows them: the write-down the
+        // list would start from is not offered, and no dialog opens (the test fails on any
+        // modal dialog here).
         platform::db::CPlannedStepFailure fejl({"from Ferienedskriv", kCpr, SQLITE_IOERR});
-        Click(*view, CFerieDataView::ID_REDIGER);
+        view->GetAar()->SetStringSelection("2021");
+        view->OnSelectAar();
     }
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(m_messages.Shown().size(), 1u);
