@@ -231,8 +231,9 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
             const CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
             const VistAnsat vist{r.cprNr, r.navn, r.vist};
             // The scheme alone is written, on the row read: what another workstation
-            // stored in it meanwhile stays, and a number now another employee's is left.
-            switch (TjekVistAnsat(m_db, r.seNr, vist, SomVist::SammeAnsat))
+            // stored in it meanwhile stays, and a number now another employee's, or a scheme
+            // another workstation chose meanwhile, is left.
+            switch (TjekVistAnsat(m_db, r.seNr, vist, SomVist::SammeAnsat, {"dabarsel"}))
             {
             case platform::db::Syn::Borte: borte.push_back(vist.Navngivet()); continue;
             case platform::db::Syn::Aendret: aendrede.push_back(vist.Navngivet()); continue;

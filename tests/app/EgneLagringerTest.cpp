@@ -7,8 +7,11 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/BeskedTilFlere.h"
+#include "employees/CAnsatListe.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payslips/CLoensedelKoersel.h"
+#include "statistics/CDABarsel.h"
 #include "statistics/CStatistikListe.h"
 
 #include "platform/db/Aendring.h"
@@ -82,6 +85,41 @@ std::function<bool()> FirmaKommando(CToStationer& to, bool slet)
         return (slet ? liste.Slet(vist, &to.Indstillinger()) : liste.Arkiver(vist))
                == FirmaUdfald::Gjort;
     };
+}
+
+// A command of the employee list on the employee as the list showed him.
+std::function<bool()> ListeKommando(CToStationer& to,
+                                    VistUdfald (*kommando)(CAnsatListe&, const VistAnsat&))
+{
+    AnsatRaekke vist;
+    for (const AnsatRaekke& r :
+         CAnsatListe(&to.A(), kSe).Hent(0).value_or(std::vector<AnsatRaekke>{}))
+        if (r.cprNr == kCpr)
+            vist = r;
+    EXPECT_EQ(vist.cprNr, kCpr);
+    return [&to, vist, kommando] {
+        CAnsatListe liste(&to.A(), kSe);
+        return kommando(liste, vist.Vist()) == VistUdfald::Gjort;
+    };
+}
+
+// The message for several employees, given to the employee as the pay view read him.
+std::function<bool()> Besked(CToStationer& to, const std::string& tekst)
+{
+    const std::vector<VistAnsat> viste =
+        CLoenVisning(&to.A(), to.Indstillinger()).LaesFlere(kSe, {kCpr}).viste;
+    return [&to, viste, tekst] {
+        return besked::ApplyToEmployees(&to.A(), viste, kSe, tekst, true).empty();
+    };
+}
+
+// DA-Barsel's scheme chosen for the employee as its list read him.
+std::function<bool()> Ordning(CToStationer& to, int ordning)
+{
+    auto liste = std::make_shared<CDABarsel>(&to.A(), to.Indstillinger());
+    liste->LoadCompanies(kSe);
+    EXPECT_EQ(liste->Rows().size(), 1U);
+    return [liste, ordning] { return liste->SetOrdning({0}, ordning); };
 }
 
 struct Kommando
@@ -161,6 +199,43 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
              EXPECT_TRUE(anden.StoreRun(0, run));
          },
          [](CToStationer& to) { aendringer::Koer(to.B(), "update Statinfo set aar = aar - 2"); }},
+        {"the employee list's \"Slet\"", Januar,
+         [](CToStationer& to) {
+             return ListeKommando(to, [](CAnsatListe& liste, const VistAnsat& ansat) {
+                 return liste.SletMedarbejder(ansat);
+             });
+         },
+         loenGemt, andenLoen},
+        {"the employee list's move to the terminated employees", Januar,
+         [](CToStationer& to) {
+             return ListeKommando(to, [](CAnsatListe& liste, const VistAnsat& ansat) {
+                 return liste.FlytTilOphoerte(ansat);
+             });
+         },
+         loenGemt, andenLoen},
+        {"the employee list's \"Skift CPR-nummer\"", Januar,
+         [](CToStationer& to) {
+             return ListeKommando(to, [](CAnsatListe& liste, const VistAnsat& ansat) {
+                 return liste.SkiftCpr(ansat, "0404804567");
+             });
+         },
+         loenGemt,
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "delete from Medarbejdere where cpr_nr = ?", {kCpr});
+         }},
+        {"the message for several employees", Januar,
+         [](CToStationer& to) { return Besked(to, "Hej"); },
+         [](CToStationer& to) { EXPECT_TRUE(Besked(to, "Først")()); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "update Medarbejdere set besked = 'B' where cpr_nr = ?",
+                              {kCpr});
+         }},
+        {"DA-Barsel's scheme", Januar, [](CToStationer& to) { return Ordning(to, 1); },
+         [](CToStationer& to) { EXPECT_TRUE(Ordning(to, 2)()); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "update Medarbejdere set dabarsel = 1 where cpr_nr = ?",
+                              {kCpr});
+         }},
     };
     for (const Kommando& k : kommandoer)
     {
