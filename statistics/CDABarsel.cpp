@@ -5,6 +5,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/RaekkeBeskeder.h"
 #include "data/Datoer.h"
 #include "data/Firmaliste.h"
 #include "data/Numre.h"
@@ -253,20 +254,14 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
     for (std::size_t i : gemte)
         m_raekker[i].ordning = ordning;
     const auto fortael = [](const char* indledning, const std::vector<std::string>& navne) {
-        if (navne.empty())
-            return;
-        std::string tekst = indledning;
-        for (const std::string& linje : navne)
-            tekst += "\r\n" + linje;
-        platform::ui::Message(tekst, platform::ui::Buttons::Ok, platform::ui::Icon::Information,
-                              "Information");
+        FortaelRaekker(indledning, indledning, "", navne);
     };
     fortael("Ordningen er ikke gemt for disse medarbejdere, som ikke længere findes (slettet "
-            "fra en anden arbejdsstation):\r\n",
+            "fra en anden arbejdsstation):",
             borte);
     fortael("Ordningen er ikke gemt for disse medarbejdere, som er ændret fra en anden "
             "arbejdsstation, efter listen blev læst (CPR-nummeret kan være givet til en "
-            "anden). Listen er læst igen; vælg dem igen, hvis de stadig skal have ordningen:\r\n",
+            "anden). Listen er læst igen; vælg dem igen, hvis de stadig skal have ordningen:",
             aendrede);
     return borte.empty() && aendrede.empty();
 }
