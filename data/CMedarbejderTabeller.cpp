@@ -194,7 +194,9 @@ VistUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const Vist
                            .empty();
             return !stoppet && Flyt(seNr, vist.cprNr, newCprNr);
         });
-    return stoppet ? VistUdfald::Borte : udfald;
+    const VistUdfald ud = stoppet ? VistUdfald::Borte : udfald;
+    FortaelVistUdfald(ud, vist, "flyttet til det nye CPR-nummer");
+    return ud;
 }
 
 bool CMedarbejderTabeller::Flyt(const std::string& seNr, const std::string& oldCprNr,

@@ -88,7 +88,7 @@ public:
                                           const std::string& oldCprNr,
                                           const std::string& newCprNr);
     /// The same for the employee as a screen showed him: only while the row shown is still
-    /// his current row under the number shown (Borte or Aendret, nothing told).
+    /// his current row under the number shown (Borte or Aendret, told naming him as shown).
     [[nodiscard]] VistUdfald ChangeCprNr(const std::string& seNr, const VistAnsat& vist,
                                          const std::string& newCprNr);
 

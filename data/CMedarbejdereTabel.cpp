@@ -13,6 +13,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <algorithm>
 #include <map>
@@ -442,10 +443,14 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     m_saveError.clear();
     m_saveConflict = false;
     const bool check = !addNew && record.laestAftryk != 0;
+    // The very row read, by its id where the read knew it, with the values it had: a row
+    // another workstation gave the numbers to meanwhile may hold the same values.
     const auto unchanged = [&](const CTabelRecordset* current) {
-        m_saveConflict = current == nullptr || RowAftryk(*current) != record.laestAftryk;
+        m_saveConflict = current == nullptr || RowAftryk(*current) != record.laestAftryk
+                         || (record.laestId != 0 && current->GetRowId() != record.laestId);
         return !m_saveConflict;
     };
+    std::int64_t skrevetId = 0;
     bool saved = false;
     bool readFailed = false;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
@@ -457,9 +462,20 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
         platform::db::CTransaction transaktion(m_database->GetDatabase());
         saved = tabelrows::Save(
             *this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
-            [&](CTabelRecordset& rs) { return WriteRow(record, rs, m_saveError); },
+            [&](CTabelRecordset& rs) {
+                skrevetId = addNew ? 0 : rs.GetRowId();
+                return WriteRow(record, rs, m_saveError);
+            },
             check ? std::function<bool(const CTabelRecordset*)>(unchanged) : nullptr,
             &readFailed);
+        // A row added is known by the id the engine gave it, read in the same transaction.
+        if (saved && skrevetId == 0 && record.nyeste)
+        {
+            const auto ny = platform::db::LaesViste(m_database->GetDatabase(), kTableName,
+                                                    "cpr_nr = ? and se_nr = ? and nyeste = -1",
+                                                    {record.cpr_nr, record.se_nr});
+            skrevetId = ny.empty() ? 0 : ny.front().id;
+        }
         if (saved)
             transaktion.Commit();
     }
@@ -470,6 +486,7 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     if (saved)
     {
         record.laestAftryk = record.nyeste ? m_skrevetAftryk : 0;
+        record.laestId = record.nyeste ? skrevetId : 0;
         return true;
     }
     if (m_saveConflict)

@@ -330,6 +330,7 @@ void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
         ++position;
     }
     record.laestAftryk = record.nyeste ? RowAftryk(recordset) : 0;
+    record.laestId = record.nyeste ? recordset.GetRowId() : 0;
 
     if (record.nyeste
         && (record.eukm < 0.0 || (record.eukm > 0.0 && record.slutdato.GetYear() <= 2002)))

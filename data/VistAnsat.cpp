@@ -3,8 +3,11 @@
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Numre.h"
+#include "data/RaekkeBeskeder.h"
 #include "data/TabelRows.h"
 
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/Aendring.h"
 
 namespace
@@ -22,7 +25,8 @@ bool Stoppet(platform::db::CDaoDatabase& db, const VistAnsat& vist)
 } // namespace
 
 platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr,
-                                const VistAnsat& vist, SomVist som)
+                                const VistAnsat& vist, SomVist som,
+                                const std::vector<std::string>& felter)
 {
     // No row was shown under the number: nothing to act on.
     if (vist.raekke.tabel.empty())
@@ -42,7 +46,13 @@ platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr
     const auto under = platform::db::LaesViste(db, vist.raekke.tabel,
                                                std::string("rowid = ? and ") + kAktuel,
                                                {vist.raekke.id, seNr, vist.cprNr});
-    return under.empty() ? platform::db::Syn::Aendret : platform::db::Syn::Som;
+    if (under.empty())
+        return platform::db::Syn::Aendret;
+    if (felter.empty())
+        return platform::db::Syn::Som;
+    return platform::db::TjekFelter(db, vist.raekke, felter) == platform::db::Syn::Som
+               ? platform::db::Syn::Som
+               : platform::db::Syn::Aendret;
 }
 
 std::string VistAnsat::Navngivet() const
@@ -80,4 +90,41 @@ VistUdfald AendrVistAnsat(CLoenDatabase* database, const std::string& seNr,
     case platform::db::Syn::Som: break;
     }
     return VistUdfald::Fejlet;
+}
+
+std::string AendredeAnsatteTekst(const std::vector<std::string>& aendrede,
+                                 const std::string& ikkeGjort)
+{
+    const bool en = aendrede.size() == 1;
+    std::string tekst =
+        platform::text::Format(en ? "Medarbejderen er ændret fra en anden arbejdsstation, "
+                                    "efter listen blev læst (CPR-nummeret kan være givet til en "
+                                    "anden), og er ikke %s. Listen er læst igen; vælg "
+                                    "medarbejderen igen, hvis det stadig skal ske:"
+                                  : "Medarbejderne er ændret fra en anden arbejdsstation, efter "
+                                    "listen blev læst (CPR-numrene kan være givet til andre), og "
+                                    "er ikke %s. Listen er læst igen; vælg dem igen, hvis det "
+                                    "stadig skal ske:",
+                               ikkeGjort.c_str());
+    tekst += "\n";
+    for (const std::string& navn : aendrede)
+        tekst += "\n" + navn;
+    return tekst;
+}
+
+void FortaelVistUdfald(VistUdfald udfald, const VistAnsat& vist, const std::string& ikkeGjort)
+{
+    switch (udfald)
+    {
+    case VistUdfald::Borte:
+        FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", {vist.Navngivet()});
+        break;
+    case VistUdfald::Aendret:
+        platform::ui::Message(AendredeAnsatteTekst({vist.Navngivet()}, ikkeGjort),
+                              platform::ui::Buttons::Ok, platform::ui::Icon::Warning,
+                              "Advarsel!");
+        break;
+    case VistUdfald::Gjort:
+    case VistUdfald::Fejlet: break;
+    }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CLoenDatabase;
 
@@ -25,10 +26,10 @@ struct VistAnsat
 enum class VistUdfald
 {
     Gjort,
-    /// The row shown is gone (deleted by another workstation); nothing is changed or told.
+    /// The row shown is gone (deleted by another workstation); nothing is changed.
     Borte,
     /// The row shown is changed, or now under another number (another workstation swapped
-    /// two employees' numbers); nothing is changed or told.
+    /// two employees' numbers); nothing is changed.
     Aendret,
     /// Nothing is changed; the cause has been told.
     Fejlet
@@ -53,9 +54,12 @@ std::optional<platform::db::VistRaekke> LaesVistAnsat(CLoenDatabase* database,
 
 /// What became of the employee shown, read again (inside the caller's write transaction):
 /// Som, Borte (for HeleRaekken also when another workstation moved him to the terminated
-/// employees), or Aendret. Throws the engine's CDaoException.
+/// employees), or Aendret. For SammeAnsat, felter names the columns the change writes: one
+/// of them changed by another workstation since the row was shown is Aendret too, so that a
+/// value both changed is never written over unseen. Throws the engine's CDaoException.
 platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr,
-                                const VistAnsat& vist, SomVist som);
+                                const VistAnsat& vist, SomVist som,
+                                const std::vector<std::string>& felter = {});
 
 /// Runs aendring in one write transaction while the employee's row is as shown (som), read
 /// again inside it. Gjort when aendring returned true and the whole was committed; Fejlet
@@ -63,3 +67,14 @@ platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr
 [[nodiscard]] VistUdfald AendrVistAnsat(CLoenDatabase* database, const std::string& seNr,
                                         const VistAnsat& vist, SomVist som,
                                         const std::function<bool()>& aendring);
+
+/// The message naming employees a command left because another workstation changed them
+/// since they were listed ("<CPR-nr>  <navn>" each); ikkeGjort is what was not done to them
+/// ("slettet").
+std::string AendredeAnsatteTekst(const std::vector<std::string>& aendrede,
+                                 const std::string& ikkeGjort);
+
+/// Tells what a change on the employee shown came to when it was refused as Borte (gone from
+/// the list) or Aendret (AendredeAnsatteTekst with ikkeGjort); nothing for Gjort, and for
+/// Fejlet, whose cause has been told.
+void FortaelVistUdfald(VistUdfald udfald, const VistAnsat& vist, const std::string& ikkeGjort);

@@ -37,12 +37,13 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
     for (const VistAnsat& ansat : ansatte)
     {
         // The message alone is read and written, in one transaction per employee, on the
-        // row shown while it is still his current row: what another workstation stored in
-        // the row meanwhile stays, and a number given to another employee meanwhile never
-        // takes the message to him.
+        // row shown while it is still his current row and his message is as shown: what
+        // another workstation stored in the row's other fields meanwhile stays, a message it
+        // stored is never added to or replaced unseen, and a number given to another
+        // employee meanwhile never takes the message to him.
         platform::db::Syn syn = platform::db::Syn::Som;
         const bool gjort = tabelrows::StilleTransaktion(database, [&] {
-            syn = TjekVistAnsat(database, seNr, ansat, SomVist::SammeAnsat);
+            syn = TjekVistAnsat(database, seNr, ansat, SomVist::SammeAnsat, {"besked"});
             if (syn != platform::db::Syn::Som)
                 return false;
             std::optional<std::string> earlier;

@@ -18,7 +18,8 @@ std::string Combine(const std::string& earlier, const std::string& tekst, bool k
 /// in a transaction of its own that reads the stored message again; nothing else of the rows
 /// changes and nothing is written for an empty text. An employee whose row shown is no longer
 /// his current row under the number shown (deleted, or the number given to another employee
-/// by another workstation) or cannot be read or stored is skipped: named to the user once
+/// by another workstation), whose message another workstation changed since it was shown, or
+/// who cannot be read or stored is skipped: named to the user once
 /// (SkippedMessage, with the cause of a failed write; AendredeMessage) and his CPR number
 /// returned.
 std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,

@@ -443,9 +443,11 @@ std::optional<platform::db::VistRaekke> CAnsatListe::LaesVist(const std::string&
 VistUdfald CAnsatListe::SletMedarbejder(const VistAnsat& ansat)
 {
     const platform::db::CAendring aendringsnavn("CAnsatListe::SletMedarbejder");
-    return AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
+    const VistUdfald udfald = AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
         return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(ansat.cprNr, m_seNr);
     });
+    FortaelVistUdfald(udfald, ansat, "slettet");
+    return udfald;
 }
 
 VistUdfald CAnsatListe::SkiftCpr(const VistAnsat& ansat, const std::string& nyCpr)
@@ -483,31 +485,13 @@ VistUdfald CAnsatListe::FlytTilOphoerte(const VistAnsat& ansat)
 {
     const platform::db::CAendring aendringsnavn("CAnsatListe::FlytTilOphoerte");
     CMedarbejdereTabel tabel(m_db);
-    return AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
+    const VistUdfald udfald = AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
         return tabel.ExecuteCount(tabel.TableSql("update %s set stoppet = -1 where rowid = ?"),
                                   {ansat.raekke.id})
                == 1;
     });
-}
-
-std::string CAnsatListe::AendredeTekst(const std::vector<std::string>& aendrede,
-                                       const std::string& gjort)
-{
-    const bool en = aendrede.size() == 1;
-    std::string tekst =
-        platform::text::Format(en ? "Medarbejderen er ændret fra en anden arbejdsstation, "
-                                    "efter listen blev læst (CPR-nummeret kan være givet til en "
-                                    "anden), og er ikke %s. Listen er læst igen; vælg "
-                                    "medarbejderen igen, hvis det stadig skal ske:"
-                                  : "Medarbejderne er ændret fra en anden arbejdsstation, efter "
-                                    "listen blev læst (CPR-numrene kan være givet til andre), og "
-                                    "er ikke %s. Listen er læst igen; vælg dem igen, hvis det "
-                                    "stadig skal ske:",
-                               gjort.c_str());
-    tekst += "\n";
-    for (const std::string& navn : aendrede)
-        tekst += "\n" + navn;
-    return tekst;
+    FortaelVistUdfald(udfald, ansat, "flyttet til \"Ophørte medarbejdere\"");
+    return udfald;
 }
 
 int CAnsatListe::CountIkkeUdskrevne(const std::vector<std::string>& cprNumre)

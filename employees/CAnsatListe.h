@@ -145,7 +145,8 @@ public:
     // The commands on a chosen employee act only on the employee as the list showed him: his
     // row, every field as read, still under the number shown (read again inside the
     // change's transaction). Borte when it is gone, Aendret when another workstation changed
-    // it or gave the number to another employee; neither is told.
+    // it or gave the number to another employee; each told, naming him as shown
+    // (FortaelVistUdfald).
 
     /// Deletes every row of the employee under the number shown, in one transaction.
     [[nodiscard]] VistUdfald SletMedarbejder(const VistAnsat& ansat);
@@ -159,11 +160,6 @@ public:
         const std::vector<std::string>& cprNumre);
     /// Marks the employee's current row stopped.
     [[nodiscard]] VistUdfald FlytTilOphoerte(const VistAnsat& ansat);
-    /// The message naming the employees a command left because another workstation changed
-    /// them since the list was read ("<CPR-nr>  <navn>" each); gjort is what was not done
-    /// to them ("slettet").
-    static std::string AendredeTekst(const std::vector<std::string>& aendrede,
-                                     const std::string& gjort);
     /// Of the given employees, those whose payslip is not marked printed while their
     /// current period has a start date.
     int CountIkkeUdskrevne(const std::vector<std::string>& cprNumre);

@@ -5,6 +5,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/RaekkeBeskeder.h"
 #include "data/Datoer.h"
 #include "data/Firmaliste.h"
 #include "data/Numre.h"
@@ -231,8 +232,9 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
             const CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
             const VistAnsat vist{r.cprNr, r.navn, r.vist};
             // The scheme alone is written, on the row read: what another workstation
-            // stored in it meanwhile stays, and a number now another employee's is left.
-            switch (TjekVistAnsat(m_db, r.seNr, vist, SomVist::SammeAnsat))
+            // stored in it meanwhile stays, and a number now another employee's, or a scheme
+            // another workstation chose meanwhile, is left.
+            switch (TjekVistAnsat(m_db, r.seNr, vist, SomVist::SammeAnsat, {"dabarsel"}))
             {
             case platform::db::Syn::Borte: borte.push_back(vist.Navngivet()); continue;
             case platform::db::Syn::Aendret: aendrede.push_back(vist.Navngivet()); continue;
@@ -252,20 +254,14 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
     for (std::size_t i : gemte)
         m_raekker[i].ordning = ordning;
     const auto fortael = [](const char* indledning, const std::vector<std::string>& navne) {
-        if (navne.empty())
-            return;
-        std::string tekst = indledning;
-        for (const std::string& linje : navne)
-            tekst += "\r\n" + linje;
-        platform::ui::Message(tekst, platform::ui::Buttons::Ok, platform::ui::Icon::Information,
-                              "Information");
+        FortaelRaekker(indledning, indledning, "", navne);
     };
     fortael("Ordningen er ikke gemt for disse medarbejdere, som ikke længere findes (slettet "
-            "fra en anden arbejdsstation):\r\n",
+            "fra en anden arbejdsstation):",
             borte);
     fortael("Ordningen er ikke gemt for disse medarbejdere, som er ændret fra en anden "
             "arbejdsstation, efter listen blev læst (CPR-nummeret kan være givet til en "
-            "anden). Listen er læst igen; vælg dem igen, hvis de stadig skal have ordningen:\r\n",
+            "anden). Listen er læst igen; vælg dem igen, hvis de stadig skal have ordningen:",
             aendrede);
     return borte.empty() && aendrede.empty();
 }

@@ -130,15 +130,12 @@ private:
     bool ValgteTilbage(std::vector<std::string>& borte);
     /// Reads the list again; the chosen employees no longer on it, as the list showed them.
     std::vector<std::string> GoneAfterReading(const std::vector<std::string>& cprNumre);
-    /// Whether a command on the employee of the row as shown was done; one gone meanwhile is
-    /// added to borte, one changed elsewhere to aendrede, to be told with the others by
-    /// FortaelBorte.
-    bool Udfoert(VistUdfald udfald, long row, std::vector<std::string>& borte,
-                 std::vector<std::string>& aendrede);
-    /// Tells the employees gone meanwhile as gone, all in one message, then those changed
-    /// elsewhere as not <gjort>, and reads the list again; nothing when there are none.
-    void FortaelBorte(const std::vector<std::string>& borte,
-                      const std::vector<std::string>& aendrede = {}, const std::string& gjort = {});
+    /// Whether a command on the employee of the row as shown was done; one gone or changed
+    /// meanwhile, which the command has told, sets laesIgen for the list to be read again.
+    static bool Udfoert(VistUdfald udfald, bool& laesIgen);
+    /// Tells the chosen employees found gone before the command ran, all in one message, and
+    /// reads the list again when there are some or laesIgen is set.
+    void FortaelBorte(const std::vector<std::string>& borte, bool laesIgen = false);
     void SelectOnly(long row);
     void SetSelected(long row, bool selected);
     /// Selects or deselects every row at once.

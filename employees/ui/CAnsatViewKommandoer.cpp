@@ -99,28 +99,17 @@ bool CAnsatView::ValgteTilbage(std::vector<std::string>& borte)
     return false;
 }
 
-bool CAnsatView::Udfoert(VistUdfald udfald, long row, std::vector<std::string>& borte,
-                         std::vector<std::string>& aendrede)
+bool CAnsatView::Udfoert(VistUdfald udfald, bool& laesIgen)
 {
-    // Gone between the list's reading and the change: told as "Vælg" tells it.
-    if (udfald == VistUdfald::Borte)
-        borte.push_back(m_raekker.Navngivet(row));
-    // Changed elsewhere, or the number now another employee's: named as the list showed it.
-    if (udfald == VistUdfald::Aendret)
-        aendrede.push_back(m_raekker.Navngivet(row));
+    laesIgen = laesIgen || udfald == VistUdfald::Borte || udfald == VistUdfald::Aendret;
     return udfald == VistUdfald::Gjort;
 }
 
-void CAnsatView::FortaelBorte(const std::vector<std::string>& borte,
-                              const std::vector<std::string>& aendrede, const std::string& gjort)
+void CAnsatView::FortaelBorte(const std::vector<std::string>& borte, bool laesIgen)
 {
-    if (borte.empty() && aendrede.empty())
+    if (borte.empty() && !laesIgen)
         return;
-    if (!borte.empty())
-        FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
-    if (!aendrede.empty())
-        ui::Message(CAnsatListe::AendredeTekst(aendrede, gjort), ui::Buttons::Ok,
-                    ui::Icon::Warning, "Advarsel!");
+    FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
     FillList();
 }
 
@@ -202,10 +191,10 @@ void CAnsatView::OnNewEmployee()
 
 void CAnsatView::OnDelete()
 {
-    // An employee gone or changed elsewhere, before the command or while it asks, is named
-    // with the others at the end, and the rest are still asked for.
+    // An employee gone before the command is named with the others at the end; one gone or
+    // changed elsewhere while it asks is told by the delete; the rest are still asked for.
     std::vector<std::string> borte;
-    std::vector<std::string> aendrede;
+    bool laesIgen = false;
     if (!ValgteTilbage(borte))
         return;
     const std::vector<long> rows = SelectedRows();
@@ -225,12 +214,12 @@ void CAnsatView::OnDelete()
         const VistUdfald udfald = m_ansatte.SletMedarbejder(ansat.Vist());
         if (udfald == VistUdfald::Fejlet)
             break;
-        if (!Udfoert(udfald, row, borte, aendrede))
+        if (!Udfoert(udfald, laesIgen))
             continue;
         RemoveRow(row);
         Tell(Format("%s er slettet!", ansat.navn.c_str()));
     }
-    FortaelBorte(borte, aendrede, "slettet");
+    FortaelBorte(borte, laesIgen);
     OnItemChanged();
 }
 
@@ -252,12 +241,11 @@ void CAnsatView::OnChangeCpr()
     // edits ("Annuller") keeps the old number.
     if (!CloseOtherViews())
         return;
-    // Whole or not at all; a failure has been reported and leaves the old number.
-    std::vector<std::string> borte;
-    std::vector<std::string> aendrede;
-    if (!Udfoert(m_ansatte.SkiftCpr(ansat.Vist(), ny), rows[0], borte, aendrede))
+    // Whole or not at all; a refusal or a failure has been told and leaves the old number.
+    bool laesIgen = false;
+    if (!Udfoert(m_ansatte.SkiftCpr(ansat.Vist(), ny), laesIgen))
     {
-        FortaelBorte(borte, aendrede, "flyttet til det nye CPR-nummer");
+        FortaelBorte({}, laesIgen);
         return;
     }
     FillList();
@@ -267,7 +255,7 @@ void CAnsatView::OnChangeCpr()
 void CAnsatView::OnMoveToTerminated()
 {
     std::vector<std::string> borte;
-    std::vector<std::string> aendrede;
+    bool laesIgen = false;
     if (!ValgteTilbage(borte))
         return;
     const std::vector<long> rows = SelectedRows();
@@ -320,10 +308,10 @@ void CAnsatView::OnMoveToTerminated()
             m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).Vist());
         if (udfald == VistUdfald::Fejlet)
             break;
-        if (Udfoert(udfald, row, borte, aendrede))
+        if (Udfoert(udfald, laesIgen))
             RemoveRow(row);
     }
-    FortaelBorte(borte, aendrede, "flyttet til \"Ophørte medarbejdere\"");
+    FortaelBorte(borte, laesIgen);
     OnItemChanged();
 }
 

@@ -672,6 +672,13 @@ void CDaoRecordset::CheckCurrent() const
         NoCurrentRecord();
 }
 
+std::int64_t CDaoRecordset::GetRowId() const
+{
+    if (!m_open || m_eof || m_bof || m_pos >= m_rowids.size() || m_deleted[m_pos])
+        return 0;
+    return m_rowids[m_pos];
+}
+
 const CDaoRecordset::Row& CDaoRecordset::CurrentRow() const
 {
     CheckCurrent();

@@ -120,6 +120,9 @@ public:
     void CancelUpdate();
     /// Deletes the current row; it stays current but can no longer be read.
     void Delete();
+    /// The engine's row id of the current row of an updatable set; 0 without a current row,
+    /// or for a set that keeps no row ids (a read-only or forward-only read).
+    std::int64_t GetRowId() const;
     /// The id the engine gave the last row added through this recordset (0 if none).
     std::int64_t GetLastAddedId() const { return m_lastAddedId; }
 

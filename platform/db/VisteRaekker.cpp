@@ -4,10 +4,13 @@
 #include "platform/db/EgneSkrivninger.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/db/StepFailure.h"
+#include "platform/Text.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace platform::db
 {
@@ -30,6 +33,30 @@ bool SomVist(CDaoDatabase& db, const VistRaekke& vist, const VistRaekke& nu)
     const CEgneSkrivninger::Aftryk efter = EgneSkrivninger(db).Efter(
         vist.tabel, vist.id, CEgneSkrivninger::AftrykAf(vist.felter));
     return efter == CEgneSkrivninger::AftrykAf(nu.felter);
+}
+
+// The fields of VistRaekke::felter one by one, each as FoejFelt wrote it: its kind, then a
+// number's 8 bytes or a text's length, ':' and bytes.
+std::vector<std::string_view> DelFelter(std::string_view felter)
+{
+    std::vector<std::string_view> dele;
+    std::size_t i = 0;
+    while (i < felter.size())
+    {
+        const std::size_t start = i;
+        const int type = felter[i++] - '0';
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            i += 8;
+        else if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+        {
+            const std::size_t kolon = felter.find(':', i);
+            if (kolon == std::string_view::npos)
+                break;
+            i = kolon + 1 + std::stoul(std::string(felter.substr(i, kolon - i)));
+        }
+        dele.push_back(felter.substr(start, std::min(i, felter.size()) - start));
+    }
+    return dele;
 }
 
 } // namespace
@@ -64,6 +91,36 @@ Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste)
             syn = Syn::Aendret;
     }
     return syn;
+}
+
+Syn TjekFelter(CDaoDatabase& db, const VistRaekke& vist, const std::vector<std::string>& kolonner)
+{
+    sqlite3_stmt* stmt = db.Prepare("SELECT rowid, * FROM " + QuoteName(vist.tabel)
+                                    + " WHERE rowid = ?");
+    CStatementReset nulstil(stmt);
+    db.Bind(stmt, {vist.id});
+    EgneSkrivninger(db).Foelg(vist.tabel);
+    const int rc = Step(stmt);
+    if (rc == SQLITE_DONE)
+        return Syn::Borte;
+    if (rc != SQLITE_ROW)
+        db.Throw(rc, true);
+    const VistRaekke nu{vist.tabel, vist.id, Felter(stmt)};
+    if (SomVist(db, vist, nu))
+        return Syn::Som;
+    const std::vector<std::string_view> foer = DelFelter(vist.felter);
+    const std::vector<std::string_view> efter = DelFelter(nu.felter);
+    for (int i = 1; i < sqlite3_column_count(stmt); ++i)
+    {
+        const std::string navn = sqlite3_column_name(stmt, i);
+        const auto felt = static_cast<std::size_t>(i - 1);
+        const bool skrives = std::any_of(kolonner.begin(), kolonner.end(), [&](const auto& k) {
+            return text::EqualsNoCase(k, navn);
+        });
+        if (skrives && (felt >= foer.size() || felt >= efter.size() || foer[felt] != efter[felt]))
+            return Syn::Aendret;
+    }
+    return Syn::Som;
 }
 
 Syn TjekAlle(CDaoDatabase& db, const std::string& tabel, const std::string& betingelse,

@@ -46,6 +46,14 @@ enum class Syn
 /// shown.
 Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste);
 
+/// Inside the caller's write transaction, for a change that writes only the named columns
+/// of a row shown: Som when the row is there and holds in each of them what it held when
+/// shown (what another workstation stored in the other columns is kept), or differs from
+/// the row shown only by this connection's own stores; Borte when it is gone; Aendret when
+/// another workstation changed one of the columns, or stored in the row after this
+/// connection's own store of one of them.
+Syn TjekFelter(CDaoDatabase& db, const VistRaekke& vist, const std::vector<std::string>& kolonner);
+
 /// Inside the caller's write transaction: Som when the rows a condition selects are still
 /// the rows shown (viste, read by LaesViste with the same condition), else Aendret: a row
 /// added, gone or changed by another workstation. This connection's own writes since are

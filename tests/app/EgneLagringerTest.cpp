@@ -10,6 +10,8 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "data/VistAnsat.h"
+#include "employees/BeskedTilFlere.h"
+#include "employees/CAnsatListe.h"
 #include "employees/CSkattekortSide.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CStoreBededagBeregner.h"
@@ -18,6 +20,7 @@
 #include "holiday/CFerieregnskabTabel.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payslips/CLoensedelKoersel.h"
+#include "statistics/CDABarsel.h"
 #include "statistics/CStatistikListe.h"
 
 #include "platform/db/Aendring.h"
@@ -150,6 +153,41 @@ void FerieAar2018(CToStationer& to)
     r.godtg = 6000;
     r.dage = 25;
     ASSERT_EQ(CFerieregnskabTabel(&to.A()).WriteRow(r, true), 1);
+}
+
+// A command of the employee list on the employee as the list showed him.
+std::function<bool()> ListeKommando(CToStationer& to,
+                                    VistUdfald (*kommando)(CAnsatListe&, const VistAnsat&))
+{
+    AnsatRaekke vist;
+    for (const AnsatRaekke& r :
+         CAnsatListe(&to.A(), kSe).Hent(0).value_or(std::vector<AnsatRaekke>{}))
+        if (r.cprNr == kCpr)
+            vist = r;
+    EXPECT_EQ(vist.cprNr, kCpr);
+    return [&to, vist, kommando] {
+        CAnsatListe liste(&to.A(), kSe);
+        return kommando(liste, vist.Vist()) == VistUdfald::Gjort;
+    };
+}
+
+// The message for several employees, given to the employee as the pay view read him.
+std::function<bool()> Besked(CToStationer& to, const std::string& tekst)
+{
+    const std::vector<VistAnsat> viste =
+        CLoenVisning(&to.A(), to.Indstillinger()).LaesFlere(kSe, {kCpr}).viste;
+    return [&to, viste, tekst] {
+        return besked::ApplyToEmployees(&to.A(), viste, kSe, tekst, true).empty();
+    };
+}
+
+// DA-Barsel's scheme chosen for the employee as its list read him.
+std::function<bool()> Ordning(CToStationer& to, int ordning)
+{
+    auto liste = std::make_shared<CDABarsel>(&to.A(), to.Indstillinger());
+    liste->LoadCompanies(kSe);
+    EXPECT_EQ(liste->Rows().size(), 1U);
+    return [liste, ordning] { return liste->SetOrdning({0}, ordning); };
 }
 
 struct Kommando
@@ -342,6 +380,43 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
          [](CToStationer& to) { CFerieSkaerm(to.A()).data.OnNedskrivFerie(); },
          [](CToStationer& to) {
              aendringer::Koer(to.B(), "update Ferieregnskab set memo = 'B' where aar = 2018");
+         }},
+        {"the employee list's \"Slet\"", Januar,
+         [](CToStationer& to) {
+             return ListeKommando(to, [](CAnsatListe& liste, const VistAnsat& ansat) {
+                 return liste.SletMedarbejder(ansat);
+             });
+         },
+         loenGemt, andenLoen},
+        {"the employee list's move to the terminated employees", Januar,
+         [](CToStationer& to) {
+             return ListeKommando(to, [](CAnsatListe& liste, const VistAnsat& ansat) {
+                 return liste.FlytTilOphoerte(ansat);
+             });
+         },
+         loenGemt, andenLoen},
+        {"the employee list's \"Skift CPR-nummer\"", Januar,
+         [](CToStationer& to) {
+             return ListeKommando(to, [](CAnsatListe& liste, const VistAnsat& ansat) {
+                 return liste.SkiftCpr(ansat, "0404804567");
+             });
+         },
+         loenGemt,
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "delete from Medarbejdere where cpr_nr = ?", {kCpr});
+         }},
+        {"the message for several employees", Januar,
+         [](CToStationer& to) { return Besked(to, "Hej"); },
+         [](CToStationer& to) { EXPECT_TRUE(Besked(to, "Først")()); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "update Medarbejdere set besked = 'B' where cpr_nr = ?",
+                              {kCpr});
+         }},
+        {"DA-Barsel's scheme", Januar, [](CToStationer& to) { return Ordning(to, 1); },
+         [](CToStationer& to) { EXPECT_TRUE(Ordning(to, 2)()); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "update Medarbejdere set dabarsel = 1 where cpr_nr = ?",
+                              {kCpr});
          }},
     };
     for (const Kommando& k : kommandoer)

@@ -102,6 +102,15 @@ void AndenTagerNummer(CToStationer& to)
                      {kNy, kSe, "Anden"});
 }
 
+// A new employee never inherits what an earlier employee of the number left in the other
+// tables: "Ny" deletes it with the new rows' write. No other workstation adds such a row
+// alone: its own "Ny" writes the current row with it, which refuses this one as a number in
+// use.
+const aendringer::Fritagelse kEfterladteRaekker = {
+    aendringer::Traek::NyRaekke, "MedarbejdereExtra",
+    "the extra row of a number without a current row is an earlier employee's, replaced by "
+    "design; another workstation writes one only with a current row, which refuses this"};
+
 // "Ny" of the employee list on the new CPR number.
 std::function<bool()> OpretNy(CToStationer& to)
 {
@@ -266,9 +275,9 @@ const bool registreret[] = {
         "takes the new CPR number for another employee",
         FirmaMedAnsat,
         [](CToStationer& to) {
-            return [&to] {
-                return CMedarbejderTabeller(&to.A()).ChangeCprNr(kSe, kCpr, kNy)
-                       == Raekkeudfald::Gjort;
+            const AnsatRaekke row = ListeRaekke(to, kCpr);
+            return [&to, row] {
+                return CAnsatListe(&to.A(), kSe).SkiftCpr(row.Vist(), kNy) == VistUdfald::Gjort;
             };
         },
         AndenTagerNummer,
@@ -349,6 +358,8 @@ const bool registreret[] = {
                                          {kNy}),
                       "Anden");
         },
+        false,
+        {kEfterladteRaekker},
     }),
     aendringer::Registrer({
         "employees/CAnsatListe.cpp CAnsatListe::OpretMedarbejder",
@@ -364,6 +375,8 @@ const bool registreret[] = {
             EXPECT_EQ(to.Beskeder().Vist().size(), 1U) << to.Beskeder().Alle();
             EXPECT_EQ(Antal(to.A(), kNy), "0");
         },
+        false,
+        {kEfterladteRaekker},
     }),
     aendringer::Registrer({
         "employees/CSkattekortSide.cpp CSkattekortSide::SkrivSomVist",
@@ -640,11 +653,14 @@ const bool registreret[] = {
                              {kCpr});
         },
         [](CToStationer& to, bool gjort) {
-            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            // The message both changed is refused and told, the other's kept whole.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Beskeden er ikke givet"))
+                << to.Beskeder().Alle();
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn || '/' || besked from Medarbejdere "
                                                  "where cpr_nr = ? and nyeste = -1",
                                          {kCpr}),
-                      "Anden/B\r\nHej");
+                      "Anden/B");
         },
         true,
     }),

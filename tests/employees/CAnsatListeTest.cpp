@@ -403,9 +403,12 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
                 anden.CloseAll();
             }
             const auto foer = raekker();
+            // Told by the command, naming the employee as the list showed him.
+            m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
             EXPECT_TRUE(kald(liste, vist->front()));
             EXPECT_EQ(raekker(), foer);
-            EXPECT_TRUE(m_messages.Shown().empty());
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_NE(m_messages.Shown().back().find("01 01 01-0001  Anna"), std::string::npos);
         }
 }
 
@@ -491,8 +494,15 @@ TEST_F(AnsatListeTest, ACommandActsOnlyOnTheEmployeeAsTheListShowedHim)
                 anden.CloseAll();
             }
             const std::string foer = indhold();
+            // A refusal is told by the command, once.
+            const std::size_t vistFoer = m_messages.Shown().size();
+            if (udfald == VistUdfald::Borte)
+                m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
+            if (udfald == VistUdfald::Aendret)
+                m_messages.Expect("Medarbejderen er ændret fra en anden arbejdsstation");
             EXPECT_EQ(k.kald(liste, vist->front()), udfald);
-            EXPECT_TRUE(m_messages.Shown().empty());
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_EQ(m_messages.Shown().size(), vistFoer + (udfald == VistUdfald::Gjort ? 0 : 1));
             if (udfald != VistUdfald::Gjort)
             {
                 EXPECT_EQ(indhold(), foer);
@@ -506,11 +516,11 @@ TEST_F(AnsatListeTest, ACommandActsOnlyOnTheEmployeeAsTheListShowedHim)
 
 TEST(AnsatListe, TheMessageOfEmployeesChangedElsewhereNamesThemAsShown)
 {
-    const std::string en = CAnsatListe::AendredeTekst({"01 01 01-0001  Anna"}, "slettet");
+    const std::string en = AendredeAnsatteTekst({"01 01 01-0001  Anna"}, "slettet");
     EXPECT_NE(en.find("Medarbejderen er ændret fra en anden arbejdsstation"), std::string::npos);
     EXPECT_NE(en.find("og er ikke slettet."), std::string::npos);
     EXPECT_NE(en.find(":\n\n01 01 01-0001  Anna"), std::string::npos) << en;
-    const std::string to = CAnsatListe::AendredeTekst(
+    const std::string to = AendredeAnsatteTekst(
         {"01 01 01-0001  Anna", "02 02 02-0002  Bent"}, "flyttet til \"Ophørte medarbejdere\"");
     EXPECT_NE(to.find("Medarbejderne er ændret"), std::string::npos);
     EXPECT_NE(to.find("og er ikke flyttet til \"Ophørte medarbejdere\"."), std::string::npos);

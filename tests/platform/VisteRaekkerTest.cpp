@@ -205,4 +205,38 @@ TEST_F(VisteRaekkerTest, TheRowsAConditionSelectsAreThoseShownButForThisConnecti
     }
 }
 
+TEST_F(VisteRaekkerTest, AChangeOfSomeColumnsIsRefusedWhenAnotherWorkstationChangedOneOfThem)
+{
+    // The line's text ("Løn", a text whose length the bytes before it give) is what the
+    // change writes.
+    const Tilfaelde tilfaelde[] = {
+        {"B changes the amount", B("UPDATE Linje SET beloeb = 8 WHERE rowid = 1"), Syn::Som},
+        {"B changes the text", B("UPDATE Linje SET tekst = 'Ferie' WHERE rowid = 1"),
+         Syn::Aendret},
+        {"B changes the text to one of other bytes of the same length",
+         B("UPDATE Linje SET tekst = 'Lon' WHERE rowid = 1"), Syn::Aendret},
+        {"B clears the text", B("UPDATE Linje SET tekst = NULL WHERE rowid = 1"), Syn::Aendret},
+        // The own store can no longer be told apart from B's once B stored after it.
+        {"A changes the text, B the amount",
+         [](CDaoDatabase& a, CDaoDatabase& b) {
+             a.Execute("UPDATE Linje SET tekst = 'Ferie' WHERE rowid = 1");
+             b.Execute("UPDATE Linje SET beloeb = 8 WHERE rowid = 1");
+         },
+         Syn::Aendret},
+        {"A changes the text", A("UPDATE Linje SET tekst = 'Ferie' WHERE rowid = 1"), Syn::Som},
+        {"B deletes the line", B("DELETE FROM Linje WHERE rowid = 1"), Syn::Borte},
+    };
+    int nr = 0;
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Ny("felter" + std::to_string(++nr));
+        const std::vector<VistRaekke> vist = Linjer("1");
+        ASSERT_EQ(vist.size(), 2u);
+        t.imens(m_a, m_b);
+        CTransaction skriv(m_a);
+        EXPECT_EQ(TjekFelter(m_a, vist.front(), {"TEKST"}), t.ventet);
+    }
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "pay/ui/CAfslutPeriodeDlg.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
@@ -802,22 +803,29 @@ TEST_F(AnsatViewTest, AMultiRowCommandHandlesTheOthersAndNamesTheGoneOnes)
     CAnsatView* view = Open();
     ASSERT_NE(view, nullptr);
     // "Slet" on all four, asked from the bottom up: Carl and Bent are deleted elsewhere
-    // while Dorte's question is open; Anna is still asked and deleted.
+    // while Dorte's question is open; each is told as gone by his delete, and Anna is still
+    // asked and deleted.
     Select(view, {0, 1, 2, 3});
     m_messages.Expect("Slet medarbejderen: 04 04 04-0004 Dorte?", Answer::No, [this] {
         DeleteElsewhere("0303030003");
         DeleteElsewhere("0202020002");
     });
     m_messages.Expect("Slet medarbejderen: 03 03 03-0003 Carl?", Answer::Yes);
+    m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
     m_messages.Expect("Slet medarbejderen: 02 02 02-0002 Bent?", Answer::Yes);
+    m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
     m_messages.Expect("Slet medarbejderen: 01 01 01-0001 Anna?", Answer::Yes);
     m_messages.Expect("Anna er slettet!");
-    m_messages.Expect("Medarbejderne findes ikke længere og er fjernet fra listen");
     view->OnDelete();
     ASSERT_TRUE(m_messages.AllShown());
-    const std::string besked = m_messages.Shown().back();
-    EXPECT_NE(besked.find("03 03 03-0003  Carl"), std::string::npos) << besked;
-    EXPECT_NE(besked.find("02 02 02-0002  Bent"), std::string::npos) << besked;
+    for (const char* navn : {"03 03 03-0003  Carl", "02 02 02-0002  Bent"})
+    {
+        const std::vector<std::string>& vist = m_messages.Shown();
+        EXPECT_TRUE(std::any_of(vist.begin(), vist.end(), [&](const std::string& b) {
+            return b.find("findes ikke længere") != std::string::npos
+                   && b.find(navn) != std::string::npos;
+        })) << navn;
+    }
     EXPECT_EQ(Column(view, 2), (Texts{"Dorte"}));
     EXPECT_EQ(Count("select count(*) from Medarbejdere"), 1);
 
