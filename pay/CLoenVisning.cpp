@@ -319,7 +319,14 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
         // The lines, the counters, the statistics, the row and its extra row are stored
         // as one: a failure anywhere leaves the period as it was.
         platform::db::CTransaction transaktion(m_database->GetDatabase());
-        if (!sidernesSkrivning || sidernesSkrivning())
+        if (!AktuelSomVist(edited))
+        {
+            // Another row is the employee's current one now (the period removed and made
+            // again, or the number given to another employee): nothing is laid over it.
+            m_konflikt = true;
+            fejl = CMedarbejdereTabel::ConflictMessage(edited) + "\nDe aktuelle data vises nu.";
+        }
+        else if (!sidernesSkrivning || sidernesSkrivning())
         {
             // Calculated with the lines just written.
             // Amounts computed from rows that could not be read are not stored.
@@ -365,6 +372,16 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     }
     VisFejl(fejl, skrivning);
     return false;
+}
+
+bool CLoenVisning::AktuelSomVist(const CMedarbejderData& edited)
+{
+    if (!edited.nyeste || !m_aktuelRaekke)
+        return true;
+    std::optional<platform::db::VistRaekke> aktuel;
+    std::optional<platform::db::VistRaekke> forrige;
+    visteperioder::LaesRaekker(*m_database, edited.se_nr, edited.cpr_nr, aktuel, forrige);
+    return aktuel && aktuel->id == m_aktuelRaekke->id;
 }
 
 bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)

@@ -146,6 +146,10 @@ private:
     bool m_periodeVaek = false;
     std::optional<platform::db::VistRaekke> m_aktuelRaekke;
 
+    /// Inside the store's transaction: the current row the view read (or last stored) is
+    /// still the employee's current row under the numbers shown; true for a closed period
+    /// and before any read.
+    bool AktuelSomVist(const CMedarbejderData& edited);
     /// The message of a failed store, with the cause of every failure of the engine since
     /// the store began (skrivning).
     void VisFejl(const std::string& fejl, const skrivefejl::CSkrivning& skrivning) const;

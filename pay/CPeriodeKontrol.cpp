@@ -46,7 +46,8 @@ CPeriodeKontrol::~CPeriodeKontrol() = default;
 CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                                                       const std::string& seNr,
                                                       const Loenperiode& periode,
-                                                      const VistePerioder* vist)
+                                                      const VistePerioder* vist,
+                                                      const std::string& navn)
 {
     const platform::db::CAendring aendringsnavn("CPeriodeKontrol::ClosePeriod");
     const std::string fejl =
@@ -84,6 +85,22 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
     if (lukning == Lukning::IkkeLaest)
         laesefejl::MeldTekst(m_database->GetDatabase(),
                              fejl + "\n\n" + laesefejl::Aarsag(m_database->GetDatabase()));
+    if (vist != nullptr && udfald == skrivefejl::Udfald::Gjort)
+    {
+        const std::string hvem = navn.empty() ? numre::FormatCprNr(cprNr)
+                                              : navn + " (" + numre::FormatCprNr(cprNr) + ")";
+        if (lukning == Lukning::Borte)
+            platform::ui::Message(hvem + " findes ikke længere (slettet fra en anden "
+                                         "arbejdsstation). Perioden er ikke afsluttet.",
+                                  platform::ui::Buttons::Ok, platform::ui::Icon::Warning,
+                                  "Advarsel!");
+        else if (lukning == Lukning::AndenPeriode)
+            platform::ui::Message(hvem + ": perioden er allerede afsluttet eller ændret fra en "
+                                         "anden arbejdsstation og er ikke afsluttet her.\n\nDe "
+                                         "aktuelle data vises nu.",
+                                  platform::ui::Buttons::Ok, platform::ui::Icon::Warning,
+                                  "Advarsel!");
+    }
     return udfald == skrivefejl::Udfald::Gjort ? lukning : Lukning::Fejlet;
 }
 
@@ -100,7 +117,10 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
         return Lukning::Borte;
     if (r.startdato.GetOleDate() == 0 || !(PeriodeAf(r) == periode))
         return Lukning::AndenPeriode;
-    if (vist && visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som)
+    if (vist
+        && (visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som
+            || visteperioder::TjekPeriodensRaekker(*m_database, seNr, cprNr, *vist)
+                   != platform::db::Syn::Som))
         return Lukning::AndenPeriode;
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;

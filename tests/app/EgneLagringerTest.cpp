@@ -7,6 +7,7 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "data/CMedarbejdereTabel.h"
+#include "pay/CLoenperiode.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "statistics/CStatistikListe.h"
@@ -131,6 +132,20 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
         {"the pay view's \"Afslut lønperiode\"", JanuarUdskrives,
          AfslutVist,
          udskrevet, andenLoen},
+        {"the new-period dialog's OK", JanuarUdskrives,
+         [](CToStationer& to) {
+             auto regler = std::make_shared<CLoenperiode>(&to.A(), to.Indstillinger(), kJan, kSe,
+                                                          std::vector<std::string>{kCpr}, true);
+             EXPECT_TRUE(regler->Setup());
+             return [&to, regler] {
+                 return regler->Ok(kFeb)
+                        && aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere where "
+                                                      "cpr_nr = ?",
+                                              {kCpr})
+                               == "2";
+             };
+         },
+         loenGemt, andenLoen},
         {"a payslip's mark", Januar,
          [](CToStationer& to) {
              CMedarbejderData m;
