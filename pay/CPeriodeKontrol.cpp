@@ -47,7 +47,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                                                       const std::string& seNr,
                                                       const Loenperiode& periode,
                                                       const VistePerioder* vist,
-                                                      const std::string& navn)
+                                                      const std::string& navn,
+                                                      std::optional<long long> raekkeId)
 {
     const platform::db::CAendring aendringsnavn("CPeriodeKontrol::ClosePeriod");
     const std::string fejl =
@@ -62,7 +63,7 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
         try
         {
             platform::db::CTransaction transaktion(m_database->GetDatabase());
-            lukning = Close(cprNr, seNr, periode, vist);
+            lukning = Close(cprNr, seNr, periode, vist, raekkeId);
             // A read that failed, also one passed over on the way, would book the period
             // from rows that are missing: the employee is left as it was.
             // A lock held by another copy meets every employee: that is asked about once.
@@ -107,7 +108,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
 CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
                                                 const std::string& seNr,
                                                 const Loenperiode& periode,
-                                                const VistePerioder* vist)
+                                                const VistePerioder* vist,
+                                                std::optional<long long> raekkeId)
 {
     // Read under the write lock: only the period the user chose is closed, never one that
     // another copy of the program has started since.
@@ -122,6 +124,15 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
             || visteperioder::TjekPeriodensRaekker(*m_database, seNr, cprNr, *vist)
                    != platform::db::Syn::Som))
         return Lukning::AndenPeriode;
+    if (raekkeId)
+    {
+        // The very row the run counted, still current under the number.
+        std::optional<platform::db::VistRaekke> aktuel;
+        std::optional<platform::db::VistRaekke> forrige;
+        visteperioder::LaesRaekker(*m_database, seNr, cprNr, aktuel, forrige);
+        if (!aktuel || aktuel->id != *raekkeId)
+            return Lukning::AndenPeriode;
+    }
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;
     if (!m_beregner->Compute(r, nullptr, nullptr))

@@ -8,7 +8,9 @@
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/SkattekortTestSupport.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "pay/AfslutPeriode.h"
 #include "pay/CFratraedelsesferie.h"
+#include "pay/PeriodeDialoger.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CNyLoenperiode.h"
@@ -378,14 +380,19 @@ const bool registreret[] = {
     }),
     aendringer::Registrer({
         "pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod",
-        "closes the same period first",
+        "\"Afslut lønperiode\" of every employee in the period: closes the same period first",
         Januar,
         [](CToStationer& to) {
-            const VistePerioder vist = Viste(to, to.A());
-            return [&to, vist] {
-                return CPeriodeKontrol(&to.A(), to.Indstillinger())
-                           .ClosePeriod(kCpr, kSe, vist.aktuel)
-                       == CPeriodeKontrol::Lukning::Lukket;
+            // The dialog's list of open periods; its "Afslut periode" on the one period.
+            const std::vector<afslutperiode::AabenPeriode> perioder =
+                afslutperiode::LaesAabnePerioder(&to.A(), kSe);
+            EXPECT_EQ(perioder.size(), 1u);
+            return [&to, perioder] {
+                testsupport::CIngenDialoger dialoger;
+                return !perioder.empty()
+                       && afslutperiode::Afslut(&to.A(), to.Indstillinger(), kSe,
+                                                perioder.front(), dialoger)
+                              == 1;
             };
         },
         [](CToStationer& to) {
@@ -394,10 +401,16 @@ const bool registreret[] = {
                       CPeriodeKontrol::Lukning::Lukket);
         },
         [](CToStationer& to, bool gjort) {
-            // Refused without a word: the screen tells it (the period is closed already).
+            // Closed already: the run's report says it closed none.
             EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Ingen medarbejdere fik"))
+                << to.Beskeder().Alle();
             EXPECT_EQ(Perioder(to), "0:" + Dato(kJan.slut) + " -1:0");
         },
+        false,
+        {{aendringer::Traek::NyRaekke, "MedarbejdereExtra",
+          "the run books the current period's extra row whichever workstation made it (a pay "
+          "view makes it when it first shows the period), and makes the next one from it"}},
     }),
     aendringer::Registrer({
         "pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod",
