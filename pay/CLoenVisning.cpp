@@ -226,7 +226,10 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         }
         fundet = !koersel.Fejlet() && t.ReadBySql(t.TableSql(sql), {cprNr, seNr, slut}, record);
         if (fundet && record.nyeste)
+        {
             m_aktuelRaekke = aktuelRaekke;
+            m_aktuelAnsat = {seNr, cprNr};
+        }
         if (fundet && !koersel.Fejlet())
             extraFundet = m_extra->ReadBySql(m_extra->TableSql(sql), {cprNr, seNr, slut}, extra);
         if (fundet && !extraFundet && record.nyeste && !koersel.Fejlet())
@@ -349,6 +352,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                                            forrige);
                 transaktion.Commit();
                 m_aktuelRaekke = aktuel;
+                m_aktuelAnsat = {edited.se_nr, edited.cpr_nr};
                 return true;
             }
         }
@@ -376,7 +380,9 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
 
 bool CLoenVisning::AktuelSomVist(const CMedarbejderData& edited)
 {
-    if (!edited.nyeste || !m_aktuelRaekke)
+    // The view reads one employee at a time: a row known is only ever that employee's.
+    if (!edited.nyeste || !m_aktuelRaekke
+        || m_aktuelAnsat != std::pair{edited.se_nr, edited.cpr_nr})
         return true;
     std::optional<platform::db::VistRaekke> aktuel;
     std::optional<platform::db::VistRaekke> forrige;
