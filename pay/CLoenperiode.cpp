@@ -159,6 +159,12 @@ bool CLoenperiode::Setup()
             {
                 visteperioder::LaesRaekker(*m_database, m_seNr, m_cprNumre[i], vist.aktuelRaekke,
                                            vist.forrigeRaekke);
+                // The pay rows are known by id alone (the start reads them again): a run
+                // over thousands keeps no copy of their fields.
+                for (std::optional<platform::db::VistRaekke>* r :
+                     {&vist.aktuelRaekke, &vist.forrigeRaekke})
+                    if (*r)
+                        (*r)->felter.clear();
                 vist.periodensRaekker = visteperioder::LaesPeriodensRaekker(
                     *m_database, m_seNr, m_cprNumre[i], m_current);
             }

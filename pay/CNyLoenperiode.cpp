@@ -229,11 +229,12 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
         m_navn = seneste.navn;
         if (!(PeriodeAf(seneste) == current))
             return Udfald::Flyttet;
-        // The very rows the dialog read, and what goes with the period as it read it: a row
-        // now under the number that is not the one read, or a line or extra row added or
-        // changed elsewhere, is not carried into the new period unseen.
+        // The very rows the dialog read, by their ids (what another workstation stored in
+        // them is read again above and kept), and what goes with the period as it read it:
+        // a row now under the number that is not the one read, or a line or extra row added
+        // or changed elsewhere, is not carried into the new period unseen.
         if (vist != nullptr
-            && (visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som
+            && (visteperioder::TjekIder(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som
                 || visteperioder::TjekPeriodensRaekker(*m_database, seNr, cprNr, *vist)
                        != platform::db::Syn::Som))
             return Udfald::Flyttet;

@@ -145,7 +145,14 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
                                == "2";
              };
          },
-         loenGemt, andenLoen},
+         loenGemt,
+         [](CToStationer& to) {
+             // A line of January: the dialog knows the pay row by its id alone.
+             aendringer::Koer(to.B(), "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, "
+                                      "startdato, slutdato, text, total) values (1, ?, ?, ?, ?, "
+                                      "'Bonus', 10000)",
+                              {kCpr, kSe, kJan.start, kJan.slut});
+         }},
         {"a payslip's mark", Januar,
          [](CToStationer& to) {
              CMedarbejderData m;
