@@ -216,16 +216,29 @@ void Read(D& record, const platform::db::CDaoRecordset& rs, std::span<const Kolo
     }
 }
 
-/// Sets every column but an auto-numbered one on the row being added or edited.
+/// Sets every column but an auto-numbered one on the row being added or edited; with foer
+/// (the row as read before the change) only the columns whose member differs from it, so
+/// that a stored value the record holds only as read (made to fit on the way in) is left
+/// as stored.
 template <class R, class D>
 void Write(const D& record, platform::db::CDaoRecordset& rs,
-           std::span<const Kolonne<R>> kolonner)
+           std::span<const Kolonne<R>> kolonner, const D* foer = nullptr)
 {
     const std::vector<int>& fields = Fields(rs, kolonner);
     for (std::size_t i = 0; i < kolonner.size(); ++i)
     {
         const Kolonne<R>& k = kolonner[i];
         if (k.field.attributes & platform::db::dbAutoIncrField)
+            continue;
+        if (foer != nullptr
+            && std::visit(
+                [&](auto member) {
+                    if constexpr (kIsEmpty<decltype(member)>)
+                        return true;
+                    else
+                        return record.*member == foer->*member;
+                },
+                k.member))
             continue;
         const auto set = [&](const platform::db::CVariant& value) {
             if (fields[i] < 0)

@@ -25,6 +25,7 @@ struct Aktuel
 {
     std::string cprNr;
     Loenperiode periode;
+    long long id = 0;
 };
 
 // Every current, not stopped employee of the company with its dates, newest end first:
@@ -35,14 +36,15 @@ std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seN
 {
     std::vector<Aktuel> raekker;
     CMedarbejdereTabel tabel(database);
-    const std::string sql = tabel.TableSql("select cpr_nr, startdato, slutdato, dispdato from %s "
-                                           "where se_nr = ? and nyeste = -1 and stoppet = 0 "
-                                           "order by slutdato desc");
+    const std::string sql = tabel.TableSql("select rowid as raekke_id, cpr_nr, startdato, "
+                                           "slutdato, dispdato from %s where se_nr = ? and "
+                                           "nyeste = -1 and stoppet = 0 order by slutdato desc");
     const Laeseudfald udfald = tabel.Laes(sql, {seNr}).ForHver([&](CTabelRecordset& rs) {
         raekker.push_back({rs.GetFieldValue("cpr_nr").AsText(),
                            {rs.GetFieldValue("startdato").AsDate(),
                             rs.GetFieldValue("slutdato").AsDate(),
-                            rs.GetFieldValue("dispdato").AsDate()}});
+                            rs.GetFieldValue("dispdato").AsDate()},
+                           static_cast<long long>(rs.GetFieldValue("raekke_id").AsLong())});
     });
     if (udfald == Laeseudfald::Laesefejl)
         laest = false;
@@ -79,10 +81,10 @@ std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::
             continue;
         auto it = std::find_if(perioder.begin(), perioder.end(),
                                [&](const AabenPeriode& p) { return p.periode == m.periode; });
-        if (it != perioder.end())
-            ++it->antal;
-        else
-            perioder.push_back({m.periode, 1});
+        if (it == perioder.end())
+            it = perioder.insert(perioder.end(), {m.periode, 0, {}});
+        ++it->antal;
+        it->ansatte.emplace_back(m.cprNr, m.id);
     }
     return perioder;
 }
@@ -116,6 +118,10 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
            const AabenPeriode& periode, IPeriodeDialoger& dialoger)
 {
     std::vector<std::string> cprNumre;
+    // The current row each employee was counted with, by CPR number.
+    std::vector<long long> ider;
+    // Employees in the period now that are not the ones counted: left open and named.
+    std::vector<std::string> andre;
     bool laest = true;
     const std::vector<Aktuel> aktuelle = LaesAktuelle(database, seNr, laest);
     // Closing only the employees that happened to be read would leave the rest open unseen.
@@ -125,8 +131,20 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         return 0;
     }
     for (const Aktuel& m : aktuelle)
-        if (m.periode == periode.periode)
+    {
+        if (!(m.periode == periode.periode))
+            continue;
+        const bool talt = std::find(periode.ansatte.begin(), periode.ansatte.end(),
+                                    std::pair{m.cprNr, m.id})
+                          != periode.ansatte.end();
+        if (periode.ansatte.empty() || talt)
+        {
             cprNumre.push_back(m.cprNr);
+            ider.push_back(periode.ansatte.empty() ? 0 : m.id);
+        }
+        else
+            andre.push_back(m.cprNr);
+    }
 
     // Reads that fail are kept for the summary: the employees not closed are named there,
     // and the cause once.
@@ -158,8 +176,15 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     std::vector<std::string> flyttet;
     // Employees another workstation deleted since the list was read.
     std::vector<std::string> borte;
-    for (const std::string& cpr : cprNumre)
+    for (const std::string& cpr : andre)
     {
+        CMedarbejderData m;
+        (void)tabel.ReadCurrentStored(seNr, cpr, {"navn"}, m);
+        flyttet.push_back(Navngiv(cpr, m.navn));
+    }
+    for (std::size_t i = 0; i < cprNumre.size(); ++i)
+    {
+        const std::string& cpr = cprNumre[i];
         koersel.NaesteMedarbejder();
         // What the questions and the change list need of the row; the close reads it whole.
         CMedarbejderData m;
@@ -190,7 +215,9 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         }
         if (HasPeriodChanges(rows) && !dialoger.ShowAendringer(m, rows, true))
             continue;
-        const CPeriodeKontrol::Lukning lukning = kontrol.ClosePeriod(cpr, seNr, periode.periode);
+        const CPeriodeKontrol::Lukning lukning =
+            kontrol.ClosePeriod(cpr, seNr, periode.periode, nullptr, {},
+                                ider[i] != 0 ? std::optional<long long>(ider[i]) : std::nullopt);
         if (lukning == CPeriodeKontrol::Lukning::Lukket)
             ++lukket;
         else if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)

@@ -54,6 +54,28 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// A line as a run writes it, with the text and amount of any run for the year: what
+// another workstation or the user wrote, or changed in any other way, is not the run's and
+// stays.
+bool FraKoersel(const CTillaegFradragData& linje, const CMedarbejderData& periode,
+                const std::string& tillaegStart, const std::string& fradragTekst)
+{
+    const bool tekst = (linje.kode == 1 && StartsWith(linje.text, tillaegStart)
+                        && linje.text.back() == ')')
+                       || (linje.kode == 4 && linje.text == fradragTekst);
+    if (!tekst)
+        return false;
+    CTillaegFradragData skrevet;
+    skrevet.InitTillaeg(periode.se_nr, periode.cpr_nr, periode.startdato, periode.slutdato, false,
+                        false, false, false, false);
+    skrevet.bPens = false;
+    skrevet.bKunTotal = true;
+    skrevet.kode = linje.kode;
+    skrevet.text = linje.text;
+    skrevet.total = linje.total;
+    return skrevet.SameContent(linje) && skrevet.bFast == linje.bFast;
+}
+
 /// A failed write inside the run: the transaction is rolled back.
 struct SkrivFejl
 {
@@ -172,8 +194,7 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
         std::vector<CTillaegFradragData> linjer;
         Check(tf.ReadPeriod(scratch.cpr_nr, scratch.se_nr, scratch.slutdato, linjer));
         for (const CTillaegFradragData& linje : linjer)
-            if (linje.bKunTotal && ((linje.kode == 1 && StartsWith(linje.text, tidligere1)) ||
-                                    (linje.kode == 4 && linje.text == tekst2)))
+            if (FraKoersel(linje, scratch, tidligere1, tekst2))
                 Check(tf.ExecuteSql(tf.TableSql("delete from %s where id = ?"),
                                     {static_cast<long>(linje.id)}) != -1);
 

@@ -226,7 +226,10 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         }
         fundet = !koersel.Fejlet() && t.ReadBySql(t.TableSql(sql), {cprNr, seNr, slut}, record);
         if (fundet && record.nyeste)
+        {
             m_aktuelRaekke = aktuelRaekke;
+            m_aktuelAnsat = {seNr, cprNr};
+        }
         if (fundet && !koersel.Fejlet())
             extraFundet = m_extra->ReadBySql(m_extra->TableSql(sql), {cprNr, seNr, slut}, extra);
         if (fundet && !extraFundet && record.nyeste && !koersel.Fejlet())
@@ -319,7 +322,14 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
         // The lines, the counters, the statistics, the row and its extra row are stored
         // as one: a failure anywhere leaves the period as it was.
         platform::db::CTransaction transaktion(m_database->GetDatabase());
-        if (!sidernesSkrivning || sidernesSkrivning())
+        if (!AktuelSomVist(edited))
+        {
+            // Another row is the employee's current one now (the period removed and made
+            // again, or the number given to another employee): nothing is laid over it.
+            m_konflikt = true;
+            fejl = CMedarbejdereTabel::ConflictMessage(edited) + "\nDe aktuelle data vises nu.";
+        }
+        else if (!sidernesSkrivning || sidernesSkrivning())
         {
             // Calculated with the lines just written.
             // Amounts computed from rows that could not be read are not stored.
@@ -342,6 +352,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                                            forrige);
                 transaktion.Commit();
                 m_aktuelRaekke = aktuel;
+                m_aktuelAnsat = {edited.se_nr, edited.cpr_nr};
                 return true;
             }
         }
@@ -365,6 +376,18 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     }
     VisFejl(fejl, skrivning);
     return false;
+}
+
+bool CLoenVisning::AktuelSomVist(const CMedarbejderData& edited)
+{
+    // The view reads one employee at a time: a row known is only ever that employee's.
+    if (!edited.nyeste || !m_aktuelRaekke
+        || m_aktuelAnsat != std::pair{edited.se_nr, edited.cpr_nr})
+        return true;
+    std::optional<platform::db::VistRaekke> aktuel;
+    std::optional<platform::db::VistRaekke> forrige;
+    visteperioder::LaesRaekker(*m_database, edited.se_nr, edited.cpr_nr, aktuel, forrige);
+    return aktuel && aktuel->id == m_aktuelRaekke->id;
 }
 
 bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)

@@ -145,7 +145,13 @@ private:
     bool m_ansatVaek = false;
     bool m_periodeVaek = false;
     std::optional<platform::db::VistRaekke> m_aktuelRaekke;
+    /// The SE and CPR number m_aktuelRaekke was read or stored under.
+    std::pair<std::string, std::string> m_aktuelAnsat;
 
+    /// Inside the store's transaction: the current row the view read (or last stored) of the
+    /// employee is still his current row under the numbers shown; true for a closed period
+    /// and for an employee whose current row the view has not read.
+    bool AktuelSomVist(const CMedarbejderData& edited);
     /// The message of a failed store, with the cause of every failure of the engine since
     /// the store began (skrivning).
     void VisFejl(const std::string& fejl, const skrivefejl::CSkrivning& skrivning) const;

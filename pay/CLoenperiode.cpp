@@ -1,6 +1,7 @@
 #include "pay/CLoenperiode.h"
 
 #include "data/FeltArt.h"
+#include "data/Laesefejl.h"
 
 #include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejderData.h"
@@ -15,6 +16,8 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
 
 #include <cstdlib>
 
@@ -138,12 +141,40 @@ bool CLoenperiode::Setup()
     m_useDatePickers = CSettingsExtraTabel(m_database).UseDatePickers();
 
     m_linjer.clear();
+    m_visteAnsatte.clear();
     const std::size_t antal = IsSeveral() ? m_cprNumre.size() : std::min<std::size_t>(1, m_cprNumre.size());
     for (std::size_t i = 0; i < antal; ++i)
     {
         std::string navn;
+        // The employee as the dialog shows him, with his rows by identity, from one snapshot:
+        // the new period is started on those very rows or not at all.
+        const platform::db::CReadTransaction laesning(m_database->GetDatabase());
         if (!LaesNavn(*m_medarbejdere, m_seNr, m_cprNumre[i], navn))
             return false;
+        if (m_nyPeriode)
+        {
+            VistePerioder vist;
+            vist.aktuel = m_current;
+            try
+            {
+                visteperioder::LaesRaekker(*m_database, m_seNr, m_cprNumre[i], vist.aktuelRaekke,
+                                           vist.forrigeRaekke);
+                // The pay rows are known by id alone (the start reads them again): a run
+                // over thousands keeps no copy of their fields.
+                for (std::optional<platform::db::VistRaekke>* r :
+                     {&vist.aktuelRaekke, &vist.forrigeRaekke})
+                    if (*r)
+                        (*r)->felter.clear();
+                vist.periodensRaekker = visteperioder::LaesPeriodensRaekker(
+                    *m_database, m_seNr, m_cprNumre[i], m_current);
+            }
+            catch (const platform::db::CDaoException&)
+            {
+                ui::Warning(laesefejl::kMedarbejdere);
+                return false;
+            }
+            m_visteAnsatte.emplace(m_cprNumre[i], std::move(vist));
+        }
         m_linjer.push_back(numre::FormatCprNr(m_cprNumre[i]) + "  " + navn);
     }
     if (m_cprNumre.empty())
@@ -299,5 +330,5 @@ bool CLoenperiode::Ok(const Loenperiode& chosen)
                != CPeriodeDatoer::Udfald::Afvist;
     }
     CNyLoenperiode start(m_database, m_settings);
-    return start.Start(m_seNr, m_cprNumre, m_current, chosen);
+    return start.Start(m_seNr, m_cprNumre, m_current, chosen, &m_visteAnsatte);
 }

@@ -4,6 +4,7 @@
 #include "pay/Loenperiode.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ private:
     const CSettings& m_settings;
     Loenperiode m_current;
     VistePerioder m_viste;
+    /// Each employee's periods as Setup read them for a new period, by CPR number.
+    std::map<std::string, VistePerioder> m_visteAnsatte;
     Loenperiode m_proposed;
     Loenperiode m_preset;
     std::string m_seNr;

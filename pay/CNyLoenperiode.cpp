@@ -93,7 +93,8 @@ CNyLoenperiode::CNyLoenperiode(CLoenDatabase* database, const CSettings& setting
 CNyLoenperiode::~CNyLoenperiode() = default;
 
 bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
-                           const Loenperiode& current, const Loenperiode& ny)
+                           const Loenperiode& current, const Loenperiode& ny,
+                           const std::map<std::string, VistePerioder>* viste)
 {
     if (!SlutEfterNuvaerende(current, ny))
         return false;
@@ -107,6 +108,18 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
         m_udenKort.clear();
         m_navn.clear();
         Udfald udfald = Udfald::Fejlet;
+        const VistePerioder* vist = nullptr;
+        if (viste != nullptr)
+        {
+            const auto it = viste->find(cprNr);
+            // An employee the dialog did not read is not started unseen.
+            if (it == viste->end())
+            {
+                m_resultat.flyttet.push_back(cprNr);
+                continue;
+            }
+            vist = &it->second;
+        }
         if (!stop)
         {
             // A cause that meets every employee is told once, not for each of them.
@@ -115,7 +128,7 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
                 numre::FormatCprNr(cprNr).c_str());
             stop = skrivefejl::ForsoegIgen(*m_database, fejl,
                                            [&] {
-                                               udfald = StartEn(seNr, cprNr, current, ny);
+                                               udfald = StartEn(seNr, cprNr, current, ny, vist);
                                                return udfald != Udfald::Fejlet;
                                            })
                    == skrivefejl::Udfald::Afbrudt;
@@ -189,7 +202,7 @@ void CNyLoenperiode::VisResultat() const
 CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
                                                const std::string& cprNr,
                                                const Loenperiode& current,
-                                               const Loenperiode& ny)
+                                               const Loenperiode& ny, const VistePerioder* vist)
 {
     const platform::db::CAendring aendringsnavn("CNyLoenperiode::StartEn");
     const unsigned long foer = m_database->GetDatabase().ReadFailureCount();
@@ -215,6 +228,15 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
         }
         m_navn = seneste.navn;
         if (!(PeriodeAf(seneste) == current))
+            return Udfald::Flyttet;
+        // The very rows the dialog read, by their ids (what another workstation stored in
+        // them is read again above and kept), and what goes with the period as it read it:
+        // a row now under the number that is not the one read, or a line or extra row added
+        // or changed elsewhere, is not carried into the new period unseen.
+        if (vist != nullptr
+            && (visteperioder::TjekIder(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som
+                || visteperioder::TjekPeriodensRaekker(*m_database, seNr, cprNr, *vist)
+                       != platform::db::Syn::Som))
             return Udfald::Flyttet;
         const bool ok = current.IsEmpty()
                             ? DaterFoersteGang(seNr, cprNr, std::move(nuvaerende), ny)

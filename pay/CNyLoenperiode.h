@@ -2,6 +2,7 @@
 
 #include "pay/Loenperiode.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,13 @@ public:
 
     /// Gives every employee the new period; current is the group's present period. False
     /// (nothing written) when the new period does not end after the current one; else
-    /// true, after a summary when some employee was left out.
+    /// true, after a summary when some employee was left out. viste, when given, holds each
+    /// employee's periods as the dialog read them, by CPR number: an employee whose rows
+    /// are no longer those very rows (visteperioder::TjekIder), or whose period's rows
+    /// changed elsewhere (visteperioder::TjekPeriodensRaekker), is left out as changed.
     bool Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
-               const Loenperiode& current, const Loenperiode& ny);
+               const Loenperiode& current, const Loenperiode& ny,
+               const std::map<std::string, VistePerioder>* viste = nullptr);
     const Resultat& GetResultat() const { return m_resultat; }
     /// The new period must end after the current one; false after the message when not.
     static bool SlutEfterNuvaerende(const Loenperiode& current, const Loenperiode& ny);
@@ -66,7 +71,7 @@ private:
         IkkeLaest
     };
     Udfald StartEn(const std::string& seNr, const std::string& cprNr, const Loenperiode& current,
-                   const Loenperiode& ny);
+                   const Loenperiode& ny, const VistePerioder* vist);
     /// An employee who never had a period; r is the current row.
     bool DaterFoersteGang(const std::string& seNr, const std::string& cprNr,
                           CMedarbejderData r, const Loenperiode& ny);

@@ -46,7 +46,9 @@ CPeriodeKontrol::~CPeriodeKontrol() = default;
 CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                                                       const std::string& seNr,
                                                       const Loenperiode& periode,
-                                                      const VistePerioder* vist)
+                                                      const VistePerioder* vist,
+                                                      const std::string& navn,
+                                                      std::optional<long long> raekkeId)
 {
     const platform::db::CAendring aendringsnavn("CPeriodeKontrol::ClosePeriod");
     const std::string fejl =
@@ -61,7 +63,7 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
         try
         {
             platform::db::CTransaction transaktion(m_database->GetDatabase());
-            lukning = Close(cprNr, seNr, periode, vist);
+            lukning = Close(cprNr, seNr, periode, vist, raekkeId);
             // A read that failed, also one passed over on the way, would book the period
             // from rows that are missing: the employee is left as it was.
             // A lock held by another copy meets every employee: that is asked about once.
@@ -84,13 +86,30 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
     if (lukning == Lukning::IkkeLaest)
         laesefejl::MeldTekst(m_database->GetDatabase(),
                              fejl + "\n\n" + laesefejl::Aarsag(m_database->GetDatabase()));
+    if (vist != nullptr && udfald == skrivefejl::Udfald::Gjort)
+    {
+        const std::string hvem = navn.empty() ? numre::FormatCprNr(cprNr)
+                                              : navn + " (" + numre::FormatCprNr(cprNr) + ")";
+        if (lukning == Lukning::Borte)
+            platform::ui::Message(hvem + " findes ikke længere (slettet fra en anden "
+                                         "arbejdsstation). Perioden er ikke afsluttet.",
+                                  platform::ui::Buttons::Ok, platform::ui::Icon::Warning,
+                                  "Advarsel!");
+        else if (lukning == Lukning::AndenPeriode)
+            platform::ui::Message(hvem + ": perioden er allerede afsluttet eller ændret fra en "
+                                         "anden arbejdsstation og er ikke afsluttet her.\n\nDe "
+                                         "aktuelle data vises nu.",
+                                  platform::ui::Buttons::Ok, platform::ui::Icon::Warning,
+                                  "Advarsel!");
+    }
     return udfald == skrivefejl::Udfald::Gjort ? lukning : Lukning::Fejlet;
 }
 
 CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
                                                 const std::string& seNr,
                                                 const Loenperiode& periode,
-                                                const VistePerioder* vist)
+                                                const VistePerioder* vist,
+                                                std::optional<long long> raekkeId)
 {
     // Read under the write lock: only the period the user chose is closed, never one that
     // another copy of the program has started since.
@@ -100,8 +119,20 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
         return Lukning::Borte;
     if (r.startdato.GetOleDate() == 0 || !(PeriodeAf(r) == periode))
         return Lukning::AndenPeriode;
-    if (vist && visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som)
+    if (vist
+        && (visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som
+            || visteperioder::TjekPeriodensRaekker(*m_database, seNr, cprNr, *vist)
+                   != platform::db::Syn::Som))
         return Lukning::AndenPeriode;
+    if (raekkeId)
+    {
+        // The very row the run counted, still current under the number.
+        std::optional<platform::db::VistRaekke> aktuel;
+        std::optional<platform::db::VistRaekke> forrige;
+        visteperioder::LaesRaekker(*m_database, seNr, cprNr, aktuel, forrige);
+        if (!aktuel || aktuel->id != *raekkeId)
+            return Lukning::AndenPeriode;
+    }
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;
     if (!m_beregner->Compute(r, nullptr, nullptr))

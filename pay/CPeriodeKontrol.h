@@ -4,6 +4,7 @@
 #include "pay/Loenperiode.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,10 @@ public:
     {
         Lukket,
         /// The current row no longer has the chosen period's dates (another copy of the
-        /// program closed or moved it): nothing written, nothing told.
+        /// program closed or moved it): nothing written; told only for a screen's command.
         AndenPeriode,
         /// The employee has no current row: another copy of the program deleted it.
-        /// Nothing written, nothing told.
+        /// Nothing written; told only for a screen's command.
         Borte,
         /// Nothing changed; told, unless Afbrudt().
         Fejlet,
@@ -63,10 +64,17 @@ public:
     /// disk, a read-only file), the cause is told once with the offer to try again; No
     /// sets Afbrudt().
     /// With vist (a screen's command), the employee's rows must also be the very rows the
-    /// screen showed, unchanged (visteperioder::Tjek): a period removed and started again
-    /// with the same dates, or changed elsewhere, is AndenPeriode.
+    /// screen showed, unchanged (visteperioder::Tjek), with the rows that go with the
+    /// period (visteperioder::TjekPeriodensRaekker): a period removed and started again with
+    /// the same dates, changed elsewhere, or given a row elsewhere, is AndenPeriode. A
+    /// screen's command is told its AndenPeriode or Borte here, naming the employee as navn
+    /// shows him; a run (no vist) tells them in its summary. raekkeId, from a run, is the
+    /// engine's id of the current row as the run's list counted it: another row current
+    /// under the number now is AndenPeriode.
     Lukning ClosePeriod(const std::string& cprNr, const std::string& seNr,
-                        const Loenperiode& periode, const VistePerioder* vist = nullptr);
+                        const Loenperiode& periode, const VistePerioder* vist = nullptr,
+                        const std::string& navn = {},
+                        std::optional<long long> raekkeId = std::nullopt);
     /// The last ClosePeriod failed for a cause that stops the rest of a run.
     bool Afbrudt() const { return m_afbrudt; }
 
@@ -85,7 +93,7 @@ public:
 private:
     bool AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger);
     Lukning Close(const std::string& cprNr, const std::string& seNr, const Loenperiode& periode,
-                  const VistePerioder* vist);
+                  const VistePerioder* vist, std::optional<long long> raekkeId);
 
     CLoenDatabase* m_database;
     const CSettings& m_settings;

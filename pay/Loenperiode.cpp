@@ -115,8 +115,17 @@ Syn Tjek(CLoenDatabase& database, const std::string& seNr, const std::string& cp
     const Syn syn = platform::db::Tjek(database.GetDatabase(), viste);
     if (syn != Syn::Som)
         return syn;
-    // A row started or closed since stands where a row shown stood: another row id. The
-    // fields were compared above.
+    // The fields were compared above.
+    return TjekIder(database, seNr, cprNr, vist);
+}
+
+Syn TjekIder(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
+             const VistePerioder& vist)
+{
+    if (!vist.aktuelRaekke)
+        return Syn::Aendret;
+    // A row started or closed since, or another row given the number, stands where a row
+    // shown stood: another row id.
     std::optional<VistRaekke> aktuel;
     std::optional<VistRaekke> forrige;
     LaesRaekker(database, seNr, cprNr, aktuel, forrige);

@@ -60,6 +60,11 @@ void LaesRaekker(CLoenDatabase& database, const std::string& seNr, const std::st
 /// period started or closed). Periods shown without their rows are never taken as the same.
 platform::db::Syn Tjek(CLoenDatabase& database, const std::string& seNr,
                        const std::string& cprNr, const VistePerioder& vist);
+/// Inside a write transaction: whether the employee's current and newest closed rows are
+/// the rows shown by their ids alone (what another workstation stored in them is not
+/// compared): Som, else Aendret.
+platform::db::Syn TjekIder(CLoenDatabase& database, const std::string& seNr,
+                           const std::string& cprNr, const VistePerioder& vist);
 /// The rows of one table that go with an employee's period beside its pay row: the
 /// condition that selects them and its values.
 struct PeriodensTabel

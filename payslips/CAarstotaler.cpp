@@ -8,7 +8,9 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/VisteRaekker.h"
 #include "print/CUdskrift.h"
 #include "platform/db/Aendring.h"
 
@@ -246,9 +248,9 @@ void CAarstotaler::Load(int index)
     if (m_harPerioder && index >= 0 && static_cast<std::size_t>(index) < m_aarListe.size())
     {
         m_aar = m_aarListe[static_cast<std::size_t>(index)];
+        LaesRaekke(index);
         if (index == 0)
         {
-            m_laest = m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record);
             if (m_laest && m_record.startdato.GetOleDate() == 0)
                 ui::Message(
                     "Vær opmærksom på, at året-til-dato-tallene er forhøjede, og dermed "
@@ -259,18 +261,47 @@ void CAarstotaler::Load(int index)
                     "foretaget siden perioden blev afsluttet).",
                     ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
         }
-        else
-        {
-            const CDateTime d(m_aar, 12, 31);
-            const std::string sql = m_medarbejdere.TableSql(
-                "select * from %s where se_nr = ? and cpr_nr = ? and ((brugdisp = 0 and "
-                "startdato > 0 and startdato <= ?) or (brugdisp = -1 and dispdato > 0 and "
-                "dispdato <= ?)) order by slutdato desc");
-            m_laest = m_medarbejdere.ReadBySql(sql, {m_seNr, m_cprNr, d, d}, m_record);
-        }
     }
     for (int i = 0; i < kAntal; ++i)
         m_vaerdier[static_cast<std::size_t>(i)] = m_fmt.Rounded(Beregn(i));
+}
+
+void CAarstotaler::LaesRaekke(int index)
+{
+    LaesRaekke([&] {
+        if (index == 0)
+            return m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record);
+        const CDateTime d(m_aar, 12, 31);
+        const std::string sql = m_medarbejdere.TableSql(
+            "select * from %s where se_nr = ? and cpr_nr = ? and ((brugdisp = 0 and "
+            "startdato > 0 and startdato <= ?) or (brugdisp = -1 and dispdato > 0 and "
+            "dispdato <= ?)) order by slutdato desc");
+        return m_medarbejdere.ReadBySql(sql, {m_seNr, m_cprNr, d, d}, m_record);
+    });
+}
+
+void CAarstotaler::LaesRaekke(const std::function<bool()>& laes)
+{
+    m_raekkeId = 0;
+    const platform::db::CReadTransaction laesning(
+        m_medarbejdere.GetLoenDatabase()->GetDatabase());
+    m_laest = laes();
+    if (!m_laest)
+        return;
+    try
+    {
+        const std::vector<platform::db::VistRaekke> viste = platform::db::LaesViste(
+            m_medarbejdere.GetLoenDatabase()->GetDatabase(), CMedarbejdereTabel::kTableName,
+            "se_nr = ? and cpr_nr = ? and slutdato = ?", {m_seNr, m_cprNr, m_record.slutdato});
+        if (!viste.empty())
+            m_raekkeId = viste.front().id;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // A row not known by its id is not stored into.
+        ui::Warning(kIkkeLaest);
+        m_laest = false;
+    }
 }
 
 void CAarstotaler::VaelgAar(int index)
@@ -326,9 +357,11 @@ void CAarstotaler::Gem()
         // The period's row read again in the write transaction: what another workstation
         // stored in it since it was shown is kept, and a total it changed refuses the
         // change.
+        // The very row shown, still the employee's period with that end date: a row that
+        // has its number and date now is another row.
         const std::string sql = m_medarbejdere.TableSql(
-            "select * from %s where se_nr = ? and cpr_nr = ? and slutdato = ?");
-        const platform::db::Params noegle{m_seNr, m_cprNr, m_record.slutdato};
+            "select * from %s where rowid = ? and se_nr = ? and cpr_nr = ? and slutdato = ?");
+        const platform::db::Params noegle{m_raekkeId, m_seNr, m_cprNr, m_record.slutdato};
         const skrivefejl::CSkrivning skrivning(m_medarbejdere.GetLoenDatabase()->GetDatabase());
         std::string fejl;
         gemt = tabelrows::InTransaction(
@@ -373,10 +406,12 @@ void CAarstotaler::Gem()
         rettet.clear();
     // Read back, so that the totals shown are the stored ones.
     if (m_harPerioder)
-        m_laest = m_medarbejdere.ReadBySql(
-            m_medarbejdere.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and "
-                                    "slutdato = ?"),
-            {m_seNr, m_cprNr, m_record.slutdato}, m_record);
+        LaesRaekke([&] {
+            return m_medarbejdere.ReadBySql(
+                m_medarbejdere.TableSql(
+                    "select * from %s where se_nr = ? and cpr_nr = ? and slutdato = ?"),
+                {m_seNr, m_cprNr, m_record.slutdato}, m_record);
+        });
     else
         m_laest = m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record);
     if (!rettet.empty())

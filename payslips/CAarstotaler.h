@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereTabel.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ private:
     /// The total i of a row of the employee.
     double Beregn(const CMedarbejderData& raekke, int i) const;
     bool TelefonErFritlf() const;
+    /// Reads the period row of the year shown (index in the year list) with its row id, in
+    /// one snapshot; m_laest says whether it was read.
+    void LaesRaekke(int index);
+    void LaesRaekke(const std::function<bool()>& laes);
 
     CMedarbejdereTabel m_medarbejdere;
     std::string m_cprNr;
@@ -74,6 +79,9 @@ private:
     CMedarbejderData m_record;
     /// The row shown was read (a failed read has been told by the table).
     bool m_laest = false;
+    /// The engine's row id of the period row shown (0 when none): the totals are stored in
+    /// that very row, never in another that has its employee and end date now.
+    long long m_raekkeId = 0;
     bool m_harPerioder = false;
     std::vector<int> m_aarListe;
     int m_aar = 0;

@@ -20,7 +20,7 @@ int CStatTabel<R>::CreateTable()
 }
 
 template <class R>
-int CStatTabel<R>::Save(const R& record, bool add)
+int CStatTabel<R>::Save(const R& record, bool add, const R* foer)
 {
     const platform::db::CAendring aendringsnavn("CStatTabel::Save");
     // An update never falls back to adding a row: a row deleted meanwhile stays deleted.
@@ -45,7 +45,7 @@ int CStatTabel<R>::Save(const R& record, bool add)
             }
             rs.Edit();
         }
-        WriteRow(record, rs);
+        WriteRow(record, rs, add ? nullptr : foer);
         rs.Update();
         id = add ? static_cast<int>(rs.GetLastAddedId()) : record.id;
     }

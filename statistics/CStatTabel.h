@@ -31,16 +31,19 @@ public:
     {
         tabelkolonner::Read(record, rs, m_kolonner);
     }
-    /// Sets every column but id on the row being added or edited.
-    void WriteRow(const R& record, platform::db::CDaoRecordset& rs) const
+    /// Sets every column but id on the row being added or edited; with foer only the
+    /// columns that differ from it.
+    void WriteRow(const R& record, platform::db::CDaoRecordset& rs,
+                  const R* foer = nullptr) const
     {
-        tabelkolonner::Write(record, rs, m_kolonner);
+        tabelkolonner::Write(record, rs, m_kolonner, foer);
     }
 
     /// With add a new row is stored (the database numbers it); otherwise the row with the
-    /// record's id is updated, and nothing is stored when there is none. The id written,
-    /// or -1 when nothing was stored.
-    [[nodiscard]] int Save(const R& record, bool add);
+    /// record's id is updated, and nothing is stored when there is none. An update with
+    /// foer, the row as read in the caller's write transaction, writes only the columns the
+    /// record changed from it. The id written, or -1 when nothing was stored.
+    [[nodiscard]] int Save(const R& record, bool add, const R* foer = nullptr);
 
     /// Every row of the statement, in its order; rows read before an engine failure stay,
     /// and the user is told. complete, when given, is false unless every row was read.

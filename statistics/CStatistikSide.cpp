@@ -303,12 +303,22 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
     }
     if (m_loadedRow.id != -1 && nu.id != m_loadedRow.id)
     {
-        const std::optional<bool> findes = m_statistik.Exists(m_loadedRow.id);
-        if (!findes)
+        bool komplet = false;
+        const std::vector<CStatistikData> vist = m_statistik.ReadAll(
+            "select * from %s where id = ?", {m_loadedRow.id}, &komplet);
+        if (!komplet)
             return Skrivning::Fejlet;
-        if (!*findes)
+        if (vist.empty())
         {
             platform::ui::Warning(kFindesIkke);
+            return Skrivning::Afvist;
+        }
+        // The row shown now stands under another employee or company: the row under the
+        // number now is one the page never showed, and the user's fields are not laid
+        // over it.
+        if (vist.front().se_nr != record.se_nr || vist.front().cpr_nr != record.cpr_nr)
+        {
+            platform::ui::Warning(kAendret);
             return Skrivning::Afvist;
         }
     }
@@ -334,7 +344,11 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
         break;
     case Handling::Opdater:
     case Handling::Tilfoej:
-        ok = m_statistik.Save(plan.raekke, plan.handling == Handling::Tilfoej) != -1;
+        // An update writes only the fields that differ from the row as read now: a value
+        // another workstation stored that reads the same as the page's is left as stored.
+        ok = m_statistik.Save(plan.raekke, plan.handling == Handling::Tilfoej,
+                              nu.id == plan.raekke.id ? &nu : nullptr)
+             != -1;
         break;
     }
     return ok && m_statistik.RemoveRepeatedRows(record.se_nr, record.cpr_nr) ? Skrivning::Gjort

@@ -70,12 +70,16 @@ public:
     /// The writes of Save inside the caller's transaction. The row in force is read again
     /// there: what another workstation stored since the load is kept, and only the fields
     /// the user changed are written over it. False on an engine failure, and when the row
-    /// the page showed was deleted elsewhere (told with kFindesIkke). Gemt follows once
+    /// the page showed was deleted elsewhere (told with kFindesIkke) or now stands under
+    /// another employee or company (told with kAendret). Gemt follows once
     /// the caller's transaction is committed.
     [[nodiscard]] bool Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter);
     static constexpr const char* kFindesIkke =
         "Statistik-oplysningerne findes ikke længere i databasen (slettet fra en anden "
         "arbejdsstation). Ændringerne på siden \"Statistik\" er ikke gemt.";
+    static constexpr const char* kAendret =
+        "Statistik-oplysningerne er ændret fra en anden arbejdsstation, efter at de blev vist "
+        "her. Ændringerne på siden \"Statistik\" er ikke gemt.";
     static constexpr const char* kIkkeGemt =
         "Statistik-oplysningerne kunne ikke gemmes. Intet er gemt.";
     /// Reads the row in force again after a committed Skriv.

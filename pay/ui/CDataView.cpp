@@ -956,27 +956,19 @@ void CDataView::ClosePeriodeOfShown()
         return;
     // The period shown is the one closed; when another copy of the program has closed or
     // moved it meanwhile, nothing is written and the current data is shown.
-    const std::string hvem = Vist().navn + " (" + numre::FormatCprNr(Vist().cpr_nr) + ")";
+    // The close tells a period closed or changed elsewhere, and an employee gone, itself.
     const VistePerioder viste = VistePerioderNu();
     const CPeriodeKontrol::Lukning lukning =
         CPeriodeKontrol(m_db, *m_settings)
             .ClosePeriod(Vist().cpr_nr, m_seNr,
                          {Vist().startdato, Vist().slutdato, Vist().dispdato},
-                         &viste);
+                         &viste, Vist().navn);
     if (lukning == CPeriodeKontrol::Lukning::Borte)
     {
-        // Told once: nothing of the employee is shown any more.
-        ui::Message(hvem + " findes ikke længere (slettet fra en anden arbejdsstation). "
-                           "Perioden er ikke afsluttet.",
-                    ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
+        // Nothing of the employee is shown any more.
         FjernVistAnsat(Vist().cpr_nr);
         return;
     }
-    if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)
-        ui::Message(hvem + ": perioden er allerede afsluttet eller ændret fra en anden "
-                           "arbejdsstation og er ikke afsluttet her.\n\nDe aktuelle data vises "
-                           "nu.",
-                    ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
     ShowStoredAgain(true);
 }
 

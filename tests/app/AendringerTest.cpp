@@ -161,68 +161,6 @@ namespace
 
 using aendringer::Traek;
 
-/// What the table's own moves find and is not fixed yet, by race key and move, each with its
-/// reason ("open: ..."). A move that is no race for a change by design is exempted in the
-/// change's registration (Kaploeb::fritaget), not here. A finding listed here that no longer
-/// shows fails, so that the list is emptied as the fixes come in.
-struct Ventet
-{
-    const char* skriver;
-    Traek traek;
-    const char* grund;
-};
-const Ventet kVentede[] = {
-    {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::NyRaekke,
-     "open: acts by key; a row added elsewhere written over"},
-    {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::SeFlyttet,
-     "open: acts by key; a row added elsewhere written over"},
-    {"pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn", Traek::CprFlyttet,
-     "open: acts by key; a row added elsewhere written over"},
-    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::AndetFelt,
-     "open: acts by key; a refusal not told"},
-    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::NyRaekke,
-     "open: acts by key; a refusal not told"},
-    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::SeFlyttet,
-     "open: acts by key; a refusal not told"},
-    {"pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod", Traek::CprFlyttet,
-     "open: acts by key; a refusal not told"},
-    {"pay/CFratraedelsesferie.cpp CFratraedelsesferie::Run", Traek::NyRaekke,
-     "open: a line added elsewhere is replaced"},
-    {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::SeFlyttet,
-     "open: stores by key, onto the row that has it now"},
-    {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::CprFlyttet,
-     "open: stores by key, onto the row that has it now"},
-    {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::AndetFelt,
-     "open: a statistics field changed elsewhere written over"},
-    {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::NyRaekke,
-     "open: a statistics field changed elsewhere written over"},
-    {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::SeFlyttet,
-     "open: a statistics field changed elsewhere written over"},
-    {"pay/CLoenVisning.cpp CLoenVisning::GemSider", Traek::CprFlyttet,
-     "open: a statistics field changed elsewhere written over"},
-    {"statistics/CStatistikSide.cpp CStatistikSide::Save", Traek::AndetFelt,
-     "open: a statistics field changed elsewhere written over"},
-    {"statistics/CStatistikSide.cpp CStatistikSide::Save", Traek::NyRaekke,
-     "open: a statistics field changed elsewhere written over"},
-    {"statistics/CStatistikSide.cpp CStatistikSide::Save", Traek::SeFlyttet,
-     "open: a statistics field changed elsewhere written over"},
-    {"statistics/CStatistikSide.cpp CStatistikSide::Save", Traek::CprFlyttet,
-     "open: a statistics field changed elsewhere written over"},
-    {"statistics/CStatTabeller.cpp CStatinfoTabel::DeleteRun", Traek::SammeFelt,
-     "open: deletes a run changed elsewhere"},
-    {"statistics/CStatTabeller.cpp CStatinfoTabel::DeleteRun", Traek::SeFlyttet,
-     "open: deletes a run changed elsewhere"},
-
-};
-
-const Ventet* Venter(const std::string& skriver, Traek traek)
-{
-    for (const Ventet& v : kVentede)
-        if (skriver == v.skriver && traek == v.traek)
-            return &v;
-    return nullptr;
-}
-
 bool Fritaget(const Kaploeb& k, const aendringer::traek::Plan& plan)
 {
     for (const aendringer::Fritagelse& f : k.fritaget)
@@ -277,7 +215,6 @@ TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
         efter = traek::Tag(to.Mappe() / "loendb.mdb");
         spor = traek::Forskel(foer, efter);
     }
-    std::set<Traek> fundne;
     std::string fund;
     for (const traek::Plan& plan : traek::Planer(spor, foer))
     {
@@ -297,20 +234,9 @@ TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
             traek::Tjek(anvendt, foerA, traek::Tag(to.Mappe() / "loendb.mdb"), gjort, fortalt);
         if (her.empty())
             continue;
-        fundne.insert(plan.traek);
-        if (!Venter(k.skriver, plan.traek))
-            fund += std::string(traek::Navn(plan.traek)) + " (" + plan.tabel + "):\n" + her;
+        fund += std::string(traek::Navn(plan.traek)) + " (" + plan.tabel + "):\n" + her;
     }
     EXPECT_EQ(fund, "");
-    // A change raced more than once is checked for a listed finding by each race alone.
-    const auto loeb = std::count_if(aendringer::Alle().begin(), aendringer::Alle().end(),
-                                    [&](const Kaploeb& a) { return a.skriver == k.skriver; });
-    for (const Ventet& v : kVentede)
-    {
-        if (k.skriver == v.skriver && loeb == 1 && !fundne.count(v.traek))
-            ADD_FAILURE() << traek::Navn(v.traek) << " is found no more (" << v.grund
-                          << "): take it off the list of expected findings";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Alle, AendringerTraek, ::testing::ValuesIn(Numre()), TestNavn);

@@ -18,6 +18,7 @@
 #include "employees/CTfStockTabel.h"
 #include "holiday/CFerieData.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "pay/CLoenperiode.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "statistics/CDABarsel.h"
@@ -275,6 +276,27 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
         {"the pay view's \"Afslut lønperiode\"", JanuarUdskrives,
          AfslutVist,
          udskrevet, andenLoen},
+        {"the new-period dialog's OK", JanuarUdskrives,
+         [](CToStationer& to) {
+             auto regler = std::make_shared<CLoenperiode>(&to.A(), to.Indstillinger(), kJan, kSe,
+                                                          std::vector<std::string>{kCpr}, true);
+             EXPECT_TRUE(regler->Setup());
+             return [&to, regler] {
+                 return regler->Ok(kFeb)
+                        && aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere where "
+                                                      "cpr_nr = ?",
+                                              {kCpr})
+                               == "2";
+             };
+         },
+         loenGemt,
+         [](CToStationer& to) {
+             // A line of January: the dialog knows the pay row by its id alone.
+             aendringer::Koer(to.B(), "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, "
+                                      "startdato, slutdato, text, total) values (1, ?, ?, ?, ?, "
+                                      "'Bonus', 10000)",
+                              {kCpr, kSe, kJan.start, kJan.slut});
+         }},
         {"a payslip's mark", Januar,
          [](CToStationer& to) {
              CMedarbejderData m;

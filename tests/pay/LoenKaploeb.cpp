@@ -8,7 +8,10 @@
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/SkattekortTestSupport.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "pay/AfslutPeriode.h"
 #include "pay/CFratraedelsesferie.h"
+#include "pay/PeriodeDialoger.h"
+#include "pay/CLoenperiode.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CNyLoenperiode.h"
 #include "pay/CPeriodeDatoer.h"
@@ -17,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 using aendringer::CToStationer;
@@ -142,6 +147,42 @@ void LinjenBlev(CToStationer& to, bool gjort, const std::string& perioder)
     EXPECT_EQ(Perioder(to), perioder);
 }
 
+// The new-period dialog starts the period on the rows it read when it opened, or not at
+// all: what the other workstation did meanwhile to them is kept and the user told.
+TEST(NyLoenperiodeDialog, StartsOnlyOnTheRowsItReadWhenItOpened)
+{
+    struct Tilfaelde
+    {
+        const char* hvad;
+        std::function<void(CToStationer&)> imens;
+        std::function<void(CToStationer&)> tjek;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"adds a line to January", [](CToStationer& to) { Bonus(to, kJan); },
+         [](CToStationer& to) { EXPECT_EQ(Bonuslinjer(to), "1"); }},
+        {"removes January and starts it again with other pay", JanuarIgen,
+         [](CToStationer& to) {
+             EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"),
+                       "31000");
+         }},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        Januar(to);
+        CLoenperiode regler(&to.A(), to.Indstillinger(), kJan, kSe, {kCpr}, true);
+        ASSERT_TRUE(regler.Setup());
+        t.imens(to);
+        to.Beskeder().Nye();
+        EXPECT_TRUE(regler.Ok(kFeb));
+        EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
+        EXPECT_TRUE(aendringer::Viser(to.Beskeder().Nye(), "perioden allerede var ændret"))
+            << to.Beskeder().Alle();
+        t.tjek(to);
+    }
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "pay/CPeriodeFjern.cpp Fjern",
@@ -188,10 +229,12 @@ const bool registreret[] = {
         "starts the same new period",
         Januar,
         [](CToStationer& to) {
+            // The periods as the new-period dialog read them, passed on as its OK does.
             const VistePerioder vist = Viste(to, to.A());
             return [&to, vist] {
                 CNyLoenperiode start(&to.A(), to.Indstillinger());
-                return start.Start(kSe, {kCpr}, vist.aktuel, kFeb)
+                const std::map<std::string, VistePerioder> viste{{kCpr, vist}};
+                return start.Start(kSe, {kCpr}, vist.aktuel, kFeb, &viste)
                        && start.GetResultat().startet.size() == 1;
             };
         },
@@ -339,14 +382,19 @@ const bool registreret[] = {
     }),
     aendringer::Registrer({
         "pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod",
-        "closes the same period first",
+        "\"Afslut lønperiode\" of every employee in the period: closes the same period first",
         Januar,
         [](CToStationer& to) {
-            const VistePerioder vist = Viste(to, to.A());
-            return [&to, vist] {
-                return CPeriodeKontrol(&to.A(), to.Indstillinger())
-                           .ClosePeriod(kCpr, kSe, vist.aktuel)
-                       == CPeriodeKontrol::Lukning::Lukket;
+            // The dialog's list of open periods; its "Afslut periode" on the one period.
+            const std::vector<afslutperiode::AabenPeriode> perioder =
+                afslutperiode::LaesAabnePerioder(&to.A(), kSe);
+            EXPECT_EQ(perioder.size(), 1u);
+            return [&to, perioder] {
+                testsupport::CIngenDialoger dialoger;
+                return !perioder.empty()
+                       && afslutperiode::Afslut(&to.A(), to.Indstillinger(), kSe,
+                                                perioder.front(), dialoger)
+                              == 1;
             };
         },
         [](CToStationer& to) {
@@ -355,12 +403,17 @@ const bool registreret[] = {
                       CPeriodeKontrol::Lukning::Lukket);
         },
         [](CToStationer& to, bool gjort) {
-            // Refused without a word: the screen tells it (the period is closed already).
+            // Closed already: the run's report says it closed none.
             EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Ingen medarbejdere fik"))
+                << to.Beskeder().Alle();
             EXPECT_EQ(Perioder(to), "0:" + Dato(kJan.slut) + " -1:0");
         },
         false,
-        {aendringer::Genberegnet()},
+        {aendringer::Genberegnet(),
+         {aendringer::Traek::NyRaekke, "MedarbejdereExtra",
+          "the run books the current period's extra row whichever workstation made it (a pay "
+          "view makes it when it first shows the period), and makes the next one from it"}},
     }),
     aendringer::Registrer({
         "pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod",

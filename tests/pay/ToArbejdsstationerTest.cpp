@@ -371,6 +371,29 @@ TEST_F(ToArbejdsstationerTest, CloseLeavesAloneWhatTheOtherCopyClosedAndStartedW
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0 and slutdato = ?", {feb.slut}), 0);
 }
 
+TEST_F(ToArbejdsstationerTest, CloseOfEveryEmployeeClosesOnlyTheRowsItsListCounted)
+{
+    const std::vector<afslutperiode::AabenPeriode> perioder = Januar(2, true);
+    ASSERT_EQ(perioder.size(), 1u);
+    ASSERT_EQ(perioder.front().antal, 2);
+    // After the list was read, a third employee comes into January.
+    Gem(Medarbejder(Cpr(2), m_jan));
+    Skattekort(Cpr(2), m_jan.start);
+    m_messages.Expect("2 medarbejdere fik afsluttet perioden 01-01-2024 - 31-01-2024.");
+    CIngenDialoger dialoger;
+    EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 2);
+    EXPECT_TRUE(m_messages.AllShown());
+
+    // The one the user was not asked about stays open, named in the report.
+    const std::string& rapport = m_messages.Shown().back();
+    EXPECT_NE(rapport.find("Ikke afsluttet her"), std::string::npos) << rapport;
+    EXPECT_NE(rapport.find(numre::FormatCprNr(Cpr(2))), std::string::npos) << rapport;
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0 and slutdato = ?", {m_jan.slut}), 2);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1 and cpr_nr = ? and slutdato = ?",
+                        {Cpr(2), m_jan.slut}),
+              1);
+}
+
 TEST_F(ToArbejdsstationerTest, TwoCopiesClosingOnePeriodCountOnlyWhatEachClosed)
 {
     const std::vector<afslutperiode::AabenPeriode> perioder = Januar(4, false);

@@ -11,6 +11,8 @@
 #include "statistics/CStatRefresh.h"
 #include "statistics/CStatTabeller.h"
 
+#include "platform/db/VisteRaekker.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -190,9 +192,12 @@ const bool registreret[] = {
                              {kSe});
         },
         [](CToStationer& to) {
-            // The list counted no registrations, so the user was not asked about any.
+            // The list counted no registrations, so the user was not asked about any; the
+            // run goes to the delete as the list showed it.
             const int id = std::stoi(aendringer::Vaerdi(to.A(), "select id from Statinfo"));
-            return [&to, id] { return CStatinfoTabel(&to.A()).DeleteRun(id, false); };
+            const std::vector<platform::db::VistRaekke> vist = platform::db::LaesViste(
+                to.A().GetDatabase(), CStatinfoTabel::kTableName, "id = ?", {id});
+            return [&to, id, vist] { return CStatinfoTabel(&to.A()).DeleteRun(id, false, &vist); };
         },
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "insert into Statrec (statid, statcprid, felt, beloeb, udtr, "
