@@ -73,6 +73,23 @@ void LoennenGemt(CToStationer& to, CLoenDatabase& db, double fastLoen)
     EXPECT_TRUE(visning.Gem(m, extra, gemt, false));
 }
 
+// The pay view's store of the employee's first period, as the view read it.
+std::function<bool()> PayViewStore(CToStationer& to)
+{
+    auto visning = std::make_shared<CLoenVisning>(&to.A(), to.Indstillinger());
+    const std::vector<std::string> perioder =
+        visning->Perioder(kSe, kCpr).value_or(std::vector<std::string>{});
+    EXPECT_FALSE(perioder.empty());
+    auto m = std::make_shared<CMedarbejderData>();
+    auto extra = std::make_shared<CMedarbejdereExtraData>();
+    EXPECT_TRUE(visning->LaesPeriode(kSe, kCpr, perioder.front(), *m, *extra));
+    return [visning, m, extra] {
+        const CMedarbejdereExtraData gemt = *extra;
+        m->fast_lon = 32000;
+        return visning->Gem(*m, *extra, gemt, false);
+    };
+}
+
 // Firma oplysninger: a new address, Ok.
 void AdressenGemt(CToStationer& to)
 {
@@ -297,6 +314,7 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
                                       "'Bonus', 10000)",
                               {kCpr, kSe, kJan.start, kJan.slut});
          }},
+        {"the pay view's store", JanuarUdskrives, PayViewStore, udskrevet, andenLoen},
         {"a payslip's mark", Januar,
          [](CToStationer& to) {
              CMedarbejderData m;
