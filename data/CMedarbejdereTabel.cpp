@@ -425,6 +425,12 @@ std::optional<std::size_t> CMedarbejdereTabel::ReadColumnsEach(
     return m_readFailed ? std::nullopt : std::optional(count);
 }
 
+bool CMedarbejdereTabel::ReadStoredById(std::int64_t id, CMedarbejderData& record)
+{
+    return tabelrows::ReadFirst(*this, TableSql("select * from %s where rowid = ?"), {id},
+                                [&] { ReadRowAsStored(record); }, false, &m_readFailed);
+}
+
 bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,
                                               const CDateTime& date, CMedarbejderData& record)
 {

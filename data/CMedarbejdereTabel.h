@@ -189,6 +189,9 @@ public:
     /// Fills the record from the current row of the open recordset; a current row is
     /// recalculated and aligned with the tax card valid at its pay date.
     void ReadRow(CMedarbejderData& record, CTFCache* cache);
+    /// The row by its row id, every column as stored (nothing recalculated or derived). False
+    /// when it is not there, or could not be read (ReadFailed() then true).
+    [[nodiscard]] bool ReadStoredById(std::int64_t id, CMedarbejderData& record);
     /// Puts the record into the row being edited or added. False, with the reason in
     /// error, when a packed value does not fit its column.
     [[nodiscard]] bool WriteRow(const CMedarbejderData& record, CTabelRecordset& recordset,
@@ -216,6 +219,8 @@ private:
     /// this order, as stored.
     void ReadStoredColumns(CMedarbejderData& record,
                            const std::vector<const Kolonne*>& columns);
+    /// Fills the record from the open recordset's row, every column as stored.
+    void ReadRowAsStored(CMedarbejderData& record);
     std::uint64_t RowAftryk(const CTabelRecordset& recordset);
     bool Upgrade();
     static void TellUpgradeFailed();

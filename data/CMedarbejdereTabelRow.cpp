@@ -311,7 +311,7 @@ std::uint64_t CMedarbejdereTabel::RowAftryk(const CTabelRecordset& recordset)
     return aftryk.Value();
 }
 
-void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
+void CMedarbejdereTabel::ReadRowAsStored(CMedarbejderData& record)
 {
     const CTabelRecordset& recordset = Recordset();
     FindPositions(recordset);
@@ -331,6 +331,11 @@ void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
     }
     record.laestAftryk = record.nyeste ? RowAftryk(recordset) : 0;
     record.laestId = record.nyeste ? recordset.GetRowId() : 0;
+}
+
+void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
+{
+    ReadRowAsStored(record);
 
     if (record.nyeste
         && (record.eukm < 0.0 || (record.eukm > 0.0 && record.slutdato.GetYear() <= 2002)))

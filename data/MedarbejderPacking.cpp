@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -235,4 +236,27 @@ void UnpackSammensatFelt1(const std::string& stored, D& data)
         pos += static_cast<std::size_t>(felt.width);
     }
     data.feriefridageBeregnFerieShFv = stored[kSammensatFelt1Length - 1] == '1';
+}
+
+std::span<const PakketFelt> PakkedeFelter()
+{
+    static const std::vector<PakketFelt> felter = [] {
+        std::vector<PakketFelt> ud;
+        for (bool D::*flag : kFritlfSundhedFlags)
+            ud.push_back({flag, "Beregning af fri telefon og sundhedsforsikring"});
+        for (bool D::*flag : kKostlogiFribilFlags)
+            ud.push_back({flag, "Beregning af kost og logi og fri bil"});
+        for (const TilPens& felt : {kFvTilPens, kShTilPens})
+        {
+            ud.push_back({felt.ordning, felt.label});
+            for (double D::*beloeb : {felt.pct, felt.saldo, felt.periode})
+                ud.push_back({beloeb, felt.label});
+        }
+        ud.push_back({&D::indkomsttype, "Indkomsttype"});
+        for (const OereFelt& felt : kSammensatFelter)
+            ud.push_back({felt.member, felt.label});
+        ud.push_back({&D::feriefridageBeregnFerieShFv, "Feriefridage"});
+        return ud;
+    }();
+    return felter;
 }

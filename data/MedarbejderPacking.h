@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/CMedarbejderData.h"
+#include "data/TabelKolonner.h"
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 /// The eight flags of fritlf_sundhed_beregn, in bit order.
@@ -62,3 +64,13 @@ void UnpackShTilPens(const std::string& stored, CMedarbejderData& data);
 void UnpackSammensatFelt1(const std::string& stored, CMedarbejderData& data);
 /// The income type of a stored sammensat_felt1 alone, as UnpackSammensatFelt1 sets it.
 int UnpackIndkomsttype(const std::string& stored);
+
+/// A member that a packed column holds, and the name a store that merges the row by field
+/// gives it.
+struct PakketFelt
+{
+    tabelkolonner::Member<CMedarbejderData> member;
+    const char* navn;
+};
+/// Every member the packed columns hold, each a field of its own.
+std::span<const PakketFelt> PakkedeFelter();

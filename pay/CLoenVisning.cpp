@@ -3,6 +3,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejderFletning.h"
 #include "data/Numre.h"
 #include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
@@ -229,6 +230,16 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         {
             m_aktuelRaekke = aktuelRaekke;
             m_aktuelAnsat = {seNr, cprNr};
+            // The row as stored too, for the store to merge with what is stored by then.
+            m_laest.reset();
+            medarbejderfletning::Laest laest;
+            if (aktuelRaekke && aktuelRaekke->id == record.laestId && !koersel.Fejlet()
+                && t.ReadStoredById(record.laestId, laest.gemt))
+            {
+                laest.raekke = *aktuelRaekke;
+                m_laest = std::move(laest);
+                m_vist = record;
+            }
         }
         if (fundet && !koersel.Fejlet())
             extraFundet = m_extra->ReadBySql(m_extra->TableSql(sql), {cprNr, seNr, slut}, extra);
@@ -313,8 +324,9 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     const platform::db::CAendring aendringsnavn("CLoenVisning::Gem");
     const char* ikkeGemt = lukkes ? kIkkeGemtLukkes : kIkkeGemt;
     std::string fejl = ikkeGemt;
-    const std::uint64_t laest = edited.laestAftryk;
+    const CMedarbejderData givet = edited;
     m_konflikt = false;
+    m_flettet = false;
     skrivefejl::Nulstil(*m_database);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
@@ -333,10 +345,31 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
         {
             // Calculated with the lines just written.
             // Amounts computed from rows that could not be read are not stored.
-            if (!m_beregner->Compute(edited, nullptr, nullptr, extra))
-                throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
-            edited.bset = printed;
-            if (!m_medarbejdere->Save(edited, false))
+            const auto beregnOgGem = [&](CMedarbejderData& record) {
+                if (!m_beregner->Compute(record, nullptr, nullptr, extra))
+                    throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
+                record.bset = printed;
+                return m_medarbejdere->Save(record, false);
+            };
+            // The current row the view read is laid over what is stored by now.
+            const bool flettes = edited.nyeste && m_laest && m_laest->raekke.id == edited.laestId
+                                 && m_aktuelAnsat == std::pair{edited.se_nr, edited.cpr_nr};
+            medarbejderfletning::Resultat gemt;
+            if (flettes)
+                gemt = medarbejderfletning::Gem(*m_medarbejdere, *m_database, *m_laest, m_vist,
+                                                edited, beregnOgGem);
+            else
+                gemt.udfald = beregnOgGem(edited) ? medarbejderfletning::Udfald::Gemt
+                                                  : medarbejderfletning::Udfald::Fejlet;
+            if (gemt.udfald == medarbejderfletning::Udfald::Modstrid)
+            {
+                m_konflikt = true;
+                fejl = gemt.modstrid.empty()
+                           ? CMedarbejdereTabel::ConflictMessage(edited)
+                                 + "\nDe aktuelle data vises nu."
+                           : fletning::ModstridTekst(gemt.modstrid, "De aktuelle data vises nu.");
+            }
+            else if (gemt.udfald == medarbejderfletning::Udfald::Fejlet)
             {
                 m_konflikt = m_medarbejdere->IsSaveConflict();
                 fejl = m_medarbejdere->GetSaveError() + "\n"
@@ -350,9 +383,15 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                 std::optional<platform::db::VistRaekke> forrige;
                 visteperioder::LaesRaekker(*m_database, edited.se_nr, edited.cpr_nr, aktuel,
                                            forrige);
+                if (!gemt.skrevet && edited.nyeste && edited.laestId != 0)
+                    gemt.skrevet =
+                        medarbejderfletning::Laes(*m_medarbejdere, *m_database, edited.laestId);
                 transaktion.Commit();
                 m_aktuelRaekke = aktuel;
                 m_aktuelAnsat = {edited.se_nr, edited.cpr_nr};
+                m_laest = std::move(gemt.skrevet);
+                m_vist = edited;
+                m_flettet = gemt.flettet;
                 return true;
             }
         }
@@ -361,8 +400,8 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     {
         // Told just below: the transaction is rolled back and nothing is stored.
     }
-    // Nothing was stored: the record still stands for the row as it was read.
-    edited.laestAftryk = laest;
+    // Nothing was stored: the record stands for the row as it was read, as it was edited.
+    edited = givet;
     // A row no longer there was deleted elsewhere: told as gone, not as changed. A read
     // that fails keeps the message of the conflict.
     if (m_konflikt)

@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/MedarbejderFletning.h"
 #include "data/VistAnsat.h"
 #include "pay/Loenperiode.h"
 
@@ -89,7 +90,12 @@ public:
     /// (visteperioder::Opdater).
     const std::optional<platform::db::VistRaekke>& AktuelRaekke() const { return m_aktuelRaekke; }
     /// The current row as a mark of its payslip left it.
-    void AktuelRaekkeMarkeret(const platform::db::VistRaekke& raekke) { m_aktuelRaekke = raekke; }
+    void AktuelRaekkeMarkeret(const platform::db::VistRaekke& raekke)
+    {
+        m_aktuelRaekke = raekke;
+        if (m_laest && m_laest->raekke.id == raekke.id)
+            m_laest->raekke = raekke;
+    }
     /// %s: the CPR number as shown.
     static constexpr const char* kIkkeLaest =
         "Lønperioden for %s kunne ikke læses fra databasen og vises ikke.";
@@ -121,6 +127,9 @@ public:
     /// The last Gem found the row changed by another copy of the program since it was
     /// read, and stored nothing: the view then shows the current data.
     bool AendretAndetSted() const;
+    /// The last Gem laid what was stored since the read into fields the user left: the
+    /// record given holds them, and the view shows it again.
+    bool Flettet() const { return m_flettet; }
     /// Calculates a record with the period's lines from the table.
     /// False when a row the calculation needs could not be read (told).
     [[nodiscard]] bool Beregn(CMedarbejderData& record);
@@ -147,6 +156,11 @@ private:
     std::optional<platform::db::VistRaekke> m_aktuelRaekke;
     /// The SE and CPR number m_aktuelRaekke was read or stored under.
     std::pair<std::string, std::string> m_aktuelAnsat;
+    /// The current row as the view read or last stored it, as stored and as shown: a store
+    /// lays the user's edit over what was stored since (medarbejderfletning).
+    std::optional<medarbejderfletning::Laest> m_laest;
+    CMedarbejderData m_vist;
+    bool m_flettet = false;
 
     /// Inside the store's transaction: the current row the view read (or last stored) of the
     /// employee is still his current row under the numbers shown; true for a closed period

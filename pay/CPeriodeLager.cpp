@@ -83,11 +83,14 @@ CPeriodeLager::Udfald CPeriodeLager::GemSom(Anledning anledning, bool ask, bool 
         m_navneCpr.clear();
         m_vistNavn.clear();
     }
-    // Another copy changed the row: what it stored is shown instead of the refused edits
-    // (a change of employee reads its own row anyway).
-    if (m_aendretAndetSted && anledning != Anledning::Skift)
+    // Another copy changed the row: what it stored is shown instead of the refused edits;
+    // a store that took what was stored since into fields the user left shows them, so that
+    // the pages never hold the values from before (a change of employee reads its own row
+    // anyway).
+    if ((m_aendretAndetSted || m_flettet) && anledning != Anledning::Skift)
         m_skaerm.ReloadEmployee();
     m_aendretAndetSted = false;
+    m_flettet = false;
     return udfald;
 }
 
@@ -213,6 +216,7 @@ CPeriodeLager::Udfald CPeriodeLager::GemPeriode(bool ask, bool printed)
         return Udfald::Fejlet;
     }
     m_skaerm.PageRowsStored();
+    m_flettet = m_visning.Flettet();
     // Told once, when the computed pay first lacks what the rules require.
     if (const std::string linje = loenadvarsler::Linje(m_db, m_redigeret);
         !linje.empty() && loenadvarsler::Linje(m_db, m_gemt).empty())

@@ -186,6 +186,8 @@ private:
     std::optional<Anledning> m_anledning;
     /// The last store was refused: another copy changed the employee since it was read.
     bool m_aendretAndetSted = false;
+    /// The last store took what was stored since the read into fields the user left.
+    bool m_flettet = false;
     /// The employee whose name was edited on the pages and not yet stored; a declined save
     /// puts the stored name back for it.
     std::string m_navneCpr;

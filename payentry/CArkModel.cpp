@@ -310,7 +310,19 @@ void CArkModel::ActivateRow(int row)
         // A read that fails is told once, with its cause, and never taken for a row that is
         // gone or has no lines: the row would be edited, and stored, from what was not read.
         laesefejl::CKoersel koersel(m_database->GetDatabase());
+        // The row as shown and as stored from one snapshot.
+        const platform::db::CReadTransaction laesning(m_database->GetDatabase());
         const bool fundet = m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[row], record);
+        m_laest.reset();
+        if (fundet && !koersel.Fejlet())
+            try
+            {
+                m_laest = medarbejderfletning::Laes(*m_medarbejdere, *m_database, record.laestId);
+            }
+            catch (const platform::db::CDaoException&)
+            {
+                // A failure of the engine is counted by the run and told just below.
+            }
         bool linjerLaest = true;
         if (fundet && !koersel.Fejlet() && m_valg.linjer)
             linjerLaest = m_tfTabel->ReadPeriod(record.cpr_nr, m_seNr, record.slutdato, lines);
@@ -434,6 +446,7 @@ bool CArkModel::CommitRow()
         }
     bool ok = true;
     bool konflikt = false;
+    std::string konfliktTekst;
     bool linjeKonflikt = false;
     bool igen = false;
     const std::uint64_t laest = m_working.laestAftryk;
@@ -459,12 +472,33 @@ bool CArkModel::CommitRow()
                 if (!m_tfTabel->WriteRow(m_workingLines[j], false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
             }
-            if (!m_beregner->Compute(m_working, nullptr, nullptr))
-                throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
-            m_working.bset = false;
-            if (!m_medarbejdere->Save(m_working, false))
+            const auto beregnOgGem = [&](CMedarbejderData& record) {
+                if (!m_beregner->Compute(record, nullptr, nullptr))
+                    throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
+                record.bset = false;
+                return m_medarbejdere->Save(record, false);
+            };
+            // The row as read is laid over what is stored by now.
+            medarbejderfletning::Resultat gemt;
+            if (m_laest && m_laest->raekke.id == m_working.laestId)
+                gemt = medarbejderfletning::Gem(*m_medarbejdere, *m_database, *m_laest,
+                                                m_stored, m_working, beregnOgGem);
+            else
+                gemt.udfald = beregnOgGem(m_working) ? medarbejderfletning::Udfald::Gemt
+                                                     : medarbejderfletning::Udfald::Fejlet;
+            if (gemt.udfald == medarbejderfletning::Udfald::Modstrid)
+            {
+                konflikt = true;
+                konfliktTekst =
+                    gemt.modstrid.empty()
+                        ? CMedarbejdereTabel::ConflictMessage(m_working)
+                        : fletning::ModstridTekst(gemt.modstrid, "");
+                throw platform::db::CDaoException(0, konfliktTekst);
+            }
+            if (gemt.udfald != medarbejderfletning::Udfald::Gemt)
             {
                 konflikt = m_medarbejdere->IsSaveConflict();
+                konfliktTekst = m_medarbejdere->GetSaveError();
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
             }
             CMedarbejderData reread;
@@ -472,6 +506,13 @@ bool CArkModel::CommitRow()
                 reread = m_working;
             m_taeller->Recompute(m_working);
             transaction.Commit();
+            m_laest = std::move(gemt.skrevet);
+            // What was stored since into fields the user left is shown on the row.
+            if (gemt.flettet)
+                for (const CArkFelt& f : m_felter)
+                    if (f.row == m_current && f.line == 0)
+                        if (CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column))
+                            cell->ShowValue(&m_working, nullptr, false, false);
 
             for (std::size_t j : changedLines)
             {
@@ -512,8 +553,7 @@ bool CArkModel::CommitRow()
             {
                 // Another copy stored the employee since the row was read: its data is
                 // shown instead of the refused edits.
-                platform::ui::Warning(m_medarbejdere->GetSaveError()
-                                      + "\n\nDe aktuelle data vises nu.");
+                platform::ui::Warning(konfliktTekst + "\n\nDe aktuelle data vises nu.");
                 ActivateRow(m_current);
             }
             else

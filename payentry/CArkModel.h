@@ -4,6 +4,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/Lagring.h"
+#include "data/MedarbejderFletning.h"
 #include "employees/CTillaegFradragData.h"
 
 #include <map>
@@ -240,6 +241,9 @@ private:
     int m_current = -1;
     CMedarbejderData m_stored;
     CMedarbejderData m_working;
+    /// The current row as read or last stored, as stored: a commit lays the row's edit over
+    /// what was stored since (medarbejderfletning).
+    std::optional<medarbejderfletning::Laest> m_laest;
     std::vector<CTillaegFradragData> m_storedLines;
     std::vector<CTillaegFradragData> m_workingLines;
     double m_atpDiff = 0.0;

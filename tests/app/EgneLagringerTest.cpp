@@ -20,10 +20,12 @@
 #include "holiday/CFerieregnskabTabel.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeDatoer.h"
+#include "payentry/CArkModel.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "statistics/CDABarsel.h"
 #include "statistics/CStatistikListe.h"
 
+#include "platform/Clock.h"
 #include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,26 @@ std::function<bool()> PayViewStore(CToStationer& to)
         const CMedarbejdereExtraData gemt = *extra;
         m->fast_lon = 32000;
         return visning->Gem(*m, *extra, gemt, false);
+    };
+}
+
+// The data sheet with the employee's row open, other pay typed (in the month of the period,
+// so that the row is not locked).
+std::function<bool()> ArkRaekke(CToStationer& to)
+{
+    platform::clock::Set(CDateTime(2026, 1, 10, 9, 0, 0));
+    auto ark = std::make_shared<CArkModel>(&to.A(), to.Indstillinger());
+    ark->SetSeNr(kSe);
+    ark->Valg() = {{0, 2, 9, 18, 19, 22}, 0, true};
+    ark->LoadSheet();
+    CArkGitterFelt* fastLoen = ark->FindLiveCell(0, 18);
+    EXPECT_NE(fastLoen, nullptr);
+    if (fastLoen != nullptr)
+        fastLoen->windowText = "32.000";
+    return [ark] {
+        const bool gjort = ark->CommitRow();
+        platform::clock::Reset();
+        return gjort;
     };
 }
 
@@ -452,6 +474,12 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
              aendringer::Koer(to.B(), "update Medarbejdere set besked = 'B' where cpr_nr = ?",
                               {kCpr});
          }},
+        {"the pay view's store after the message for several employees", Januar,
+         PayViewStore, [](CToStationer& to) { EXPECT_TRUE(Besked(to, "Først")()); }, andenLoen},
+        {"the pay view's store after DA-Barsel's scheme", Januar, PayViewStore,
+         [](CToStationer& to) { EXPECT_TRUE(Ordning(to, 2)()); }, andenLoen},
+        {"the data sheet's row after DA-Barsel's scheme", Januar, ArkRaekke,
+         [](CToStationer& to) { EXPECT_TRUE(Ordning(to, 2)()); }, andenLoen},
         {"DA-Barsel's scheme", Januar, [](CToStationer& to) { return Ordning(to, 1); },
          [](CToStationer& to) { EXPECT_TRUE(Ordning(to, 2)()); },
          [](CToStationer& to) {

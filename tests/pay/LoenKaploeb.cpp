@@ -4,6 +4,8 @@
 #include "pay/ToStationerPerioder.h"
 
 #include "data/CMedarbejdereTabel.h"
+#include "data/VistAnsat.h"
+#include "employees/BeskedTilFlere.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/SkattekortTestSupport.h"
@@ -180,6 +182,94 @@ TEST(NyLoenperiodeDialog, StartsOnlyOnTheRowsItReadWhenItOpened)
         EXPECT_TRUE(aendringer::Viser(to.Beskeder().Nye(), "perioden allerede var ændret"))
             << to.Beskeder().Alle();
         t.tjek(to);
+    }
+}
+
+// The message for several employees stored from the employee list of workstation db.
+void Besked(CToStationer& to, CLoenDatabase& db, const std::string& tekst)
+{
+    const std::vector<VistAnsat> viste =
+        CLoenVisning(&db, to.Indstillinger()).LaesFlere(kSe, {kCpr}).viste;
+    EXPECT_TRUE(besked::ApplyToEmployees(&db, viste, kSe, tekst, true).empty());
+}
+
+// The pay view's store lays the user's edit over what was stored since the view read the
+// row: a field the user left keeps what the other store wrote; a field both changed keeps
+// the user's value when the other store was this workstation's own, and is refused, named,
+// when another workstation made it; so is a store whose calculation would write over what
+// the other workstation stored.
+TEST(LoenVisningGem, LaysTheUsersEditOverWhatWasStoredSinceTheRead)
+{
+    struct Tilfaelde
+    {
+        const char* hvad;
+        std::function<void(CToStationer&)> imens;
+        bool gemt;
+        const char* fastLoen;
+        const char* besked;
+        const char* besked2 = nullptr;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"this workstation's message for several employees", [](CToStationer& to) {
+             Besked(to, to.A(), "Først");
+         }, true, "31000", "Først"},
+        {"this workstation's other screen stores other pay",
+         [](CToStationer& to) {
+             std::shared_ptr<Visning> a = Vis(to, to.A());
+             a->record.fast_lon = 30500;
+             EXPECT_TRUE(a->visning->Gem(a->record, a->extra, a->gemtExtra, false));
+         },
+         true, "31000", ""},
+        {"the other workstation's message", [](CToStationer& to) { Besked(to, to.B(), "B"); },
+         true, "31000", "B"},
+        {"the other workstation's other pay",
+         [](CToStationer& to) {
+             std::shared_ptr<Visning> b = Vis(to, to.B());
+             b->record.fast_lon = 32000;
+             EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
+         },
+         false, "32000", "", "Feltet «Fast løn» er ændret fra en anden arbejdsstation"},
+        {"the other workstation's A-tax, written as it stands",
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "update Medarbejdere set a_skat = 1 where cpr_nr = ?",
+                              {kCpr});
+         },
+         false, "30000", "", "er blevet ændret fra en anden arbejdsstation"},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        Januar(to);
+        aendringer::Koer(to.A(), "update Medarbejdere set fast_lon = 30000, besked = '' "
+                                 "where cpr_nr = ?",
+                         {kCpr});
+        std::shared_ptr<Visning> a = Vis(to, to.A());
+        t.imens(to);
+        to.Beskeder().Nye();
+        a->record.fast_lon = 31000;
+        EXPECT_EQ(a->visning->Gem(a->record, a->extra, a->gemtExtra, false), t.gemt)
+            << to.Beskeder().Alle();
+        // Every store in between left something the view shows again.
+        EXPECT_EQ(a->visning->Flettet(), t.gemt);
+        EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"), t.fastLoen);
+        EXPECT_EQ(Vaerdi(to, "select besked from Medarbejdere where cpr_nr = ?"), t.besked);
+        if (t.gemt)
+        {
+            EXPECT_TRUE(to.Beskeder().Nye().empty()) << to.Beskeder().Alle();
+            EXPECT_EQ(a->record.besked, t.besked);
+            // The row as stored is what the next store starts from.
+            a->record.fast_lon = 31500;
+            EXPECT_TRUE(a->visning->Gem(a->record, a->extra, a->gemtExtra, false))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Vaerdi(to, "select besked from Medarbejdere where cpr_nr = ?"), t.besked);
+        }
+        else
+        {
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Nye(), t.besked2))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(a->record.fast_lon, 31000) << "the edit is given back as it was";
+        }
     }
 }
 

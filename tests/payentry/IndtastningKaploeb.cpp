@@ -2,7 +2,10 @@
 // under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
 
+#include "data/VistAnsat.h"
+#include "employees/BeskedTilFlere.h"
 #include "employees/CAnsatListe.h"
+#include "pay/CLoenVisning.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "payentry/ArkFelter.h"
 #include "payentry/CArkModel.h"
@@ -133,6 +136,62 @@ void Importeret(CToStationer& to)
                                             + ";Bonus;300\n");
     testsupport::CScriptedPeriode periode(&to.A(), to.Indstillinger());
     ASSERT_TRUE(CImportKoersel(&to.A(), to.Indstillinger(), periode).Koer(format));
+}
+
+// The sheet's row commit lays the typed pay over what was stored since the row was read:
+// a field the user left keeps what the other store wrote, whichever workstation made it;
+// pay the other workstation stored too is refused and named.
+TEST(ArkCommitRow, LaysTheRowOverWhatWasStoredSinceItWasRead)
+{
+    struct Tilfaelde
+    {
+        const char* hvad;
+        bool egen;
+        const char* sql;
+        bool gemt;
+        const char* fastLoen;
+        const char* besked;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"this workstation's message for several employees", true, nullptr, true, "25000",
+         "Først"},
+        {"the other workstation's message", false,
+         "update Medarbejdere set besked = 'Først' where cpr_nr = ?", true, "25000", "Først"},
+        {"the other workstation's pay", false,
+         "update Medarbejdere set fast_lon = 22222 where cpr_nr = ?", false, "22222", ""},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        AnsatMedLinje(to);
+        auto ark = Ark(to);
+        Tast(*ark, 0, 18, "25.000");
+        if (t.egen)
+        {
+            const std::vector<VistAnsat> viste =
+                CLoenVisning(&to.A(), to.Indstillinger()).LaesFlere(kSe, {kCpr}).viste;
+            EXPECT_TRUE(besked::ApplyToEmployees(&to.A(), viste, kSe, "Først", true).empty());
+        }
+        else
+            aendringer::Koer(to.B(), t.sql, {kCpr});
+        to.Beskeder().Nye();
+        EXPECT_EQ(ark->CommitRow(), t.gemt) << to.Beskeder().Alle();
+        platform::clock::Reset();
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        if (t.gemt)
+            EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+        else
+            EXPECT_TRUE(aendringer::Viser(beskeder, "Feltet «Fast løn» er ændret fra en anden "
+                                                    "arbejdsstation"))
+                << to.Beskeder().Alle();
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select fast_lon from Medarbejdere where cpr_nr = ?",
+                                     {kCpr}),
+                  t.fastLoen);
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select besked from Medarbejdere where cpr_nr = ?",
+                                     {kCpr}),
+                  t.besked);
+    }
 }
 
 const bool registreret[] = {

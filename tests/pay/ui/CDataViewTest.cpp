@@ -1156,51 +1156,73 @@ TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
     EXPECT_DOUBLE_EQ(value.opned, 2.5);
 }
 
-TEST_F(DataViewTest, AnEmployeeStoredElsewhereMeanwhileIsShownNotOverwritten)
+// Another workstation stores Anna while this one shows her.
+void AndenGemmerAnna(CLoenDatabase* db, const std::function<void(CMedarbejderData&)>& ret)
+{
+    CLoenDatabase anden;
+    anden.Open(db->GetName(), false, "");
+    {
+        CMedarbejdereTabel tabel(&anden);
+        CMedarbejderData m;
+        ASSERT_TRUE(tabel.ReadCurrent(kSe, "0101800001", m));
+        ret(m);
+        ASSERT_TRUE(tabel.Save(m, false));
+    }
+    anden.CloseAll();
+}
+
+TEST_F(DataViewTest, AnEmployeeStoredElsewhereMeanwhileKeepsWhatTheOtherStored)
 {
     m_app.GetSettings().bSpoergGem = true;
     COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
     dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
     CDataView* view = MakeView(dialoger);
     view->OnStartNyLoenperiode();
+    const auto fastLon = [view] {
+        return dynamic_cast<wxTextCtrl*>(
+            view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    };
+    ASSERT_NE(fastLon(), nullptr);
 
-    // Another workstation stores Anna while this one shows her.
-    {
-        CLoenDatabase anden;
-        anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        CMedarbejdereTabel tabel(&anden);
-        CMedarbejderData m;
-        ASSERT_TRUE(tabel.ReadCurrent(kSe, "0101800001", m));
-        m.stilling = "Bager";
-        ASSERT_TRUE(tabel.Save(m, false));
-        anden.CloseAll();
-    }
-    auto* fastLon = dynamic_cast<wxTextCtrl*>(
-        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
-    ASSERT_NE(fastLon, nullptr);
-    fastLon->SetValue("25.000,00");
+    // Her position stored elsewhere, her pay typed here: both are stored, and shown.
+    AndenGemmerAnna(m_app.GetDatabase(), [](CMedarbejderData& m) { m.stilling = "Bager"; });
+    fastLon()->SetValue("25.000,00");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
-    m_messages.Expect("ændret fra en anden arbejdsstation");
     view->OnDeactivateView();
     EXPECT_TRUE(m_messages.AllShown());
-
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
     EXPECT_EQ(Stored("0101800001").stilling, "Bager");
-    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 20000);
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25000);
     EXPECT_EQ(view->GetRecord().stilling, "Bager");
-    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 20000);
-    fastLon = dynamic_cast<wxTextCtrl*>(
-        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
-    ASSERT_NE(fastLon, nullptr);
-    EXPECT_EQ(fastLon->GetValue().utf8_string(), "20.000,00");
+    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 25000);
 
-    // Typed again on the data shown, the change is stored.
-    fastLon->SetValue("25.000,00");
+    // A store of something else keeps the position the pages now show.
+    fastLon()->SetValue("25.500,00");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     view->OnDeactivateView();
-    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25000);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Stored("0101800001").stilling, "Bager");
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25500);
+
+    // Her pay stored elsewhere too: refused, named, and what the other stored is shown.
+    AndenGemmerAnna(m_app.GetDatabase(), [](CMedarbejderData& m) { m.fast_lon = 22000; });
+    fastLon()->SetValue("26.000,00");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    m_messages.Expect("Feltet «Fast løn» er ændret fra en anden arbejdsstation");
+    view->OnDeactivateView();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 22000);
+    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 22000);
+    ASSERT_NE(fastLon(), nullptr);
+    EXPECT_EQ(fastLon()->GetValue().utf8_string(), "22.000,00");
+
+    // Typed again on the data shown, the change is stored.
+    fastLon()->SetValue("27.000,00");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnDeactivateView();
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 27000);
     EXPECT_EQ(Stored("0101800001").stilling, "Bager");
 }
-
 
 TEST_F(DataViewTest, ClosingTheShownPeriodLeavesOneClosedElsewhereMeanwhile)
 {

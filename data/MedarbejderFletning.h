@@ -1,0 +1,80 @@
+#pragma once
+
+#include "data/CMedarbejderData.h"
+#include "data/Fletning.h"
+
+#include "platform/db/VisteRaekker.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+class CLoenDatabase;
+class CMedarbejdereTabel;
+
+/// How a screen that keeps an employee's current row open (the pay view, the data sheet)
+/// stores its edit over the row as it stands when it stores: the row may have been stored
+/// since from another screen of this workstation or from another workstation.
+namespace medarbejderfletning
+{
+
+/// The fields the row is merged by: every column alone, each member of a packed column
+/// alone, a pension company's name with its code. The keys and the printed mark are not
+/// merged: the keys find the row, and the store sets the mark.
+std::span<const fletning::Gruppe<CMedarbejderData>> Grupper();
+
+/// The employee's current row as a screen read it or last stored it: every column as
+/// stored, and the row by identity.
+struct Laest
+{
+    CMedarbejderData gemt;
+    platform::db::VistRaekke raekke;
+};
+
+/// The row of that id as it stands (in the caller's read or write transaction); none when
+/// it is not there or could not be read (the table's ReadFailed() tells which). Throws
+/// CDaoException when the engine fails on the row's identity.
+std::optional<Laest> Laes(CMedarbejdereTabel& tabel, CLoenDatabase& db, std::int64_t id);
+
+enum class Udfald
+{
+    /// Computed and written (gem returned true).
+    Gemt,
+    /// Refused: another workstation stored the row since it was read, in a field the user
+    /// changed too (modstrid names it) or in one the store's calculation would write over
+    /// (modstrid empty). Nothing is to be committed.
+    Modstrid,
+    /// Not read or not written: gem's failure, or the row could not be read.
+    Fejlet
+};
+
+/// What a store came to.
+struct Resultat
+{
+    Udfald udfald = Udfald::Fejlet;
+    /// On Gemt, the row as written: the screen's next laest once the caller commits.
+    std::optional<Laest> skrevet;
+    /// On Modstrid, the field both workstations changed (as fletning names it); "" when
+    /// the calculation would have written over a field the other stored.
+    std::string modstrid;
+    /// On Gemt, fields the user did not change took what was stored since: the screen
+    /// shows the record again.
+    bool flettet = false;
+};
+
+/// Inside the caller's write transaction, before the record is computed: rettet is the
+/// record as the user left it, vist as the screen showed it when it read laest. When the
+/// row stands as laest, gem computes and writes rettet as it is. Otherwise every field the
+/// user did not change takes what is stored now; a field the user changed keeps the user's
+/// value when only this workstation's own stores changed the row since (the user's latest
+/// word), and is refused when another workstation changed it too, to another value. Where
+/// another workstation stored, the row as gem wrote it must still hold what it stored in
+/// every field the user did not change, or the store is refused. gem computes and writes
+/// rettet onto the row (CMedarbejdereTabel::Save), given with the row's current
+/// fingerprint. On any outcome but Gemt rettet is as it was given.
+Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const Laest& laest,
+             const CMedarbejderData& vist, CMedarbejderData& rettet,
+             const std::function<bool(CMedarbejderData&)>& gem);
+
+} // namespace medarbejderfletning
