@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/CTabelUpgrade.h"
+#include "data/Fletning.h"
 #include "data/Laesefejl.h"
 #include "data/SegletTekst.h"
 #include "data/TabelKolonner.h"
@@ -178,6 +179,45 @@ bool CMedarbejdereExtraTabel::Save(const CMedarbejdereExtraData& record, bool ad
     if (readFailed)
         laesefejl::Meld(m_database->GetDatabase(), kTableName);
     return false;
+}
+
+bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
+                                        CMedarbejdereExtraData& rettet, std::string& modstrid)
+{
+    // The keys find the row; the own password is read and written by the table itself.
+    static const std::vector<fletning::Gruppe<E>> kGrupper = [] {
+        const std::pair<const char*, const char*> navne[] = {
+            {"feriepengeUdbetaler", "Feriepenge-ordning"},
+            {"mailFormat", "Lønseddel pr. mail"},
+            {"betalteFerieDage", "Betalte feriedage"},
+            {"storeBededag", "Store bededag"},
+            {"stBedGrundlag", "Grundlag for store bededag"}};
+        std::vector<fletning::Gruppe<E>> grupper = fletning::Grupper<E>(
+            kSpan, {{nullptr, {&E::mailKodeord}, "Kodeord på PDF"}}, navne);
+        std::erase_if(grupper, [](const fletning::Gruppe<E>& gruppe) {
+            return gruppe.felter.front() == fletning::Felt<E>(&E::cpr_nr)
+                   || gruppe.felter.front() == fletning::Felt<E>(&E::se_nr)
+                   || gruppe.felter.front() == fletning::Felt<E>(&E::nyeste);
+        });
+        return grupper;
+    }();
+    const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+    CMedarbejdereExtraData nu;
+    if (!ReadCurrent(rettet.se_nr, rettet.cpr_nr, nu))
+        return !fejl.Fejlet() && Save(rettet, false);
+    const fletning::Resultat<E> flettet = fletning::Flet<E>(laest, laest, rettet, nu, kGrupper);
+    if (!flettet.modstrid.empty())
+    {
+        modstrid = flettet.modstrid;
+        return false;
+    }
+    CMedarbejdereExtraData ny = rettet;
+    for (const fletning::Gruppe<E>& gruppe : kGrupper)
+        fletning::Kopier(ny, flettet.raekke, gruppe);
+    if (!Save(ny, false))
+        return false;
+    rettet = std::move(ny);
+    return true;
 }
 
 void CMedarbejdereExtraTabel::ReadRow(CMedarbejdereExtraData& record)

@@ -49,6 +49,13 @@ public:
     /// the row to be written over could not be read, the failed read is told with its cause
     /// (kept by a running laesefejl::CKoersel).
     [[nodiscard]] bool Save(const CMedarbejdereExtraData& record, bool addNew);
+    /// Inside the caller's write transaction: writes rettet, edited from laest (the current
+    /// row as the screen read it), over the current row as it stands now. A field the user
+    /// left keeps what was stored since; a field another workstation changed too, to another
+    /// value, is refused (modstrid names it) and nothing is written. On true rettet is the
+    /// row as written; false when refused or not written.
+    [[nodiscard]] bool GemRettet(const CMedarbejdereExtraData& laest,
+                                 CMedarbejdereExtraData& rettet, std::string& modstrid);
 
     void ReadRow(CMedarbejdereExtraData& record);
     void WriteRow(const CMedarbejdereExtraData& record, CTabelRecordset& recordset);

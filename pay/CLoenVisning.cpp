@@ -325,8 +325,10 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     const char* ikkeGemt = lukkes ? kIkkeGemtLukkes : kIkkeGemt;
     std::string fejl = ikkeGemt;
     const CMedarbejderData givet = edited;
+    const CMedarbejdereExtraData givetExtra = extra;
     m_konflikt = false;
     m_flettet = false;
+    m_extraFlettet = false;
     skrivefejl::Nulstil(*m_database);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
@@ -375,8 +377,20 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                 fejl = m_medarbejdere->GetSaveError() + "\n"
                        + (m_konflikt ? "De aktuelle data vises nu." : ikkeGemt);
             }
-            else if (m_taeller->Recompute(edited)
-                     && (extra.IsEqual(storedExtra) || m_extra->Save(extra, false)))
+            else if (!m_taeller->Recompute(edited))
+            {
+                // A counter row not written: told below, with the cause.
+            }
+            else if (std::string modstrid;
+                     !extra.IsEqual(storedExtra) && !GemExtra(storedExtra, extra, modstrid))
+            {
+                if (!modstrid.empty())
+                {
+                    m_konflikt = true;
+                    fejl = fletning::ModstridTekst(modstrid, "De aktuelle data vises nu.");
+                }
+            }
+            else
             {
                 // The row as stored here is what the view shows from now on.
                 std::optional<platform::db::VistRaekke> aktuel;
@@ -391,7 +405,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                 m_aktuelAnsat = {edited.se_nr, edited.cpr_nr};
                 m_laest = std::move(gemt.skrevet);
                 m_vist = edited;
-                m_flettet = gemt.flettet;
+                m_flettet = gemt.flettet || m_extraFlettet;
                 return true;
             }
         }
@@ -402,6 +416,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     }
     // Nothing was stored: the record stands for the row as it was read, as it was edited.
     edited = givet;
+    extra = givetExtra;
     // A row no longer there was deleted elsewhere: told as gone, not as changed. A read
     // that fails keeps the message of the conflict.
     if (m_konflikt)
@@ -415,6 +430,16 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     }
     VisFejl(fejl, skrivning);
     return false;
+}
+
+bool CLoenVisning::GemExtra(const CMedarbejdereExtraData& laest, CMedarbejdereExtraData& extra,
+                            std::string& modstrid)
+{
+    const CMedarbejdereExtraData rettet = extra;
+    if (!m_extra->GemRettet(laest, extra, modstrid))
+        return false;
+    m_extraFlettet = !extra.IsEqual(rettet);
+    return true;
 }
 
 bool CLoenVisning::AktuelSomVist(const CMedarbejderData& edited)

@@ -161,11 +161,17 @@ private:
     std::optional<medarbejderfletning::Laest> m_laest;
     CMedarbejderData m_vist;
     bool m_flettet = false;
+    /// The last store's extra row took what was stored since into fields the user left.
+    bool m_extraFlettet = false;
 
     /// Inside the store's transaction: the current row the view read (or last stored) of the
     /// employee is still his current row under the numbers shown; true for a closed period
     /// and for an employee whose current row the view has not read.
     bool AktuelSomVist(const CMedarbejderData& edited);
+    /// Inside the store's transaction: the extra row as edited over what is stored now
+    /// (CMedarbejdereExtraTabel::GemRettet), noting whether it took the other's fields.
+    bool GemExtra(const CMedarbejdereExtraData& laest, CMedarbejdereExtraData& extra,
+                  std::string& modstrid);
     /// The message of a failed store, with the cause of every failure of the engine since
     /// the store began (skrivning).
     void VisFejl(const std::string& fejl, const skrivefejl::CSkrivning& skrivning) const;

@@ -273,6 +273,35 @@ TEST(LoenVisningGem, LaysTheUsersEditOverWhatWasStoredSinceTheRead)
     }
 }
 
+// The period's extra row is laid over what was stored in it since the read, as the row is.
+TEST(LoenVisningGem, TheExtraRowKeepsWhatAnotherWorkstationStoredInIt)
+{
+    CToStationer to;
+    Januar(to);
+    const std::string tin = "select tin || '/' || mailFormat from MedarbejdereExtra where "
+                            "cpr_nr = ? and nyeste = -1";
+    std::shared_ptr<Visning> a = Vis(to, to.A());
+    aendringer::Koer(to.B(), "update MedarbejdereExtra set tin = 'B' where cpr_nr = ?", {kCpr});
+    a->extra.mailFormat = 1;
+    EXPECT_TRUE(a->visning->Gem(a->record, a->extra, a->gemtExtra, false))
+        << to.Beskeder().Alle();
+    EXPECT_EQ(Vaerdi(to, tin), "B/1");
+    EXPECT_EQ(a->extra.tin, "B");
+    EXPECT_TRUE(a->visning->Flettet()) << "the view shows the other's field";
+
+    // Both change the same field: refused, named, and the other's value stays.
+    a->gemtExtra = a->extra;
+    aendringer::Koer(to.B(), "update MedarbejdereExtra set tin = 'B2' where cpr_nr = ?", {kCpr});
+    a->extra.tin = "A";
+    to.Beskeder().Nye();
+    EXPECT_FALSE(a->visning->Gem(a->record, a->extra, a->gemtExtra, false));
+    EXPECT_TRUE(aendringer::Viser(to.Beskeder().Nye(),
+                                  "Feltet «tin» er ændret fra en anden arbejdsstation"))
+        << to.Beskeder().Alle();
+    EXPECT_EQ(Vaerdi(to, tin), "B2/1");
+    EXPECT_EQ(a->extra.tin, "A") << "the edit is given back as it was";
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "pay/CPeriodeFjern.cpp Fjern",
