@@ -228,7 +228,7 @@ ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)
             CFirmaData raekke;
             raekke.se_nr = tabel.Recordset().GetFieldValue(1).AsText();
             raekke.navn = tabel.Recordset().GetFieldValue(2).AsText();
-            return VistFirma{firma.id, firma.nr, firma.navn}.Er(raekke);
+            return VistFirma{firma.id, firma.nr, firma.navn, {}}.Er(raekke);
         },
         [&](std::string& afvist) {
             // The row itself as read: a field another workstation stored since goes unseen.

@@ -64,6 +64,10 @@ struct VistFirma
     long long id = 0;
     std::string seNr;
     std::string navn;
+    /// Every stored field as the read found them (platform::db::VistRaekke::felter), by
+    /// which a store tells this workstation's own stores since from another's; empty when
+    /// not read.
+    std::string felter;
 
     /// Whether the row read under the id is still the company shown.
     bool Er(const CFirmaData& raekke) const;

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <array>
 #include <new>
@@ -296,15 +297,31 @@ bool CVirksomhedsdataTabel::ReadFirma(const std::string& seNr, const std::string
     const auto read = [&] {
         ReadRecord(*firma, Recordset());
         if (vist != nullptr)
-            *vist = {Recordset().GetFieldValue(0).AsLong(), firma->se_nr, firma->navn};
+            *vist = {Recordset().GetFieldValue(0).AsLong(), firma->se_nr, firma->navn, {}};
     };
-    if (seNr == kPlaceholderSeNr && !navn.empty())
-        return tabelrows::ReadFirst(*this,
-                                    TableSql("select rowid, * from %s where se_nr = ? and "
-                                             "navn = ?"),
-                                    {CVariant(seNr), CVariant(navn)}, read, true, failed);
-    return tabelrows::ReadFirst(*this, TableSql("select rowid, * from %s where se_nr = ?"),
-                                {CVariant(seNr)}, read, true, failed);
+    // The fields as stored from the same snapshot.
+    const platform::db::CReadTransaction laesning(m_database->GetDatabase());
+    const bool fundet =
+        seNr == kPlaceholderSeNr && !navn.empty()
+            ? tabelrows::ReadFirst(*this,
+                                   TableSql("select rowid, * from %s where se_nr = ? and "
+                                            "navn = ?"),
+                                   {CVariant(seNr), CVariant(navn)}, read, true, failed)
+            : tabelrows::ReadFirst(*this, TableSql("select rowid, * from %s where se_nr = ?"),
+                                   {CVariant(seNr)}, read, true, failed);
+    if (fundet && vist != nullptr)
+        try
+        {
+            const std::vector<platform::db::VistRaekke> raekke = platform::db::LaesViste(
+                m_database->GetDatabase(), GetTableName(), "rowid = ?", {vist->id});
+            if (!raekke.empty())
+                vist->felter = raekke.front().felter;
+        }
+        catch (const CDaoException&)
+        {
+            // Without them a store takes every change since for another workstation's.
+        }
+    return fundet;
 }
 
 bool CVirksomhedsdataTabel::ReadVist(const VistFirma& vist, CFirmaData* firma, bool* failed)
@@ -442,7 +459,14 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(const VistFirma& vist, CFirmaData&
     const Raekkeudfald udfald = GemAendring(
         vist,
         [&](CFirmaData& raekke) {
-            const fletning::Resultat<CFirmaData> flettet = Flet(laest, laest, rettet, raekke);
+            // Changed since the read only by this workstation's own stores?
+            const bool egne =
+                !vist.felter.empty()
+                && platform::db::Tjek(m_database->GetDatabase(),
+                                      {{GetTableName(), vist.id, vist.felter}})
+                       == platform::db::Syn::Som;
+            const fletning::Resultat<CFirmaData> flettet =
+                Flet(laest, laest, rettet, raekke, egne);
             modstrid = flettet.modstrid;
             if (!modstrid.empty())
                 return false;
@@ -510,9 +534,9 @@ const std::vector<fletning::Gruppe<CFirmaData>>& CVirksomhedsdataTabel::Grupper(
 fletning::Resultat<CFirmaData> CVirksomhedsdataTabel::Flet(const CFirmaData& laest,
                                                            const CFirmaData& vist,
                                                            const CFirmaData& rettet,
-                                                           const CFirmaData& nu)
+                                                           const CFirmaData& nu, bool egne)
 {
-    return fletning::Flet<F>(laest, vist, rettet, nu, Grupper());
+    return fletning::Flet<F>(laest, vist, rettet, nu, Grupper(), egne);
 }
 
 bool CVirksomhedsdataTabel::Exists(const std::string& seNr)

@@ -116,9 +116,10 @@ public:
     /// the screen read it (nu differs from laest), else the screen's (rettet: a value in the
     /// form the screen stores it). The columns of a group (Grupper) are one value: the
     /// user's whole when the user changed any of them, and refused (modstrid) when another
-    /// workstation changed them too.
+    /// workstation changed them too; egne as fletning::Flet.
     static fletning::Resultat<CFirmaData> Flet(const CFirmaData& laest, const CFirmaData& vist,
-                                               const CFirmaData& rettet, const CFirmaData& nu);
+                                               const CFirmaData& rettet, const CFirmaData& nu,
+                                               bool egne = false);
     /// Every column in its group: the bank account (name, address, reg.nr., account), the
     /// company's address, the HTS customer number and transfer code, the holiday scheme;
     /// each other column alone.

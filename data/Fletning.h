@@ -91,17 +91,19 @@ void Kopier(R& til, const R& fra, const Gruppe<R>& gruppe)
 /// unless another workstation changed the group too (nu differs from laest, and from
 /// rettet): the row is then refused (modstrid naming the first such group or field). In
 /// every other group nu's values where they differ from laest, else rettet's. Fields in no
-/// group keep nu's values.
+/// group keep nu's values. egne: only this workstation's own stores changed the row since
+/// the screen read it (platform::db::Tjek), so a group both changed is no other's: the
+/// user's store is this workstation's latest word and takes it, and nothing is refused.
 template <class R>
 Resultat<R> Flet(const R& laest, const R& vist, const R& rettet, const R& nu,
-                 std::span<const Gruppe<R>> grupper)
+                 std::span<const Gruppe<R>> grupper, bool egne = false)
 {
     Resultat<R> ud{nu, {}};
     for (const Gruppe<R>& gruppe : grupper)
     {
         const bool bruger = !Ens(rettet, vist, gruppe);
         const bool andre = !Ens(nu, laest, gruppe);
-        if (bruger && andre && !Ens(rettet, nu, gruppe))
+        if (bruger && andre && !egne && !Ens(rettet, nu, gruppe))
         {
             ud.modstrid = gruppe.navn != nullptr
                               ? std::string(gruppe.navn)

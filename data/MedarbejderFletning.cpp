@@ -95,21 +95,19 @@ Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const Laest& laest,
         // Only this workstation's own stores since: the user's fields are its latest word.
         const bool egne = platform::db::Tjek(db.GetDatabase(), {laest.raekke})
                           == platform::db::Syn::Som;
-        if (!egne)
+        const fletning::Resultat<D> flettet =
+            fletning::Flet<D>(laest.gemt, vist, rettet, nu->gemt, Grupper(), egne);
+        if (!flettet.modstrid.empty())
         {
-            const fletning::Resultat<D> flettet =
-                fletning::Flet<D>(laest.gemt, vist, rettet, nu->gemt, Grupper());
-            if (!flettet.modstrid.empty())
-            {
-                ud.modstrid = flettet.modstrid;
-                return afvist(Udfald::Modstrid);
-            }
+            ud.modstrid = flettet.modstrid;
+            return afvist(Udfald::Modstrid);
         }
+        // The merge's row is the row as stored: only the fields it took from there are
+        // laid into the record, whose other members the read derived.
         for (const fletning::Gruppe<D>& gruppe : Grupper())
-            if (fletning::Ens(rettet, vist, gruppe)
-                && !fletning::Ens(nu->gemt, laest.gemt, gruppe))
+            if (!fletning::Ens(rettet, flettet.raekke, gruppe))
             {
-                fletning::Kopier(rettet, nu->gemt, gruppe);
+                fletning::Kopier(rettet, flettet.raekke, gruppe);
                 ud.flettet = true;
                 if (!egne)
                     andres.push_back(&gruppe);

@@ -7,6 +7,7 @@
 #include "companies/CArkiv.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "data/VistAnsat.h"
@@ -20,6 +21,7 @@
 #include "holiday/CFerieregnskabTabel.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeDatoer.h"
+#include "payments/CBankOverfoersel.h"
 #include "payentry/CArkModel.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "statistics/CDABarsel.h"
@@ -121,6 +123,31 @@ void AdressenGemt(CToStationer& to)
     felter.adresse1 = "Havnegade 2";
     felter.by = "Andetsted";
     EXPECT_TRUE(firma.Ok(felter));
+}
+
+// Firma oplysninger: another account, Ok.
+void KontoenGemt(CToStationer& to)
+{
+    CFirmaOplysninger firma(&to.A(), &to.Indstillinger(), nullptr, kSe);
+    ASSERT_TRUE(firma.Load());
+    FirmaFelter felter = firma.GetFelter();
+    felter.konto = "5555555555";
+    EXPECT_TRUE(firma.Ok(felter));
+}
+
+// The bank tab with the company read and another account typed.
+std::function<bool()> BankValgGemt(CToStationer& to)
+{
+    auto vist = std::make_shared<VistFirma>();
+    auto laest = std::make_shared<CFirmaData>();
+    EXPECT_TRUE(CVirksomhedsdataTabel(&to.A()).ReadBySeNr(kSe, laest.get(), vist.get()));
+    return [&to, vist, laest] {
+        const BankValg foer = BankValgAf(*laest);
+        BankValg valg = foer;
+        valg.konto = "1234567890";
+        CFirmaData firma;
+        return GemBankValg(&to.A(), *vist, *laest, foer, valg, firma) == BankGemning::Gemt;
+    };
 }
 
 std::function<bool()> FirmaKommando(CToStationer& to, bool slet)
@@ -292,6 +319,13 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
     const Kommando kommandoer[] = {
         {"the company list's \"Flyt til arkiv\"", rentFirma,
          [](CToStationer& to) { return FirmaKommando(to, false); }, AdressenGemt, andenAdresse},
+        {"the bank tab's store after Firma oplysninger stored the same account", rentFirma,
+         BankValgGemt, KontoenGemt,
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(),
+                              "update Virksomhedsdata set konto = '9999999999' where se_nr = ?",
+                              {kSe});
+         }},
         {"the company list's \"Slet\"", rentFirma,
          [](CToStationer& to) { return FirmaKommando(to, true); }, AdressenGemt, andenAdresse},
         {"the archive's \"Slet\" of a company",

@@ -240,7 +240,7 @@ TEST_F(ToArbejdsstationerTest, TwoStaleSavesKeepTheFirstAndRefuseTheSecond)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
-TEST_F(ToArbejdsstationerTest, ARowChangedByAStatementElsewhereIsAlsoRefused)
+TEST_F(ToArbejdsstationerTest, ARowChangedByAStatementElsewhereKeepsWhatItStored)
 {
     Gem(Medarbejder(kCpr, m_jan));
     Visning a = Vis(m_db);
@@ -253,10 +253,21 @@ TEST_F(ToArbejdsstationerTest, ARowChangedByAStatementElsewhereIsAlsoRefused)
         const platform::db::CAendring opsaetning("opsætning");
         m_anden.GetDatabase().Execute("update Medarbejdere set stoppet = -1");
     }
+    // A field the user left keeps what the statement stored; the user's pay is laid over it.
     a.record.fast_lon = 21000;
-    m_messages.Expect("ændret fra en anden arbejdsstation");
+    EXPECT_TRUE(a.visning->Gem(a.record, a.extra, a.storedExtra, false));
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "stoppet = -1 and fast_lon = 21000"), 1);
+    EXPECT_TRUE(a.record.stoppet);
+
+    // The same field changed by a statement too: refused, and the statement's value stays.
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_anden.GetDatabase().Execute("update Medarbejdere set fast_lon = 19000");
+    }
+    a.record.fast_lon = 22000;
+    m_messages.Expect("Feltet «Fast løn» er ændret fra en anden arbejdsstation");
     EXPECT_FALSE(a.visning->Gem(a.record, a.extra, a.storedExtra, false));
-    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "stoppet = -1 and fast_lon = 20500"), 1);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "stoppet = -1 and fast_lon = 19000"), 1);
 }
 
 TEST_F(ToArbejdsstationerTest, CloseOfManyWhileAnotherCopyWritesStopsAtTheFirstFailure)
