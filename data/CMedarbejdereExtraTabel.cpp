@@ -192,14 +192,9 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
             {"betalteFerieDage", "Betalte feriedage"},
             {"storeBededag", "Store bededag"},
             {"stBedGrundlag", "Grundlag for store bededag"}};
-        std::vector<fletning::Gruppe<E>> grupper = fletning::Grupper<E>(
-            kSpan, {{nullptr, {&E::mailKodeord}, "Kodeord på PDF"}}, navne);
-        std::erase_if(grupper, [](const fletning::Gruppe<E>& gruppe) {
-            return gruppe.felter.front() == fletning::Felt<E>(&E::cpr_nr)
-                   || gruppe.felter.front() == fletning::Felt<E>(&E::se_nr)
-                   || gruppe.felter.front() == fletning::Felt<E>(&E::nyeste);
-        });
-        return grupper;
+        return fletning::Uden<E>(
+            fletning::Grupper<E>(kSpan, {{nullptr, {&E::mailKodeord}, "Kodeord på PDF"}}, navne),
+            {&E::cpr_nr, &E::se_nr, &E::nyeste});
     }();
     const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     CMedarbejdereExtraData nu;

@@ -6,7 +6,9 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -142,6 +144,18 @@ std::vector<Gruppe<R>> Grupper(
                 feltnavn = navn;
         grupper.push_back({nullptr, {kolonne.member}, feltnavn});
     }
+    return grupper;
+}
+
+/// The groups without the lone fields of these members: the keys that find the row, or a
+/// value the store sets itself.
+template <class R>
+std::vector<Gruppe<R>> Uden(std::vector<Gruppe<R>> grupper, std::initializer_list<Felt<R>> felter)
+{
+    std::erase_if(grupper, [&](const Gruppe<R>& gruppe) {
+        return gruppe.felter.size() == 1
+               && std::find(felter.begin(), felter.end(), gruppe.felter.front()) != felter.end();
+    });
     return grupper;
 }
 

@@ -5,7 +5,6 @@
 #include "data/MedarbejderPacking.h"
 #include "data/MedarbejdereColumns.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,15 +40,9 @@ std::vector<Gruppe> Opstil()
     std::vector<std::pair<const char*, const char*>> feltnavne;
     for (const tabelkolonner::Kolonne<D>& kolonne : medarbejdere::kColumns)
         feltnavne.emplace_back(kolonne.field.name, Navn(kolonne));
-    std::vector<Gruppe> grupper =
-        fletning::Grupper<D>(medarbejdere::kColumns, std::move(navngivne), feltnavne);
-    const Member udenfor[] = {&D::cpr_nr, &D::se_nr, &D::nyeste, &D::bset};
-    std::erase_if(grupper, [&](const Gruppe& gruppe) {
-        return gruppe.felter.size() == 1
-               && std::find(std::begin(udenfor), std::end(udenfor), gruppe.felter.front())
-                      != std::end(udenfor);
-    });
-    return grupper;
+    return fletning::Uden<D>(
+        fletning::Grupper<D>(medarbejdere::kColumns, std::move(navngivne), feltnavne),
+        {&D::cpr_nr, &D::se_nr, &D::nyeste, &D::bset});
 }
 } // namespace
 
@@ -72,11 +65,52 @@ std::optional<Laest> Laes(CMedarbejdereTabel& tabel, CLoenDatabase& db, std::int
     return laest;
 }
 
-Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const Laest& laest,
+namespace
+{
+// The merge of a row that was read, and changed since: the row laid into rettet, the fields
+// another workstation stored that rettet took (andres), or refused.
+std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& nu,
+                           const CMedarbejderData& vist, CMedarbejderData& rettet,
+                           Resultat& ud, std::vector<const fletning::Gruppe<D>*>& andres)
+{
+    // Only this workstation's own stores since: the user's fields are its latest word.
+    const bool egne =
+        platform::db::Tjek(db.GetDatabase(), {laest.raekke}) == platform::db::Syn::Som;
+    const fletning::Resultat<D> flettet =
+        fletning::Flet<D>(laest.gemt, vist, rettet, nu.gemt, Grupper(), egne);
+    if (!flettet.modstrid.empty())
+    {
+        ud.modstrid = flettet.modstrid;
+        return Udfald::Modstrid;
+    }
+    // The merge's row is the row as stored: only the fields it took from there are laid
+    // into the record, whose other members the read derived.
+    for (const fletning::Gruppe<D>& gruppe : Grupper())
+        if (!fletning::Ens(rettet, flettet.raekke, gruppe))
+        {
+            fletning::Kopier(rettet, flettet.raekke, gruppe);
+            ud.flettet = true;
+            if (!egne)
+                andres.push_back(&gruppe);
+        }
+    rettet.laestAftryk = nu.gemt.laestAftryk;
+    rettet.laestId = nu.gemt.laestId;
+    return std::nullopt;
+}
+} // namespace
+
+Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<Laest>& laest,
              const CMedarbejderData& vist, CMedarbejderData& rettet,
              const std::function<bool(CMedarbejderData&)>& gem)
 {
     Resultat ud;
+    if (!laest || laest->raekke.id != rettet.laestId)
+    {
+        ud.udfald = gem(rettet) ? Udfald::Gemt : Udfald::Fejlet;
+        if (ud.udfald == Udfald::Gemt && rettet.laestId != 0)
+            ud.skrevet = Laes(tabel, db, rettet.laestId);
+        return ud;
+    }
     const CMedarbejderData givet = rettet;
     const auto afvist = [&](Udfald udfald) {
         rettet = givet;
@@ -85,36 +119,14 @@ Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const Laest& laest,
         ud.flettet = false;
         return ud;
     };
-    const std::optional<Laest> nu = Laes(tabel, db, laest.raekke.id);
+    const std::optional<Laest> nu = Laes(tabel, db, laest->raekke.id);
     if (!nu && tabel.ReadFailed())
         return afvist(Udfald::Fejlet);
     // Gone, or as read: the store itself refuses a row gone or given to another employee.
     std::vector<const fletning::Gruppe<D>*> andres;
-    if (nu && nu->raekke.felter != laest.raekke.felter)
-    {
-        // Only this workstation's own stores since: the user's fields are its latest word.
-        const bool egne = platform::db::Tjek(db.GetDatabase(), {laest.raekke})
-                          == platform::db::Syn::Som;
-        const fletning::Resultat<D> flettet =
-            fletning::Flet<D>(laest.gemt, vist, rettet, nu->gemt, Grupper(), egne);
-        if (!flettet.modstrid.empty())
-        {
-            ud.modstrid = flettet.modstrid;
-            return afvist(Udfald::Modstrid);
-        }
-        // The merge's row is the row as stored: only the fields it took from there are
-        // laid into the record, whose other members the read derived.
-        for (const fletning::Gruppe<D>& gruppe : Grupper())
-            if (!fletning::Ens(rettet, flettet.raekke, gruppe))
-            {
-                fletning::Kopier(rettet, flettet.raekke, gruppe);
-                ud.flettet = true;
-                if (!egne)
-                    andres.push_back(&gruppe);
-            }
-        rettet.laestAftryk = nu->gemt.laestAftryk;
-        rettet.laestId = nu->gemt.laestId;
-    }
+    if (nu && nu->raekke.felter != laest->raekke.felter)
+        if (const std::optional<Udfald> afvisning = Flet(db, *laest, *nu, vist, rettet, ud, andres))
+            return afvist(*afvisning);
     if (!gem(rettet))
         return afvist(Udfald::Fejlet);
     if (rettet.laestId != 0)
@@ -129,6 +141,14 @@ Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const Laest& laest,
             return afvist(Udfald::Modstrid);
     ud.udfald = Udfald::Gemt;
     return ud;
+}
+
+std::string ModstridTekst(const Resultat& resultat, const CMedarbejderData& rettet,
+                          const std::string& derefter)
+{
+    if (!resultat.modstrid.empty())
+        return fletning::ModstridTekst(resultat.modstrid, derefter);
+    return CMedarbejdereTabel::ConflictMessage(rettet) + (derefter.empty() ? "" : "\n" + derefter);
 }
 
 } // namespace medarbejderfletning

@@ -72,9 +72,16 @@ struct Resultat
 /// another workstation stored, the row as gem wrote it must still hold what it stored in
 /// every field the user did not change, or the store is refused. gem computes and writes
 /// rettet onto the row (CMedarbejdereTabel::Save), given with the row's current
-/// fingerprint. On any outcome but Gemt rettet is as it was given.
-Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const Laest& laest,
+/// fingerprint. Without laest, or with one of another row, gem runs on rettet as it is, its
+/// own check refusing a row changed since. After a merge, on any outcome but Gemt rettet is
+/// as it was given.
+Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<Laest>& laest,
              const CMedarbejderData& vist, CMedarbejderData& rettet,
              const std::function<bool(CMedarbejderData&)>& gem);
+
+/// What a refused store (Modstrid) tells, then derefter (what the screen does): the field
+/// named, or the row changed elsewhere.
+std::string ModstridTekst(const Resultat& resultat, const CMedarbejderData& rettet,
+                          const std::string& derefter);
 
 } // namespace medarbejderfletning

@@ -354,22 +354,13 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                 return m_medarbejdere->Save(record, false);
             };
             // The current row the view read is laid over what is stored by now.
-            const bool flettes = edited.nyeste && m_laest && m_laest->raekke.id == edited.laestId
-                                 && m_aktuelAnsat == std::pair{edited.se_nr, edited.cpr_nr};
-            medarbejderfletning::Resultat gemt;
-            if (flettes)
-                gemt = medarbejderfletning::Gem(*m_medarbejdere, *m_database, *m_laest, m_vist,
-                                                edited, beregnOgGem);
-            else
-                gemt.udfald = beregnOgGem(edited) ? medarbejderfletning::Udfald::Gemt
-                                                  : medarbejderfletning::Udfald::Fejlet;
+            medarbejderfletning::Resultat gemt = medarbejderfletning::Gem(
+                *m_medarbejdere, *m_database, m_laest, m_vist, edited, beregnOgGem);
             if (gemt.udfald == medarbejderfletning::Udfald::Modstrid)
             {
                 m_konflikt = true;
-                fejl = gemt.modstrid.empty()
-                           ? CMedarbejdereTabel::ConflictMessage(edited)
-                                 + "\nDe aktuelle data vises nu."
-                           : fletning::ModstridTekst(gemt.modstrid, "De aktuelle data vises nu.");
+                fejl = medarbejderfletning::ModstridTekst(gemt, edited,
+                                                          "De aktuelle data vises nu.");
             }
             else if (gemt.udfald == medarbejderfletning::Udfald::Fejlet)
             {
@@ -397,9 +388,6 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                 std::optional<platform::db::VistRaekke> forrige;
                 visteperioder::LaesRaekker(*m_database, edited.se_nr, edited.cpr_nr, aktuel,
                                            forrige);
-                if (!gemt.skrevet && edited.nyeste && edited.laestId != 0)
-                    gemt.skrevet =
-                        medarbejderfletning::Laes(*m_medarbejdere, *m_database, edited.laestId);
                 transaktion.Commit();
                 m_aktuelRaekke = aktuel;
                 m_aktuelAnsat = {edited.se_nr, edited.cpr_nr};

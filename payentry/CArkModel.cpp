@@ -479,20 +479,12 @@ bool CArkModel::CommitRow()
                 return m_medarbejdere->Save(record, false);
             };
             // The row as read is laid over what is stored by now.
-            medarbejderfletning::Resultat gemt;
-            if (m_laest && m_laest->raekke.id == m_working.laestId)
-                gemt = medarbejderfletning::Gem(*m_medarbejdere, *m_database, *m_laest,
-                                                m_stored, m_working, beregnOgGem);
-            else
-                gemt.udfald = beregnOgGem(m_working) ? medarbejderfletning::Udfald::Gemt
-                                                     : medarbejderfletning::Udfald::Fejlet;
+            medarbejderfletning::Resultat gemt = medarbejderfletning::Gem(
+                *m_medarbejdere, *m_database, m_laest, m_stored, m_working, beregnOgGem);
             if (gemt.udfald == medarbejderfletning::Udfald::Modstrid)
             {
                 konflikt = true;
-                konfliktTekst =
-                    gemt.modstrid.empty()
-                        ? CMedarbejdereTabel::ConflictMessage(m_working)
-                        : fletning::ModstridTekst(gemt.modstrid, "");
+                konfliktTekst = medarbejderfletning::ModstridTekst(gemt, m_working, "");
                 throw platform::db::CDaoException(0, konfliktTekst);
             }
             if (gemt.udfald != medarbejderfletning::Udfald::Gemt)

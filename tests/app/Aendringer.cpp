@@ -5,8 +5,11 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "data/TabelRegister.h"
+#include "data/VistAnsat.h"
+#include "employees/BeskedTilFlere.h"
 #include "employees/SkattekortOpslag.h"
 #include "holiday/FerieAarService.h"
+#include "pay/CLoenVisning.h"
 #include "pay/LoenBeregningService.h"
 
 #include "platform/ProgramFolder.h"
@@ -219,6 +222,16 @@ void Firma(CToStationer& to, const std::string& seNr, const std::string& navn, b
     f.navn = navn;
     f.ophoert = ophoert;
     ASSERT_EQ(CVirksomhedsdataTabel(&to.A()).Write(f, true), 1);
+}
+
+std::function<bool()> Besked(CToStationer& to, CLoenDatabase& db, const std::string& seNr,
+                             const std::string& cprNr, const std::string& tekst)
+{
+    const std::vector<VistAnsat> viste =
+        CLoenVisning(&db, to.Indstillinger()).LaesFlere(seNr, {cprNr}).viste;
+    return [&db, viste, seNr, tekst] {
+        return besked::ApplyToEmployees(&db, viste, seNr, tekst, true).empty();
+    };
 }
 
 void Ansat(CToStationer& to, const std::string& seNr, const std::string& cprNr, bool stoppet)

@@ -93,6 +93,11 @@ void Firma(CToStationer& to, const std::string& seNr, const std::string& navn,
 /// written through A.
 void Ansat(CToStationer& to, const std::string& seNr, const std::string& cprNr,
            bool stoppet = false);
+/// The message for several employees, typed for one employee of the company in the
+/// employee list of workstation db: the list is read now; the command, true when it stored
+/// the message, runs when called.
+std::function<bool()> Besked(CToStationer& to, CLoenDatabase& db, const std::string& seNr,
+                             const std::string& cprNr, const std::string& tekst);
 /// A statement run on a connection (the other workstation's change, most often).
 void Koer(CLoenDatabase& db, const std::string& sql, const platform::db::Params& params = {});
 /// The first column of the first row of a query, as text; "" when there is no row.

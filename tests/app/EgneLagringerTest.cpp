@@ -11,7 +11,6 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "data/VistAnsat.h"
-#include "employees/BeskedTilFlere.h"
 #include "employees/CAnsatListe.h"
 #include "employees/CSkattekortSide.h"
 #include "employees/CSkattekortTabel.h"
@@ -22,7 +21,7 @@
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeDatoer.h"
 #include "payments/CBankOverfoersel.h"
-#include "payentry/CArkModel.h"
+#include "payentry/ArkTestSupport.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "statistics/CDABarsel.h"
 #include "statistics/CStatistikListe.h"
@@ -98,15 +97,8 @@ std::function<bool()> PayViewStore(CToStationer& to)
 // so that the row is not locked).
 std::function<bool()> ArkRaekke(CToStationer& to)
 {
-    platform::clock::Set(CDateTime(2026, 1, 10, 9, 0, 0));
-    auto ark = std::make_shared<CArkModel>(&to.A(), to.Indstillinger());
-    ark->SetSeNr(kSe);
-    ark->Valg() = {{0, 2, 9, 18, 19, 22}, 0, true};
-    ark->LoadSheet();
-    CArkGitterFelt* fastLoen = ark->FindLiveCell(0, 18);
-    EXPECT_NE(fastLoen, nullptr);
-    if (fastLoen != nullptr)
-        fastLoen->windowText = "32.000";
+    auto ark = testsupport::ArkIJanuar(&to.A(), to.Indstillinger(), kSe);
+    testsupport::Tast(*ark, 0, 18, "32.000");
     return [ark] {
         const bool gjort = ark->CommitRow();
         platform::clock::Reset();
@@ -241,11 +233,7 @@ std::function<bool()> ListeKommando(CToStationer& to,
 // The message for several employees, given to the employee as the pay view read him.
 std::function<bool()> Besked(CToStationer& to, const std::string& tekst)
 {
-    const std::vector<VistAnsat> viste =
-        CLoenVisning(&to.A(), to.Indstillinger()).LaesFlere(kSe, {kCpr}).viste;
-    return [&to, viste, tekst] {
-        return besked::ApplyToEmployees(&to.A(), viste, kSe, tekst, true).empty();
-    };
+    return aendringer::Besked(to, to.A(), kSe, kCpr, tekst);
 }
 
 // DA-Barsel's scheme chosen for the employee as its list read him.

@@ -4,8 +4,6 @@
 #include "pay/ToStationerPerioder.h"
 
 #include "data/CMedarbejdereTabel.h"
-#include "data/VistAnsat.h"
-#include "employees/BeskedTilFlere.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/SkattekortTestSupport.h"
@@ -188,9 +186,7 @@ TEST(NyLoenperiodeDialog, StartsOnlyOnTheRowsItReadWhenItOpened)
 // The message for several employees stored from the employee list of workstation db.
 void Besked(CToStationer& to, CLoenDatabase& db, const std::string& tekst)
 {
-    const std::vector<VistAnsat> viste =
-        CLoenVisning(&db, to.Indstillinger()).LaesFlere(kSe, {kCpr}).viste;
-    EXPECT_TRUE(besked::ApplyToEmployees(&db, viste, kSe, tekst, true).empty());
+    EXPECT_TRUE(aendringer::Besked(to, db, kSe, kCpr, tekst)());
 }
 
 // The pay view's store lays the user's edit over what was stored since the view read the

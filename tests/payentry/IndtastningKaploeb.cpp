@@ -2,12 +2,10 @@
 // under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
 
-#include "data/VistAnsat.h"
-#include "employees/BeskedTilFlere.h"
 #include "employees/CAnsatListe.h"
-#include "pay/CLoenVisning.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "payentry/ArkFelter.h"
+#include "payentry/ArkTestSupport.h"
 #include "payentry/CArkModel.h"
 #include "payentry/CSletImport.h"
 #include "payentry/ImportTestSupport.h"
@@ -51,12 +49,7 @@ void AnsatMedLinje(CToStationer& to)
 // The clock is the real one again once the write is made (Skriv).
 std::shared_ptr<CArkModel> Ark(CToStationer& to)
 {
-    platform::clock::Set(CDateTime(2026, 1, 10, 9, 0, 0));
-    auto ark = std::make_shared<CArkModel>(&to.A(), to.Indstillinger());
-    ark->SetSeNr(kSe);
-    ark->Valg() = {{0, 2, 9, 18, 19, 22}, 0, true};
-    ark->LoadSheet();
-    return ark;
+    return testsupport::ArkIJanuar(&to.A(), to.Indstillinger(), kSe);
 }
 std::function<bool()> Skriv(std::shared_ptr<CArkModel> ark,
                             std::function<bool(CArkModel&)> skriv)
@@ -68,12 +61,7 @@ std::function<bool()> Skriv(std::shared_ptr<CArkModel> ark,
     };
 }
 
-void Tast(CArkModel& ark, int line, int code, const std::string& tekst)
-{
-    CArkGitterFelt* celle = ark.FindLiveCell(line, code);
-    ASSERT_NE(celle, nullptr) << "line " << line << " code " << code;
-    celle->windowText = tekst;
-}
+using testsupport::Tast;
 
 int SletKnap(const CArkModel& ark)
 {
@@ -168,11 +156,7 @@ TEST(ArkCommitRow, LaysTheRowOverWhatWasStoredSinceItWasRead)
         auto ark = Ark(to);
         Tast(*ark, 0, 18, "25.000");
         if (t.egen)
-        {
-            const std::vector<VistAnsat> viste =
-                CLoenVisning(&to.A(), to.Indstillinger()).LaesFlere(kSe, {kCpr}).viste;
-            EXPECT_TRUE(besked::ApplyToEmployees(&to.A(), viste, kSe, "Først", true).empty());
-        }
+            EXPECT_TRUE(aendringer::Besked(to, to.A(), kSe, kCpr, "Først")());
         else
             aendringer::Koer(to.B(), t.sql, {kCpr});
         to.Beskeder().Nye();
