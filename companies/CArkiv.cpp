@@ -146,7 +146,8 @@ ArkivSletning PaaOphoert(CLoenDatabase* database, const std::string& seNr,
         [&](std::string& afvist) {
             // Only the rows the archive read with the employee: one another workstation
             // changed, added or renumbered meanwhile is never acted on unseen.
-            if (!firmatabeller::AnsatRaekkerSomVist(database, seNr, ansat.nr, ansat.raekker))
+            if (platform::db::AndreHarAendret(database->GetDatabase(), ansat.stand,
+                                              {platform::db::Omfang::Ansat(seNr, ansat.nr)}))
             {
                 afvist = AendretTekst(tekster);
                 return false;
@@ -168,8 +169,11 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
     // The rows are taken before the list is read: one changed in between is held as it was,
     // so that a command on it finds it changed rather than act on more than the list shows.
     std::map<long long, platform::db::VistRaekke> viste;
+    // Where the record of changes stood, before anything of the list is read.
+    platform::db::Stand stand;
     try
     {
+        stand = platform::db::LaesStand(m_database->GetDatabase());
         for (platform::db::VistRaekke& vist : platform::db::LaesViste(
                  m_database->GetDatabase(), "Virksomhedsdata", "ophoert <> 0"))
             viste[vist.id] = std::move(vist);
@@ -187,7 +191,7 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
         linje.vist = vist != viste.end()
                          ? vist->second
                          : platform::db::VistRaekke{"Virksomhedsdata", firma.id, {}};
-        linje.raekker = firmatabeller::LaesAnsatRaekker(m_database, firma.seNr);
+        linje.stand = stand;
         linje.ansatte = firmatabeller::LaesAnsatte(m_database, firma.seNr);
         linjer.push_back(std::move(linje));
     }
@@ -241,7 +245,7 @@ ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)
             // The employees go with the company: only those the archive read with it, each
             // row as read.
             const auto aendret = firmatabeller::AnsatteAendret(
-                m_database, firma.nr, firma.ansatte, vist, "slettet", &firma.raekker);
+                m_database, firma.nr, firma.ansatte, vist, "slettet", firma.stand);
             if (!aendret)
                 return false;
             afvist = *aendret;
@@ -258,6 +262,15 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
     const char* orden = kOrden[sortKolonne >= 0 && sortKolonne <= 2 ? sortKolonne : 0];
     std::vector<ArkivLinje> linjer;
     CMedarbejdereTabel tabel(m_database);
+    platform::db::Stand stand;
+    try
+    {
+        stand = platform::db::LaesStand(m_database->GetDatabase());
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // Every change counts then: a command on a line finds it changed.
+    }
     const std::string sql = tabel.TableSql("select cpr_nr, navn, ophoerdato from %s where "
                                            "se_nr = ? and nyeste = ? and stoppet = ? order by ")
                             + orden;
@@ -268,7 +281,7 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
                               rs.GetFieldValue("navn").AsText(), SkaermDato(dato)});
         });
     for (ArkivLinje& linje : linjer)
-        linje.raekker = firmatabeller::LaesAnsatRaekker(m_database, seNr, linje.nr);
+        linje.stand = stand;
     // The list as far as it got, said to be short.
     if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Arkivet kunne ikke læses helt. Kun de medarbejdere, der kunne "

@@ -40,9 +40,10 @@ struct ArkivLinje
     std::optional<std::vector<FirmaAnsat>> ansatte = std::vector<FirmaAnsat>{};
     /// A company's row as the archive read it.
     platform::db::VistRaekke vist = {};
-    /// The employee rows as the archive read them: every row of a company's employees, or
-    /// an employee's own rows. A command on the line acts only while they are as read.
-    std::vector<platform::db::VistRaekke> raekker = {};
+    /// Where the record of changes stood when the archive read the line: a command on it
+    /// acts only while no other workstation changed anything under the company or the
+    /// employee since.
+    platform::db::Stand stand = {};
 };
 
 /// The archive of companies (ophoert set) and of terminated employees (stoppet set).

@@ -242,7 +242,8 @@ FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
     return PaaVist(firma, {"slettet", "slettes"}, [&](std::string& afvist) {
         // The employees go with the company: only those the list showed with it.
         const auto aendret =
-            firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte, Vist(firma), "slettet");
+            firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte, Vist(firma), "slettet",
+                                          firma.vist.stand);
         if (!aendret)
             return false;
         afvist = *aendret;

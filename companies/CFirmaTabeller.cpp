@@ -77,63 +77,19 @@ std::string AnsatForskel(const std::vector<FirmaAnsat>& viste, const std::vector
 
 } // namespace
 
-namespace
-{
-
-// The employees' rows of the company, or of one employee of it.
-std::string AnsatBetingelse(const std::string& cprNr)
-{
-    return cprNr.empty() ? "se_nr = ?" : "se_nr = ? and cpr_nr = ?";
-}
-
-platform::db::Params AnsatNoegle(const std::string& seNr, const std::string& cprNr)
-{
-    if (cprNr.empty())
-        return {CVariant(seNr)};
-    return {CVariant(seNr), CVariant(cprNr)};
-}
-
-} // namespace
-
-std::vector<platform::db::VistRaekke> LaesAnsatRaekker(CLoenDatabase* db,
-                                                       const std::string& seNr,
-                                                       const std::string& cprNr)
-{
-    try
-    {
-        if (!CNavngivetTabel(db, "Medarbejdere").TableExists())
-            return {};
-        return platform::db::LaesViste(db->GetDatabase(), "Medarbejdere",
-                                       AnsatBetingelse(cprNr), AnsatNoegle(seNr, cprNr));
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        return {};
-    }
-}
-
-bool AnsatRaekkerSomVist(CLoenDatabase* db, const std::string& seNr, const std::string& cprNr,
-                         const std::vector<platform::db::VistRaekke>& viste)
-{
-    if (viste.empty() && !CNavngivetTabel(db, "Medarbejdere").TableExists())
-        return true;
-    return platform::db::TjekAlle(db->GetDatabase(), "Medarbejdere", AnsatBetingelse(cprNr),
-                                  AnsatNoegle(seNr, cprNr), viste)
-           == platform::db::Syn::Som;
-}
-
 std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
                                           const std::optional<std::vector<FirmaAnsat>>& viste,
                                           const std::string& vist, const std::string& gjort,
-                                          const std::vector<platform::db::VistRaekke>* raekker)
+                                          platform::db::Stand stand)
 {
     const auto nu = LaesAnsatte(db, seNr);
     if (!nu)
         return std::nullopt;
-    // The same employees, and each row of theirs as read: a pay row another workstation
-    // changed meanwhile would go unseen with the company.
+    // The same employees, and nothing under the company changed by another workstation
+    // since: a pay line or a tax card added meanwhile would go unseen with the company.
     if (viste && *viste == *nu
-        && (raekker == nullptr || AnsatRaekkerSomVist(db, seNr, {}, *raekker)))
+        && !platform::db::AndreHarAendret(db->GetDatabase(), stand,
+                                          {platform::db::Omfang::Firma(seNr)}))
         return std::string();
     const std::string forskel = viste ? AnsatForskel(*viste, *nu) : std::string();
     return platform::text::Format(

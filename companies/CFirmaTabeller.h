@@ -28,27 +28,16 @@ namespace firmatabeller
 /// read.
 std::optional<std::vector<FirmaAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr);
 
-/// The rows of the company's employees in "Medarbejdere" (only the employee's, when cprNr
-/// is given) as a screen shows them, for AnsatRaekkerSomVist; none when the table is
-/// missing or could not be read (a later check then finds them changed).
-std::vector<platform::db::VistRaekke> LaesAnsatRaekker(CLoenDatabase* db,
-                                                       const std::string& seNr,
-                                                       const std::string& cprNr = {});
-/// In the caller's write transaction: whether those rows are still the rows shown, none
-/// added, gone or changed by another workstation (this workstation's own stores are as
-/// shown). Throws the engine's failure.
-bool AnsatRaekkerSomVist(CLoenDatabase* db, const std::string& seNr, const std::string& cprNr,
-                         const std::vector<platform::db::VistRaekke>& viste);
-
 /// Reads the company's employees again (in the caller's write transaction) and compares
-/// them with those shown (viste; nothing when they could not be read then), and, when
-/// raekker is given, their rows with those read with them (LaesAnsatRaekker). "" when they
-/// are the same; else what the user is told: which came, went or were made again, the
-/// company (vist, as shown) not <gjort>. Nothing when they cannot be read now.
-std::optional<std::string> AnsatteAendret(
-    CLoenDatabase* db, const std::string& seNr,
-    const std::optional<std::vector<FirmaAnsat>>& viste, const std::string& vist,
-    const std::string& gjort, const std::vector<platform::db::VistRaekke>* raekker = nullptr);
+/// them with those shown (viste; nothing when they could not be read then), and asks
+/// whether another workstation changed anything under the company since stand (a pay line,
+/// a tax card, a row of an employee). "" when neither; else what the user is told: which
+/// came, went or were made again, the company (vist, as shown) not <gjort>. Nothing when
+/// they cannot be read now.
+std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
+                                          const std::optional<std::vector<FirmaAnsat>>& viste,
+                                          const std::string& vist, const std::string& gjort,
+                                          platform::db::Stand stand);
 
 /// What a change of a company that is no longer found under its number is told: another
 /// workstation may have deleted it, or given it a new SE number.

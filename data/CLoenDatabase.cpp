@@ -8,7 +8,6 @@
 #include "platform/MessageHook.h"
 #include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
-#include "platform/db/EgneSkrivninger.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -249,10 +248,8 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
         return false;
     }
     const bool wasOpen = m_database.IsOpen();
-    // The compacted copy keeps every row under its id: the connection opened on it goes on
-    // from this one's own writes, so that a screen left open still knows its own stores.
-    std::unique_ptr<platform::db::CEgneSkrivninger> egne =
-        platform::db::TagEgneSkrivninger(m_database);
+    // The compacted copy keeps the record of changes; the connection opened on it writes for
+    // the same program, so that a screen left open still knows its own stores.
     m_database.Close();
     m_kopiAarsag.clear();
     // The file shut to other users, from before the copy until it is open here again.
@@ -264,7 +261,6 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
         try
         {
             m_database.OpenHeld(path, password, std::move(alene));
-            platform::db::GivEgneSkrivninger(m_database, std::move(egne));
         }
         catch (const CDaoException&)
         {

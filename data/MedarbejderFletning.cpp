@@ -5,7 +5,11 @@
 #include "data/MedarbejderPacking.h"
 #include "data/MedarbejdereColumns.h"
 
+#include "platform/db/Aendringslog.h"
+
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace medarbejderfletning
@@ -67,32 +71,86 @@ std::optional<Laest> Laes(CMedarbejdereTabel& tabel, CLoenDatabase& db, std::int
 
 namespace
 {
-// The merge of a row that was read, and changed since: the row laid into rettet, the fields
-// another workstation stored that rettet took (andres), or refused.
+/// A value no calculation gives, in place of a field's own.
+void Forgift(D& r, const fletning::Felt<D>& felt)
+{
+    std::visit(
+        [&r](auto member) {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, double D::*>)
+                r.*member = r.*member * 3 + 1000003.25;
+            else if constexpr (std::is_same_v<M, int D::*> || std::is_same_v<M, long D::*>)
+                r.*member = r.*member * 3 + 7919;
+            else if constexpr (std::is_same_v<M, bool D::*>)
+                r.*member = !(r.*member);
+            else if constexpr (std::is_same_v<M, std::string D::*>)
+                r.*member += "\x7f";
+            else if constexpr (std::is_same_v<M, platform::CDateTime D::*>)
+                r.*member = platform::CDateTime((r.*member).GetOleDate() + 7919.0);
+            else if constexpr (std::is_same_v<M, std::uint8_t D::*>)
+                r.*member = static_cast<std::uint8_t>(r.*member ^ 0x5A);
+        },
+        felt);
+}
+
+/// Whether the calculation writes the group (an amount it computes), for a record like r:
+/// a value put in its place does not survive the calculation.
+bool Beregnet(const Beregning& beregning, const D& r, const Gruppe& gruppe)
+{
+    D proeve = r;
+    for (const fletning::Felt<D>& felt : gruppe.felter)
+        Forgift(proeve, felt);
+    const D forgiftet = proeve;
+    return beregning.beregn(proeve) && !fletning::Ens(proeve, forgiftet, gruppe);
+}
+
+/// The name a refusal gives a field: the label the screen shows, else the column's.
+std::string Navngiv(const Beregning& beregning, const Gruppe& gruppe)
+{
+    if (gruppe.navn == nullptr && gruppe.felter.size() == 1 && beregning.etiket)
+        if (const std::optional<std::string> etiket = beregning.etiket(gruppe.felter.front());
+            etiket && !etiket->empty())
+            return std::string(fletning::kFeltet) + "«" + *etiket + "»";
+    return gruppe.navn != nullptr
+               ? std::string(gruppe.navn)
+               : std::string(fletning::kFeltet) + "«"
+                     + (gruppe.feltnavn != nullptr ? gruppe.feltnavn : "?") + "»";
+}
+
+// The merge of a row that was read, and changed since: the row laid into rettet and the
+// fields another workstation stored that rettet took (andres); or refused.
 std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& nu,
                            const CMedarbejderData& vist, CMedarbejderData& rettet,
-                           Resultat& ud, std::vector<const fletning::Gruppe<D>*>& andres)
+                           const Beregning& beregning, Resultat& ud,
+                           std::vector<const Gruppe*>& andres)
 {
     // Only this workstation's own stores since: the user's fields are its latest word.
-    const bool egne =
-        platform::db::Tjek(db.GetDatabase(), {laest.raekke}) == platform::db::Syn::Som;
-    const fletning::Resultat<D> flettet =
-        fletning::Flet<D>(laest.gemt, vist, rettet, nu.gemt, Grupper(), egne);
-    if (!flettet.modstrid.empty())
+    const bool egne = !platform::db::AndreHarAendret(
+        db.GetDatabase(), laest.raekke.stand,
+        {platform::db::Omfang::Ansat(nu.gemt.se_nr, nu.gemt.cpr_nr)});
+    const CMedarbejderData givet = rettet;
+    for (const Gruppe& gruppe : Grupper())
     {
-        ud.modstrid = flettet.modstrid;
-        return Udfald::Modstrid;
-    }
-    // The merge's row is the row as stored: only the fields it took from there are laid
-    // into the record, whose other members the read derived.
-    for (const fletning::Gruppe<D>& gruppe : Grupper())
-        if (!fletning::Ens(rettet, flettet.raekke, gruppe))
+        const bool bruger = !fletning::Ens(givet, vist, gruppe);
+        const bool andre = !fletning::Ens(nu.gemt, laest.gemt, gruppe);
+        if (!andre)
+            continue;
+        if (bruger)
         {
-            fletning::Kopier(rettet, flettet.raekke, gruppe);
-            ud.flettet = true;
-            if (!egne)
-                andres.push_back(&gruppe);
+            // Both changed it: an amount the calculation writes is computed again from the
+            // merged fields; anything else keeps the user's value when the change since is
+            // this workstation's own, and is refused when another's differs from it.
+            if (egne || fletning::Ens(givet, nu.gemt, gruppe) || Beregnet(beregning, nu.gemt, gruppe))
+                continue;
+            ud.modstrid = Navngiv(beregning, gruppe);
+            return Udfald::Modstrid;
         }
+        // Stored since, left by the user: what is stored now.
+        fletning::Kopier(rettet, nu.gemt, gruppe);
+        ud.flettet = true;
+        if (!egne)
+            andres.push_back(&gruppe);
+    }
     rettet.laestAftryk = nu.gemt.laestAftryk;
     rettet.laestId = nu.gemt.laestId;
     return std::nullopt;
@@ -100,13 +158,12 @@ std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& n
 } // namespace
 
 Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<Laest>& laest,
-             const CMedarbejderData& vist, CMedarbejderData& rettet,
-             const std::function<bool(CMedarbejderData&)>& gem)
+             const CMedarbejderData& vist, CMedarbejderData& rettet, const Beregning& beregning)
 {
     Resultat ud;
     if (!laest || laest->raekke.id != rettet.laestId)
     {
-        ud.udfald = gem(rettet) ? Udfald::Gemt : Udfald::Fejlet;
+        ud.udfald = beregning.gem(rettet) ? Udfald::Gemt : Udfald::Fejlet;
         if (ud.udfald == Udfald::Gemt && rettet.laestId != 0)
             ud.skrevet = Laes(tabel, db, rettet.laestId);
         return ud;
@@ -122,12 +179,18 @@ Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<L
     const std::optional<Laest> nu = Laes(tabel, db, laest->raekke.id);
     if (!nu && tabel.ReadFailed())
         return afvist(Udfald::Fejlet);
+    if (nu)
+    {
+        ud.navn = nu->gemt.navn;
+        ud.cprNr = nu->gemt.cpr_nr;
+    }
     // Gone, or as read: the store itself refuses a row gone or given to another employee.
-    std::vector<const fletning::Gruppe<D>*> andres;
+    std::vector<const Gruppe*> andres;
     if (nu && nu->raekke.felter != laest->raekke.felter)
-        if (const std::optional<Udfald> afvisning = Flet(db, *laest, *nu, vist, rettet, ud, andres))
+        if (const std::optional<Udfald> afvisning =
+                Flet(db, *laest, *nu, vist, rettet, beregning, ud, andres))
             return afvist(*afvisning);
-    if (!gem(rettet))
+    if (!beregning.gem(rettet))
         return afvist(Udfald::Fejlet);
     if (rettet.laestId != 0)
     {
@@ -135,20 +198,25 @@ Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<L
         if (!ud.skrevet)
             return afvist(Udfald::Fejlet);
     }
-    // What another workstation stored stays, unless the user changed the field too.
-    for (const fletning::Gruppe<D>* gruppe : andres)
-        if (!ud.skrevet || !fletning::Ens(ud.skrevet->gemt, nu->gemt, *gruppe))
+    // What another workstation stored stays, unless the calculation computes it again from
+    // the merged fields.
+    for (const Gruppe* gruppe : andres)
+        if (!ud.skrevet
+            || (!fletning::Ens(ud.skrevet->gemt, nu->gemt, *gruppe)
+                && !Beregnet(beregning, nu->gemt, *gruppe)))
             return afvist(Udfald::Modstrid);
     ud.udfald = Udfald::Gemt;
     return ud;
 }
 
-std::string ModstridTekst(const Resultat& resultat, const CMedarbejderData& rettet,
-                          const std::string& derefter)
+std::string ModstridTekst(const Resultat& resultat, const std::string& derefter)
 {
     if (!resultat.modstrid.empty())
         return fletning::ModstridTekst(resultat.modstrid, derefter);
-    return CMedarbejdereTabel::ConflictMessage(rettet) + (derefter.empty() ? "" : "\n" + derefter);
+    CMedarbejderData hvem;
+    hvem.navn = resultat.navn;
+    hvem.cpr_nr = resultat.cprNr;
+    return CMedarbejdereTabel::ConflictMessage(hvem) + (derefter.empty() ? "" : "\n" + derefter);
 }
 
 } // namespace medarbejderfletning

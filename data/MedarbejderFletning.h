@@ -61,27 +61,42 @@ struct Resultat
     /// On Gemt, fields the user did not change took what was stored since: the screen
     /// shows the record again.
     bool flettet = false;
+    /// On Modstrid, the employee's name and CPR number as stored now, for the message.
+    std::string navn;
+    std::string cprNr;
+};
+
+/// How a store computes and writes the record.
+struct Beregning
+{
+    /// Computes the record's amounts in place and writes nothing; false when it could not.
+    std::function<bool(CMedarbejderData&)> beregn;
+    /// Computes the record and writes it onto the row (CMedarbejdereTabel::Save), given with
+    /// the row's current fingerprint; false when it was not written.
+    std::function<bool(CMedarbejderData&)> gem;
+    /// The label the screen shows for a field ("Fast løn"); nothing where it shows none.
+    std::function<std::optional<std::string>(const fletning::Felt<CMedarbejderData>&)> etiket;
 };
 
 /// Inside the caller's write transaction, before the record is computed: rettet is the
 /// record as the user left it, vist as the screen showed it when it read laest. When the
 /// row stands as laest, gem computes and writes rettet as it is. Otherwise every field the
-/// user did not change takes what is stored now; a field the user changed keeps the user's
-/// value when only this workstation's own stores changed the row since (the user's latest
-/// word), and is refused when another workstation changed it too, to another value. Where
-/// another workstation stored, the row as gem wrote it must still hold what it stored in
-/// every field the user did not change, or the store is refused. gem computes and writes
-/// rettet onto the row (CMedarbejdereTabel::Save), given with the row's current
-/// fingerprint. Without laest, or with one of another row, gem runs on rettet as it is, its
-/// own check refusing a row changed since. After a merge, on any outcome but Gemt rettet is
-/// as it was given.
+/// user did not change takes what is stored now. A field is another workstation's only when
+/// the record of changes says another workstation changed the employee since the read
+/// (platform::db::AndreHarAendret) and the field differs from what was read: then a field
+/// the user changed too, to another value, is refused, named by the label the screen shows;
+/// with only this workstation's own stores since, the user's value is its latest word. The
+/// amounts the calculation writes are no one's: they are computed again from the merged
+/// fields, never kept or refused as the other's. Where another workstation stored, the row
+/// as gem wrote it must still hold what it stored in every other field the user did not
+/// change, or the store is refused. Without laest, or with one of another row, gem runs on
+/// rettet as it is, its own check refusing a row changed since. On any outcome but Gemt
+/// rettet is as it was given.
 Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<Laest>& laest,
-             const CMedarbejderData& vist, CMedarbejderData& rettet,
-             const std::function<bool(CMedarbejderData&)>& gem);
+             const CMedarbejderData& vist, CMedarbejderData& rettet, const Beregning& beregning);
 
 /// What a refused store (Modstrid) tells, then derefter (what the screen does): the field
-/// named, or the row changed elsewhere.
-std::string ModstridTekst(const Resultat& resultat, const CMedarbejderData& rettet,
-                          const std::string& derefter);
+/// named, or the row changed elsewhere, naming the employee as stored.
+std::string ModstridTekst(const Resultat& resultat, const std::string& derefter);
 
 } // namespace medarbejderfletning

@@ -13,3 +13,12 @@ void FortaelRaekker(const char* en, const char* flere, const std::string& hvad,
 /// message for one row and for several ("Medarbejderen", "Medarbejderne").
 void FortaelFjernedeRaekker(const char* en, const char* flere,
                             const std::vector<std::string>& raekker);
+
+namespace platform::db
+{
+struct AndenAendring;
+}
+
+/// What another workstation changed, as the user knows it ("tillæg og fradrag, skattekort"):
+/// each kind of data once, in the order found; "" for none.
+std::string AndresAendringerTekst(const std::vector<platform::db::AndenAendring>& aendringer);

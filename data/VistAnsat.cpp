@@ -32,22 +32,28 @@ platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr
     if (vist.raekke.tabel.empty())
         return platform::db::Syn::Borte;
     platform::db::CDaoDatabase& db = database->GetDatabase();
-    const platform::db::Syn syn = platform::db::Tjek(db, {vist.raekke});
-    if (syn == platform::db::Syn::Borte)
-        return syn;
     if (som == SomVist::HeleRaekken)
     {
-        // Moved to the terminated employees elsewhere: gone from the employees shown.
-        if (syn == platform::db::Syn::Aendret && Stoppet(db, vist))
+        if (platform::db::LaesViste(db, vist.raekke.tabel, "rowid = ?", {vist.raekke.id}).empty())
             return platform::db::Syn::Borte;
-        return syn;
+        // Anything under the employee another workstation changed since the look (his row, a
+        // pay line, a tax card, a counter): the change acts on what its user saw or on
+        // nothing.
+        if (!platform::db::AndreHarAendret(db, vist.raekke.stand,
+                                           {platform::db::Omfang::Ansat(seNr, vist.cprNr)}))
+            return platform::db::Syn::Som;
+        // Moved to the terminated employees elsewhere: gone from the employees shown.
+        return Stoppet(db, vist) ? platform::db::Syn::Borte : platform::db::Syn::Aendret;
     }
     // The row's other fields may differ; it must still be the current row of the number.
     const auto under = platform::db::LaesViste(db, vist.raekke.tabel,
                                                std::string("rowid = ? and ") + kAktuel,
                                                {vist.raekke.id, seNr, vist.cprNr});
     if (under.empty())
-        return platform::db::Syn::Aendret;
+        return platform::db::LaesViste(db, vist.raekke.tabel, "rowid = ?", {vist.raekke.id})
+                       .empty()
+                   ? platform::db::Syn::Borte
+                   : platform::db::Syn::Aendret;
     if (felter.empty())
         return platform::db::Syn::Som;
     return platform::db::TjekFelter(db, vist.raekke, felter) == platform::db::Syn::Som

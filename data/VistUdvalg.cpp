@@ -5,8 +5,10 @@
 VistUdvalg LaesVistUdvalg(CLoenDatabase* database, const std::string& tabel,
                           const std::string& betingelse, const platform::db::Params& params)
 {
-    return {tabel, betingelse, params,
-            platform::db::LaesViste(database->GetDatabase(), tabel, betingelse, params)};
+    platform::db::CDaoDatabase& db = database->GetDatabase();
+    const platform::db::Stand stand = platform::db::LaesStand(db);
+    return {tabel, betingelse, params, platform::db::LaesViste(db, tabel, betingelse, params),
+            stand};
 }
 
 platform::db::Syn TjekTilSletning(CLoenDatabase* database, const VistUdvalg& udvalg)
@@ -17,7 +19,8 @@ platform::db::Syn TjekTilSletning(CLoenDatabase* database, const VistUdvalg& udv
     for (const platform::db::VistRaekke& vist : udvalg.viste)
         if (!platform::db::LaesViste(db, vist.tabel, "rowid = ?", {vist.id}).empty())
             tilbage.push_back(vist);
-    return platform::db::TjekAlle(db, udvalg.tabel, udvalg.betingelse, udvalg.params, tilbage);
+    return platform::db::TjekAlle(db, udvalg.tabel, udvalg.betingelse, udvalg.params, tilbage,
+                                  udvalg.stand);
 }
 
 platform::db::Syn TjekTilSletning(CLoenDatabase* database,

@@ -16,6 +16,8 @@ struct VistUdvalg
     std::string betingelse;
     platform::db::Params params;
     std::vector<platform::db::VistRaekke> viste;
+    /// Where the record of changes stood when they were read.
+    platform::db::Stand stand = {};
 };
 
 /// The rows the condition selects now, as shown. Throws the engine's CDaoException.

@@ -296,7 +296,8 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
             viste == m_viste.end() ? tom : viste->second;
         const platform::db::Syn syn =
             platform::db::TjekAlle(db, m_tabel->GetTableName(), kDatoensKort,
-                                   {m_cprNr, m_seNr, ny.dato}, raekker);
+                                   {m_cprNr, m_seNr, ny.dato}, raekker,
+                                   platform::db::StandAf(raekker));
         if (syn != platform::db::Syn::Som)
             udfald = vist && !raekker.empty()
                              && platform::db::Tjek(db, raekker) == platform::db::Syn::Borte

@@ -120,7 +120,8 @@ bool CFerieData::LaesVisteRaekker()
 bool CFerieData::SomVist(bool& aendret)
 {
     aendret = platform::db::TjekAlle(m_database->GetDatabase(), VistTabel(), kVistBetingelse,
-                                     VistParams(), m_visteRaekker)
+                                     VistParams(), m_visteRaekker,
+                                     platform::db::StandAf(m_visteRaekker))
               != platform::db::Syn::Som;
     return !aendret;
 }

@@ -9,6 +9,7 @@
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "pay/BeregnetLagring.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/CTaellerBeregner.h"
 
@@ -70,6 +71,7 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
     try
     {
         laesning.emplace(m_database->GetDatabase());
+        viste.stand = platform::db::LaesStand(m_database->GetDatabase());
         visteperioder::LaesRaekker(*m_database, seNr, cprNr, viste.aktuelRaekke,
                                    viste.forrigeRaekke);
     }
@@ -101,20 +103,6 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
     }
     viste.aktuel = {current.startdato, current.slutdato, current.dispdato};
     viste.forrigeSlut = forrigeSlut.value_or(CDateTime(0.0));
-    if (fundet && vist != nullptr)
-    {
-        // In the same snapshot as the rows above.
-        try
-        {
-            viste.periodensRaekker =
-                visteperioder::LaesPeriodensRaekker(*m_database, seNr, cprNr, viste.aktuel);
-        }
-        catch (const platform::db::CDaoException&)
-        {
-            VisLaesefejl(cprNr, koersel);
-            return std::nullopt;
-        }
-    }
     if (vist != nullptr)
         *vist = std::move(viste);
     if (!fundet)
@@ -345,28 +333,16 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
         }
         else if (!sidernesSkrivning || sidernesSkrivning())
         {
-            // Calculated with the lines just written.
-            // Amounts computed from rows that could not be read are not stored.
-            const auto beregnOgGem = [&](CMedarbejderData& record) {
-                if (!m_beregner->Compute(record, nullptr, nullptr, extra))
-                    throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
-                record.bset = printed;
-                return m_medarbejdere->Save(record, false);
-            };
-            // The current row the view read is laid over what is stored by now.
-            medarbejderfletning::Resultat gemt = medarbejderfletning::Gem(
-                *m_medarbejdere, *m_database, m_laest, m_vist, edited, beregnOgGem);
-            if (gemt.udfald == medarbejderfletning::Udfald::Modstrid)
+            // Calculated with the lines just written, the current row the view read laid
+            // over what is stored by now.
+            medarbejderfletning::Resultat gemt = GemBeregnet(
+                *m_medarbejdere, *m_database, *m_beregner, m_laest, m_vist, edited, &extra, printed);
+            if (gemt.udfald != medarbejderfletning::Udfald::Gemt)
             {
-                m_konflikt = true;
-                fejl = medarbejderfletning::ModstridTekst(gemt, edited,
-                                                          "De aktuelle data vises nu.");
-            }
-            else if (gemt.udfald == medarbejderfletning::Udfald::Fejlet)
-            {
-                m_konflikt = m_medarbejdere->IsSaveConflict();
-                fejl = m_medarbejdere->GetSaveError() + "\n"
-                       + (m_konflikt ? "De aktuelle data vises nu." : ikkeGemt);
+                fejl = BeregnetLagringTekst(gemt, *m_medarbejdere, "De aktuelle data vises nu.",
+                                            m_konflikt);
+                if (!m_konflikt)
+                    fejl += "\n" + std::string(ikkeGemt);
             }
             else if (!m_taeller->Recompute(edited))
             {

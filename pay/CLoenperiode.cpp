@@ -142,6 +142,17 @@ bool CLoenperiode::Setup()
 
     m_linjer.clear();
     m_visteAnsatte.clear();
+    // Where the record of changes stood before any employee is read.
+    platform::db::Stand stand;
+    try
+    {
+        stand = platform::db::LaesStand(m_database->GetDatabase());
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        ui::Warning(laesefejl::kMedarbejdere);
+        return false;
+    }
     const std::size_t antal = IsSeveral() ? m_cprNumre.size() : std::min<std::size_t>(1, m_cprNumre.size());
     for (std::size_t i = 0; i < antal; ++i)
     {
@@ -157,16 +168,11 @@ bool CLoenperiode::Setup()
             vist.aktuel = m_current;
             try
             {
-                visteperioder::LaesRaekker(*m_database, m_seNr, m_cprNumre[i], vist.aktuelRaekke,
-                                           vist.forrigeRaekke);
-                // The pay rows are known by id alone (the start reads them again): a run
-                // over thousands keeps no copy of their fields.
-                for (std::optional<platform::db::VistRaekke>* r :
-                     {&vist.aktuelRaekke, &vist.forrigeRaekke})
-                    if (*r)
-                        (*r)->felter.clear();
-                vist.periodensRaekker = visteperioder::LaesPeriodensRaekker(
-                    *m_database, m_seNr, m_cprNumre[i], m_current);
+                // The pay rows are known by id alone (the start asks the record of changes
+                // for the rest): a run over thousands keeps no copy of their fields.
+                visteperioder::LaesIder(*m_database, m_seNr, m_cprNumre[i], vist.aktuelRaekke,
+                                        vist.forrigeRaekke);
+                vist.stand = stand;
             }
             catch (const platform::db::CDaoException&)
             {

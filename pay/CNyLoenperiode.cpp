@@ -234,9 +234,7 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
         // a row now under the number that is not the one read, or a line or extra row added
         // or changed elsewhere, is not carried into the new period unseen.
         if (vist != nullptr
-            && (visteperioder::TjekIder(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som
-                || visteperioder::TjekPeriodensRaekker(*m_database, seNr, cprNr, *vist)
-                       != platform::db::Syn::Som))
+            && visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som)
             return Udfald::Flyttet;
         const bool ok = current.IsEmpty()
                             ? DaterFoersteGang(seNr, cprNr, std::move(nuvaerende), ny)

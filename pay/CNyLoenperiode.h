@@ -50,8 +50,8 @@ public:
     /// (nothing written) when the new period does not end after the current one; else
     /// true, after a summary when some employee was left out. viste, when given, holds each
     /// employee's periods as the dialog read them, by CPR number: an employee whose rows
-    /// are no longer those very rows (visteperioder::TjekIder), or whose period's rows
-    /// changed elsewhere (visteperioder::TjekPeriodensRaekker), is left out as changed.
+    /// are no longer those very rows, or under whom another workstation changed anything
+    /// since (visteperioder::Tjek), is left out as changed.
     bool Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
                const Loenperiode& current, const Loenperiode& ny,
                const std::map<std::string, VistePerioder>* viste = nullptr);

@@ -8,6 +8,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/RaekkeBeskeder.h"
 #include "data/SkriveFejl.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -18,6 +19,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 #include <functional>
 #include <optional>
@@ -128,7 +130,8 @@ Loenperiode PeriodeAf(const CMedarbejderData& m)
 CPeriodeFjern::Udfald Kontroller(CLoenDatabase* database, CMedarbejdereTabel& medarbejdere,
                                  const std::string& seNr,
                                  const std::string& cprNr, const VistePerioder& vist,
-                                 CMedarbejderData& aktuel, std::optional<CMedarbejderData>& forrige)
+                                 CMedarbejderData& aktuel, std::optional<CMedarbejderData>& forrige,
+                                 std::vector<platform::db::AndenAendring>& andres)
 {
     using Udfald = CPeriodeFjern::Udfald;
     if (!medarbejdere.ReadCurrent(seNr, cprNr, aktuel))
@@ -143,13 +146,17 @@ CPeriodeFjern::Udfald Kontroller(CLoenDatabase* database, CMedarbejdereTabel& me
     if (fundet)
         forrige = lukket;
     const CDateTime forrigeSlut = fundet ? lukket.slutdato : CDateTime(0.0);
-    if (!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut)
-        || visteperioder::Tjek(*database, seNr, cprNr, vist) != platform::db::Syn::Som)
+    if (!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut))
         return Udfald::AndenPeriode;
-    // What goes with the period goes as it was shown, never with a line added meanwhile.
-    if (visteperioder::TjekPeriodensRaekker(*database, seNr, cprNr, vist)
-        != platform::db::Syn::Som)
-        return Udfald::RaekkerAendret;
+    // What goes with the period goes as it was shown, never with a line added meanwhile, and
+    // what the removal writes back (the tax card's rest) is never written over a card typed
+    // meanwhile.
+    if (visteperioder::Tjek(*database, seNr, cprNr, vist) != platform::db::Syn::Som)
+    {
+        andres = platform::db::AndresAendringer(database->GetDatabase(), vist.stand,
+                                                {platform::db::Omfang::Ansat(seNr, cprNr)});
+        return andres.empty() ? Udfald::AndenPeriode : Udfald::RaekkerAendret;
+    }
     return Udfald::Fjernet;
 }
 
@@ -175,6 +182,7 @@ CPeriodeFjern::Udfald Fjern(CLoenDatabase* database, const std::string& seNr,
     std::string aarsag;
     CSkriv skriv(tabeller, skrivning, aarsag);
     Udfald udfald = Udfald::Fejlet;
+    std::vector<platform::db::AndenAendring> andres;
     // A read that failed has been told by its table with the cause; a write that failed is
     // told here, once.
     bool laesningFortalt = false;
@@ -186,7 +194,8 @@ CPeriodeFjern::Udfald Fjern(CLoenDatabase* database, const std::string& seNr,
             const laesefejl::CFejlTaeller fejl(db);
             CMedarbejderData aktuel;
             std::optional<CMedarbejderData> forrige;
-            udfald = Kontroller(database, medarbejdere, seNr, cprNr, vist, aktuel, forrige);
+            udfald = Kontroller(database, medarbejdere, seNr, cprNr, vist, aktuel, forrige,
+                                andres);
             laesningFortalt = udfald == Udfald::Fejlet;
             if (udfald == Udfald::Fjernet && !fjernelse(skriv, aktuel, forrige))
                 udfald = Udfald::Fejlet;
@@ -221,10 +230,9 @@ CPeriodeFjern::Udfald Fjern(CLoenDatabase* database, const std::string& seNr,
         break;
     case Udfald::RaekkerAendret:
         platform::ui::Warning(platform::text::Format(
-            "Lønperiodens tillæg, fradrag eller tællere for %s er ændret fra en anden "
-            "arbejdsstation, siden de blev vist her. Intet er fjernet.\n\nDe aktuelle data "
-            "vises nu.",
-            hvem.c_str()));
+            "Data for %s er ændret fra en anden arbejdsstation, siden de blev vist her (%s). "
+            "Intet er fjernet.\n\nDe aktuelle data vises nu.",
+            hvem.c_str(), AndresAendringerTekst(andres).c_str()));
         break;
     case Udfald::Borte:
         platform::ui::Warning(platform::text::Format(

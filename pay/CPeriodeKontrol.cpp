@@ -120,9 +120,7 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
     if (r.startdato.GetOleDate() == 0 || !(PeriodeAf(r) == periode))
         return Lukning::AndenPeriode;
     if (vist
-        && (visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som
-            || visteperioder::TjekPeriodensRaekker(*m_database, seNr, cprNr, *vist)
-                   != platform::db::Syn::Som))
+        && visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som)
         return Lukning::AndenPeriode;
     if (raekkeId)
     {

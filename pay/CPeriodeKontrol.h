@@ -64,8 +64,8 @@ public:
     /// disk, a read-only file), the cause is told once with the offer to try again; No
     /// sets Afbrudt().
     /// With vist (a screen's command), the employee's rows must also be the very rows the
-    /// screen showed, unchanged (visteperioder::Tjek), with the rows that go with the
-    /// period (visteperioder::TjekPeriodensRaekker): a period removed and started again with
+    /// screen showed, with nothing under the employee changed by another workstation since
+    /// (visteperioder::Tjek): a period removed and started again with
     /// the same dates, changed elsewhere, or given a row elsewhere, is AndenPeriode. A
     /// screen's command is told its AndenPeriode or Borte here, naming the employee as navn
     /// shows him; a run (no vist) tells them in its summary. raekkeId, from a run, is the

@@ -6,6 +6,10 @@
 #include "employees/CTillaegFradragTabel.h"
 
 #include "platform/db/CDaoDatabase.h"
+#include "platform/db/SqliteErrors.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 namespace visteperioder
 {
@@ -22,15 +26,28 @@ std::optional<VistRaekke> Foerste(std::vector<VistRaekke> raekker)
     return std::move(raekker.front());
 }
 
-// The tables PeriodensRaekker names and the current extra row, whose values a removal drops.
-std::vector<PeriodensTabel> Viste(const std::string& seNr, const std::string& cprNr,
-                                  const Loenperiode& periode)
+const char* const kAktuel = "se_nr = ? and cpr_nr = ? and nyeste = -1";
+const char* const kForrige = " where se_nr = ? and cpr_nr = ? and nyeste = 0 order by slutdato desc limit 1";
+
+/// The row id of the employee's current and newest closed rows (0 for none).
+std::pair<long long, long long> Ider(CLoenDatabase& database, const std::string& seNr,
+                                         const std::string& cprNr)
 {
-    std::vector<PeriodensTabel> tabeller =
-        PeriodensRaekker(seNr, cprNr, LinjeSlut(periode), periode.slut, periode.start);
-    tabeller.push_back({CMedarbejdereExtraTabel::kTableName,
-                        "se_nr = ? and cpr_nr = ? and nyeste = -1", {seNr, cprNr}});
-    return tabeller;
+    platform::db::CDaoDatabase& db = database.GetDatabase();
+    const std::string tabel = CMedarbejdereTabel::kTableName;
+    const auto id = [&](const std::string& sql) {
+        sqlite3_stmt* stmt = db.Prepare(sql);
+        platform::db::CStatementReset nulstil(stmt);
+        db.Bind(stmt, {seNr, cprNr});
+        const int rc = platform::db::Step(stmt);
+        if (rc == SQLITE_ROW)
+            return static_cast<long long>(sqlite3_column_int64(stmt, 0));
+        if (rc != SQLITE_DONE)
+            db.Throw(rc, true);
+        return 0LL;
+    };
+    return {id("select rowid from " + tabel + " where " + kAktuel),
+            id("select rowid from " + tabel + kForrige)};
 }
 } // namespace
 
@@ -52,56 +69,23 @@ platform::CDateTime LinjeSlut(const Loenperiode& periode)
                                            : periode.slut;
 }
 
-std::vector<VistRaekke> LaesPeriodensRaekker(CLoenDatabase& database, const std::string& seNr,
-                                             const std::string& cprNr,
-                                             const Loenperiode& periode)
-{
-    platform::db::CDaoDatabase& db = database.GetDatabase();
-    std::vector<VistRaekke> raekker;
-    for (const PeriodensTabel& t : Viste(seNr, cprNr, periode))
-    {
-        if (!db.TableExists(t.tabel))
-            continue;
-        for (VistRaekke& r : platform::db::LaesViste(db, t.tabel, t.betingelse, t.params))
-            raekker.push_back(std::move(r));
-    }
-    return raekker;
-}
-
-Syn TjekPeriodensRaekker(CLoenDatabase& database, const std::string& seNr,
-                         const std::string& cprNr, const VistePerioder& vist)
-{
-    platform::db::CDaoDatabase& db = database.GetDatabase();
-    for (const PeriodensTabel& t : Viste(seNr, cprNr, vist.aktuel))
-    {
-        std::vector<VistRaekke> viste;
-        for (const VistRaekke& r : vist.periodensRaekker)
-            if (r.tabel == t.tabel)
-                viste.push_back(r);
-        if (!db.TableExists(t.tabel))
-        {
-            if (!viste.empty())
-                return Syn::Aendret;
-            continue;
-        }
-        if (platform::db::TjekAlle(db, t.tabel, t.betingelse, t.params, viste) != Syn::Som)
-            return Syn::Aendret;
-    }
-    return Syn::Som;
-}
-
 void LaesRaekker(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
                  std::optional<VistRaekke>& aktuel, std::optional<VistRaekke>& forrige)
 {
     platform::db::CDaoDatabase& db = database.GetDatabase();
     const std::string tabel = CMedarbejdereTabel::kTableName;
-    aktuel = Foerste(platform::db::LaesViste(db, tabel, "se_nr = ? and cpr_nr = ? and nyeste = -1",
-                                             {seNr, cprNr}));
+    aktuel = Foerste(platform::db::LaesViste(db, tabel, kAktuel, {seNr, cprNr}));
     forrige = Foerste(platform::db::LaesViste(
-        db, tabel,
-        "rowid = (select rowid from " + tabel
-            + " where se_nr = ? and cpr_nr = ? and nyeste = 0 order by slutdato desc limit 1)",
-        {seNr, cprNr}));
+        db, tabel, "rowid = (select rowid from " + tabel + kForrige + ")", {seNr, cprNr}));
+}
+
+void LaesIder(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
+              std::optional<VistRaekke>& aktuel, std::optional<VistRaekke>& forrige)
+{
+    const auto [a, f] = Ider(database, seNr, cprNr);
+    const std::string tabel = CMedarbejdereTabel::kTableName;
+    aktuel = a != 0 ? std::optional<VistRaekke>(VistRaekke{tabel, a, {}}) : std::nullopt;
+    forrige = f != 0 ? std::optional<VistRaekke>(VistRaekke{tabel, f, {}}) : std::nullopt;
 }
 
 Syn Tjek(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
@@ -109,33 +93,20 @@ Syn Tjek(CLoenDatabase& database, const std::string& seNr, const std::string& cp
 {
     if (!vist.aktuelRaekke)
         return Syn::Aendret;
-    std::vector<VistRaekke> viste{*vist.aktuelRaekke};
-    if (vist.forrigeRaekke)
-        viste.push_back(*vist.forrigeRaekke);
-    const Syn syn = platform::db::Tjek(database.GetDatabase(), viste);
-    if (syn != Syn::Som)
-        return syn;
-    // The fields were compared above.
-    return TjekIder(database, seNr, cprNr, vist);
-}
-
-Syn TjekIder(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
-             const VistePerioder& vist)
-{
-    if (!vist.aktuelRaekke)
+    platform::db::CDaoDatabase& db = database.GetDatabase();
+    for (const std::optional<VistRaekke>* r : {&vist.aktuelRaekke, &vist.forrigeRaekke})
+        if (*r && platform::db::LaesViste(db, (*r)->tabel, "rowid = ?", {(*r)->id}).empty())
+            return Syn::Borte;
+    if (platform::db::AndreHarAendret(db, vist.stand, {platform::db::Omfang::Ansat(seNr, cprNr)}))
         return Syn::Aendret;
     // A row started or closed since, or another row given the number, stands where a row
     // shown stood: another row id.
-    std::optional<VistRaekke> aktuel;
-    std::optional<VistRaekke> forrige;
-    LaesRaekker(database, seNr, cprNr, aktuel, forrige);
-    const auto samme = [](const std::optional<VistRaekke>& nu,
-                          const std::optional<VistRaekke>& set) {
-        return nu.has_value() == set.has_value() && (!nu || nu->id == set->id);
+    const auto [aktuel, forrige] = Ider(database, seNr, cprNr);
+    const auto samme = [](long long nu, const std::optional<VistRaekke>& set) {
+        return set ? nu == set->id : nu == 0;
     };
-    return samme(aktuel, vist.aktuelRaekke) && samme(forrige, vist.forrigeRaekke)
-               ? Syn::Som
-               : Syn::Aendret;
+    return samme(aktuel, vist.aktuelRaekke) && samme(forrige, vist.forrigeRaekke) ? Syn::Som
+                                                                                  : Syn::Aendret;
 }
 
 void Opdater(VistePerioder& vist, const std::optional<VistRaekke>& aktuel)

@@ -36,15 +36,16 @@ struct Loenperiode
 
 /// An employee's newest periods as a screen read them, for a command on them: the current
 /// row's dates (all 0 between periods) and the end date of the newest closed period (0 when
-/// there is none), both rows by identity as the screen read or stored them, and the rows
-/// that go with the current period (its lines and the rest, see PeriodensRaekker).
+/// there is none), both rows by identity as the screen read or stored them, and where the
+/// record of changes stood when the screen read: what goes with the period (its lines and
+/// the rest, see PeriodensRaekker) is the employee's, which the record covers.
 struct VistePerioder
 {
     Loenperiode aktuel;
     platform::CDateTime forrigeSlut{0.0};
     std::optional<platform::db::VistRaekke> aktuelRaekke;
     std::optional<platform::db::VistRaekke> forrigeRaekke;
-    std::vector<platform::db::VistRaekke> periodensRaekker;
+    platform::db::Stand stand = {};
 };
 
 namespace visteperioder
@@ -54,17 +55,20 @@ namespace visteperioder
 void LaesRaekker(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
                  std::optional<platform::db::VistRaekke>& aktuel,
                  std::optional<platform::db::VistRaekke>& forrige);
-/// Inside a write transaction: whether the employee's current and newest closed rows are
-/// still the very rows shown, unchanged (Som); Borte when a row shown is gone, Aendret when
-/// one was changed or another row took its place (a period removed and started again, a
-/// period started or closed). Periods shown without their rows are never taken as the same.
+/// The same rows by their ids alone (no fields): for a run over many employees, whose
+/// commands ask the record of changes for the rest.
+void LaesIder(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
+              std::optional<platform::db::VistRaekke>& aktuel,
+              std::optional<platform::db::VistRaekke>& forrige);
+/// Inside a write transaction: whether the employee's periods are still those shown (Som):
+/// the current and newest closed rows are the very rows shown (by id), and no other
+/// workstation changed anything under the employee since the read (his rows, the period's
+/// lines, counters, statistics, extra row, a tax card). Borte when a row shown is gone,
+/// Aendret when another row took its place (a period removed and started again, started or
+/// closed) or another workstation changed something. Periods shown without their rows are
+/// never taken as the same.
 platform::db::Syn Tjek(CLoenDatabase& database, const std::string& seNr,
                        const std::string& cprNr, const VistePerioder& vist);
-/// Inside a write transaction: whether the employee's current and newest closed rows are
-/// the rows shown by their ids alone (what another workstation stored in them is not
-/// compared): Som, else Aendret.
-platform::db::Syn TjekIder(CLoenDatabase& database, const std::string& seNr,
-                           const std::string& cprNr, const VistePerioder& vist);
 /// The rows of one table that go with an employee's period beside its pay row: the
 /// condition that selects them and its values.
 struct PeriodensTabel
@@ -83,16 +87,6 @@ std::vector<PeriodensTabel> PeriodensRaekker(const std::string& seNr, const std:
 /// The date a period's lines stand under: its end date, the open period's date for a period
 /// without dates.
 platform::CDateTime LinjeSlut(const Loenperiode& periode);
-/// The rows that go with the period shown (PeriodensRaekker and the current extra row), by
-/// identity. Throws CDaoException when they cannot be read.
-std::vector<platform::db::VistRaekke> LaesPeriodensRaekker(CLoenDatabase& database,
-                                                           const std::string& seNr,
-                                                           const std::string& cprNr,
-                                                           const Loenperiode& periode);
-/// Inside a write transaction: Som when the rows that go with the current period shown are
-/// still those shown (none added, changed or gone but by this workstation), else Aendret.
-platform::db::Syn TjekPeriodensRaekker(CLoenDatabase& database, const std::string& seNr,
-                                       const std::string& cprNr, const VistePerioder& vist);
 /// The current row as the screen has read or stored it since the periods were read: taken
 /// into vist when it is the same row (the same id).
 void Opdater(VistePerioder& vist, const std::optional<platform::db::VistRaekke>& aktuel);

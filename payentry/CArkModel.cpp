@@ -9,6 +9,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "pay/BeregnetLagring.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CTaellerBeregner.h"
@@ -472,26 +473,16 @@ bool CArkModel::CommitRow()
                 if (!m_tfTabel->WriteRow(m_workingLines[j], false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
             }
-            const auto beregnOgGem = [&](CMedarbejderData& record) {
-                if (!m_beregner->Compute(record, nullptr, nullptr))
-                    throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
-                record.bset = false;
-                return m_medarbejdere->Save(record, false);
-            };
+            // What the user changed, before the merge lays over it what is stored by now.
+            const CMedarbejderData givet = m_working;
             // The row as read is laid over what is stored by now.
-            medarbejderfletning::Resultat gemt = medarbejderfletning::Gem(
-                *m_medarbejdere, *m_database, m_laest, m_stored, m_working, beregnOgGem);
-            if (gemt.udfald == medarbejderfletning::Udfald::Modstrid)
-            {
-                konflikt = true;
-                konfliktTekst = medarbejderfletning::ModstridTekst(gemt, m_working, "");
-                throw platform::db::CDaoException(0, konfliktTekst);
-            }
+            medarbejderfletning::Resultat gemt =
+                GemBeregnet(*m_medarbejdere, *m_database, *m_beregner, m_laest, m_stored,
+                            m_working, nullptr, false);
             if (gemt.udfald != medarbejderfletning::Udfald::Gemt)
             {
-                konflikt = m_medarbejdere->IsSaveConflict();
-                konfliktTekst = m_medarbejdere->GetSaveError();
-                throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
+                konfliktTekst = BeregnetLagringTekst(gemt, *m_medarbejdere, "", konflikt);
+                throw platform::db::CDaoException(0, konfliktTekst);
             }
             CMedarbejderData reread;
             if (!m_medarbejdere->ReadCurrent(m_seNr, m_working.cpr_nr, reread))
@@ -513,7 +504,13 @@ bool CArkModel::CommitRow()
             }
             auto [it, isNew] = m_rowImages.try_emplace(m_working.cpr_nr);
             if (isNew)
+            {
                 it->second.before = m_stored;
+                it->second.rettede.assign(medarbejderfletning::Grupper().size(), false);
+            }
+            for (std::size_t g = 0; g < medarbejderfletning::Grupper().size(); ++g)
+                if (!fletning::Ens(givet, m_stored, medarbejderfletning::Grupper()[g]))
+                    it->second.rettede[g] = true;
             m_stored = reread;
             it->second.after = reread;
             m_changed = true;
@@ -744,10 +741,19 @@ bool CArkModel::Restore()
         std::map<int, bool> asLeft;
         {
             laesefejl::CKoersel koersel(m_database->GetDatabase());
+            // A row is taken back while the fields its user changed are as the sheet left
+            // them; what another workstation stored in the others stays.
             for (const auto& [cpr, image] : m_rowImages)
             {
                 CMedarbejderData now;
-                if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
+                if (!m_medarbejdere->ReadCurrent(m_seNr, cpr, now))
+                    continue;
+                bool somEfterladt = true;
+                for (std::size_t g = 0; g < image.rettede.size(); ++g)
+                    if (image.rettede[g]
+                        && !fletning::Ens(now, image.after, medarbejderfletning::Grupper()[g]))
+                        somEfterladt = false;
+                if (somEfterladt)
                     rows.emplace_back(&image, std::move(now));
             }
             for (const auto& [id, image] : m_lineImages)
@@ -794,9 +800,12 @@ bool CArkModel::Restore()
         }
         for (const auto& [image, now] : rows)
         {
-            CMedarbejderData record = image->before;
-            // Taken back only while the row is as the sheet left it.
-            record.laestAftryk = image->after.laestAftryk;
+            // The row as stored now, with the fields the sheet's user changed as they were
+            // before: the amounts follow from the calculation.
+            CMedarbejderData record = now;
+            for (std::size_t g = 0; g < image->rettede.size(); ++g)
+                if (image->rettede[g])
+                    fletning::Kopier(record, image->before, medarbejderfletning::Grupper()[g]);
             if (!m_beregner->Compute(record, nullptr, nullptr))
                 throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
             // The sheet's store cleared the mark: one set now was set by a payslip printed

@@ -175,6 +175,9 @@ private:
     {
         CMedarbejderData before;
         CMedarbejderData after;
+        /// The fields the sheet's user changed in its stores (by medarbejderfletning's
+        /// groups): what "Nej" takes back, and nothing else.
+        std::vector<bool> rettede;
     };
     struct LineImage
     {

@@ -342,7 +342,7 @@ bool SletEgenUdskrift(CEgenUdskriftTabel& udskrifter, CEgenUdskriftFelterTabel& 
                 return true;
             aendret = syn != db::Syn::Som
                       || db::TjekAlle(d, CEgenUdskriftFelterTabel::kTableName, "selvudId = ?",
-                                      {id}, viste)
+                                      {id}, viste, db::StandAf(viste))
                              != db::Syn::Som;
             return !aendret && udskrifter.DeleteById(id) && felter.DeleteAllFields(id);
         });

@@ -287,7 +287,8 @@ bool CHentSkattekort::Ok()
                 && (i >= m_viste.size() || !m_viste[i]
                     || platform::db::TjekAlle(m_database->GetDatabase(),
                                               CLetloenCPRdataTabel::kTableName, kAnmodning,
-                                              {a.refid, a.senr, a.cpr}, *m_viste[i])
+                                              {a.refid, a.senr, a.cpr}, *m_viste[i],
+                                              platform::db::StandAf(*m_viste[i]))
                            != platform::db::Syn::Som))
             {
                 aendret = m_medarbejdere[i].navn;

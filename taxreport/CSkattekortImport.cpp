@@ -30,9 +30,9 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 CSkattekortImport::VisteAnsatte CSkattekortImport::LaesViste(
     CLoenDatabase* database, const std::vector<CSkattekortData>& liste)
 {
-    VisteAnsatte viste;
+    VisteAnsatte viste{platform::db::LaesStand(database->GetDatabase()), {}};
     for (const CSkattekortData& kort : liste)
-        viste.push_back(LaesVistAnsat(database, kort.se_nr, kort.cpr_nr));
+        viste.raekker.push_back(LaesVistAnsat(database, kort.se_nr, kort.cpr_nr));
     return viste;
 }
 
@@ -61,12 +61,17 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
             // The card goes to the employee the comparison read, as he is under the card's
             // numbers still; another under them now (a number moved elsewhere) gets none.
             const std::optional<platform::db::VistRaekke> vist =
-                i < viste.size() ? viste[i] : std::nullopt;
-            aendret = vist ? TjekVistAnsat(m_database, kort->se_nr,
-                                           VistAnsat{kort->cpr_nr, "", *vist},
-                                           SomVist::SammeAnsat)
-                                 != platform::db::Syn::Som
-                           : LaesVistAnsat(m_database, kort->se_nr, kort->cpr_nr).has_value();
+                i < viste.raekker.size() ? viste.raekker[i] : std::nullopt;
+            // The cards it replaces are those compared: a card, a row or anything else
+            // another workstation stored under the employee since keeps the whole run back.
+            aendret = platform::db::AndreHarAendret(
+                          m_database->GetDatabase(), viste.stand,
+                          {platform::db::Omfang::Ansat(kort->se_nr, kort->cpr_nr)})
+                      || (vist ? TjekVistAnsat(m_database, kort->se_nr,
+                                               VistAnsat{kort->cpr_nr, "", *vist},
+                                               SomVist::SammeAnsat)
+                                     != platform::db::Syn::Som
+                               : LaesVistAnsat(m_database, kort->se_nr, kort->cpr_nr).has_value());
             if (aendret)
                 throw platform::db::CDaoException(platform::db::jet::kGeneral, "");
             if (!skattekort.WriteCard(*kort, false))
@@ -142,7 +147,8 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
     CBeloebFormat format;
     Taelling& t = m_taelling;
     std::vector<CSkattekortData> liste;
-    VisteAnsatte viste;
+    // Where the record of changes stands before the stored cards are read for comparison.
+    VisteAnsatte viste{platform::db::LaesStand(m_database->GetDatabase()), {}};
     // A card whose stored cards or employee cannot be read is neither taken for a new one
     // nor compared: it is left out, and the summary lists it with the cause.
     laesefejl::CKoersel koersel(m_database->GetDatabase());
@@ -156,7 +162,7 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
     const auto vis = [&](const CSkattekortData& kort) {
         try
         {
-            viste.push_back(LaesVistAnsat(m_database, kort.se_nr, kort.cpr_nr));
+            viste.raekker.push_back(LaesVistAnsat(m_database, kort.se_nr, kort.cpr_nr));
         }
         catch (const platform::db::CDaoException&)
         {

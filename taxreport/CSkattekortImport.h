@@ -42,8 +42,13 @@ public:
     /// The summary text of the last import.
     const std::string& GetOpsummering() const { return m_opsummering; }
     /// Each card's employee as the comparison read him: his current row, none when the
-    /// company had no such employee.
-    using VisteAnsatte = std::vector<std::optional<platform::db::VistRaekke>>;
+    /// company had no such employee; and where the record of changes stood before the
+    /// comparison read the stored cards.
+    struct VisteAnsatte
+    {
+        platform::db::Stand stand;
+        std::vector<std::optional<platform::db::VistRaekke>> raekker;
+    };
     /// The employees of the cards as shown, read when the cards are compared. Throws the
     /// engine's CDaoException.
     static VisteAnsatte LaesViste(CLoenDatabase* database,

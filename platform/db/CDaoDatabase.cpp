@@ -2,7 +2,7 @@
 
 #include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
-#include "platform/db/EgneSkrivninger.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/IntegrityCheck.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SqliteErrors.h"
@@ -25,6 +25,7 @@
 #include <malloc.h>
 #include <new>
 #include <optional>
+#include <random>
 #include <sys/vfs.h>
 #include <unordered_map>
 #include <utility>
@@ -62,6 +63,18 @@ bool Transaktionsstyring(std::string_view sql)
            || ord == "SAVEPOINT" || ord == "RELEASE" || ord == "PRAGMA";
 }
 
+/// Statements the engine refuses inside a transaction.
+bool UdenTransaktion(std::string_view sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t'))
+        ++i;
+    std::string ord;
+    for (; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+        ord += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    return ord == "VACUUM" || ord == "ATTACH" || ord == "DETACH";
+}
+
 std::string_view KoererSql()
 {
     return t_koererSql ? std::string_view(*t_koererSql) : std::string_view();
@@ -69,7 +82,8 @@ std::string_view KoererSql()
 
 void FortaelRaekke(void*, int, const char* fil, const char* tabel, sqlite3_int64)
 {
-    if (HarSkriveIagttager())
+    // The record of changes is the layer's own, written with the rows it tells of.
+    if (HarSkriveIagttager() && !(tabel && std::string_view(tabel) == kAendringslog))
         FortaelSkrivning(KoererSql(), tabel ? tabel : "", {}, fil ? fil : "");
 }
 
@@ -118,7 +132,7 @@ std::optional<Fortalt> Skrivende(int handling, const char* a, const char* b, con
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        if (!a || Skemaraekke(a))
+        if (!a || Skemaraekke(a) || std::string_view(a) == kAendringslog)
             return std::nullopt;
         return med(handling == SQLITE_INSERT   ? "insert"
                    : handling == SQLITE_UPDATE ? "update"
@@ -356,6 +370,15 @@ void KeepFreedHeap()
 CDaoDatabase::CDaoDatabase()
 {
     KeepFreedHeap();
+    // Two programs never draw the same name: 128 random bits.
+    std::random_device kilde;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 8; ++i)
+    {
+        const unsigned v = kilde();
+        for (int j = 0; j < 4; ++j)
+            m_program += kHex[(v >> (4 * j)) & 0xF];
+    }
 }
 
 CDaoDatabase::~CDaoDatabase()
@@ -498,9 +521,6 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     // Every statement that writes is told by the engine's authorizer as it is prepared,
     // also one whose rows the update hook does not see.
     sqlite3_set_authorizer(db, &Godkend, nullptr);
-    // The rows this connection writes, so that a screen's rows changed only by this
-    // workstation's own stores are known as the rows it showed.
-    CEgneSkrivninger::Aabn(db);
     RegisterJetExtensions(db);
     try
     {
@@ -528,11 +548,39 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
                                     "The file is in use by another user: " + path);
             }
         }
+        OpenLog(exclusive || AloneOnUsersFile());
     }
     catch (...)
     {
         Close();
         throw;
+    }
+}
+
+bool CDaoDatabase::AloneOnUsersFile()
+{
+    if (!m_usersFd.IsOpen())
+        return false;
+    struct flock lock = UsersLock(F_WRLCK);
+    if (fcntl(m_usersFd.Get(), F_OFD_GETLK, &lock) != 0)
+        return false;
+    // The lock this connection holds never conflicts with itself: F_UNLCK means no other.
+    return lock.l_type == F_UNLCK;
+}
+
+void CDaoDatabase::OpenLog(bool alone)
+{
+    m_log = std::make_unique<CAendringslog>(m_db.get(), m_program);
+    m_log->Opret();
+    m_log->LaesNoegler();
+    ++m_opens;
+    if (alone)
+    {
+        // No other program can ask about the entries made so far: emptied at the first
+        // write. Opened again with this program's screens still open (compaction, a new
+        // password), each key keeps its newest entry of another program, which is all a
+        // screen's question needs.
+        m_log->RydVedFoersteSkrivning(LaesStand(*this).pos, m_opens == 1);
     }
 }
 
@@ -607,7 +655,7 @@ void CDaoDatabase::SetPassword(const std::string& oldPassword, const std::string
 void CDaoDatabase::Close()
 {
     m_afterCommit.clear();
-    CEgneSkrivninger::Luk(m_db.get());
+    m_log.reset();
     m_cache.reset();
     m_db.reset();
     m_usersFd.Reset();
@@ -753,13 +801,54 @@ void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
 {
     sqlite3_stmt* stmt = Prepare(sqliteSql);
     // What the engine says of the statement decides whether it writes, not its spelling.
+    if (m_log && !sqlite3_stmt_readonly(stmt) && !Transaktionsstyring(sqliteSql)
+        && !UdenTransaktion(sqliteSql) && sqlite3_get_autocommit(m_db.get()))
+    {
+        // A write outside a transaction gets one of its own, so that its entries in the
+        // record of changes are committed with it. The gate is asked before the lock is
+        // taken: it may wait for the user.
+        if (!PassWriteGate())
+            throw CDaoException(jet::kCorrupt, "Writing is held back: the file may be damaged");
+        CTransaction transaktion(*this);
+        stmt = m_cache->Find(sqliteSql);
+        RunPrepared(sqliteSql, stmt ? stmt : Prepare(sqliteSql), params, false);
+        transaktion.Commit();
+        return;
+    }
+    RunPrepared(sqliteSql, stmt, params, true);
+}
+
+void CDaoDatabase::KendSkrevneTabeller(sqlite3_stmt* stmt, bool efter)
+{
+    const std::vector<Fortalt>* fortalt = m_cache->FindFortalte(stmt);
+    if (!fortalt)
+        return;
+    for (const Fortalt& f : *fortalt)
+    {
+        if (f.fil == "temp")
+            continue;
+        const bool raekker = f.art == "insert" || f.art == "update" || f.art == "delete";
+        if (!efter && raekker)
+            m_log->KendTabel(f.tabel);
+        else if (efter && (f.art == "create table" || f.art == "alter table" || f.art == "drop table"))
+        {
+            // The table's columns are read again: its keys may have moved.
+            m_log->GlemTabel(f.tabel);
+            m_log->KendTabel(f.tabel);
+        }
+    }
+}
+
+void CDaoDatabase::RunPrepared(const std::string& sqliteSql, sqlite3_stmt* stmt,
+                               const Params& params, bool askGate)
+{
     const bool skriver = !sqlite3_stmt_readonly(stmt) && !Transaktionsstyring(sqliteSql);
     if (skriver && HarSkriveIagttager())
         FortaelSkrivning(sqliteSql, {});
     CKoererSql koerer(sqliteSql);
     // Every write of the layer passes here (the recordsets' too); transaction control
     // counts as reading.
-    if (m_writeGate && !sqlite3_stmt_readonly(stmt))
+    if (askGate && m_writeGate && !sqlite3_stmt_readonly(stmt))
     {
         // A copy: the gate may take itself away.
         const std::function<bool()> gate = m_writeGate;
@@ -770,8 +859,9 @@ void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
     }
     CStatementReset reset(stmt);
     Bind(stmt, params);
-    CEgneSkrivninger* egne = CEgneSkrivninger::Af(m_db.get());
-    const std::size_t egneMaerke = egne ? egne->Maerke() : 0;
+    if (skriver && m_log)
+        KendSkrevneTabeller(stmt, false);
+    const std::size_t logMaerke = m_log ? m_log->Maerke() : 0;
     int rc;
     while ((rc = Step(stmt)) == SQLITE_ROW)
     {
@@ -779,10 +869,12 @@ void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
     if (rc != SQLITE_DONE)
     {
         // The engine undid the failed statement's rows.
-        if (egne)
-            egne->TilbageTil(egneMaerke);
+        if (m_log)
+            m_log->TilbageTil(logMaerke);
         Throw(rc);
     }
+    if (skriver && m_log)
+        KendSkrevneTabeller(stmt, true);
 }
 
 long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
@@ -901,7 +993,8 @@ CTransaction::CTransaction(CDaoDatabase& db)
         // cache each time and push the statements in use out of it.
         m_savepoint = "sp";
         db.Run("SAVEPOINT " + m_savepoint);
-        EgneSkrivninger(db).Savepoint();
+        if (db.m_log)
+            db.m_log->Savepoint();
     }
 }
 
@@ -917,12 +1010,17 @@ CTransaction::~CTransaction()
     try
     {
         if (m_savepoint.empty())
+        {
             m_db.Run("ROLLBACK");
+            if (m_db.m_log)
+                m_db.m_log->RulletTilbage();
+        }
         else
         {
             m_db.Run("ROLLBACK TO " + m_savepoint);
             m_db.Run("RELEASE " + m_savepoint);
-            EgneSkrivninger(m_db).SavepointRulletTilbage();
+            if (m_db.m_log)
+                m_db.m_log->SavepointRulletTilbage();
         }
     }
     catch (...)
@@ -934,12 +1032,16 @@ CTransaction::~CTransaction()
 void CTransaction::Commit()
 {
     assert(!m_done);
+    // Who changed what goes into the file with the rows, in the same commit.
+    if (m_savepoint.empty() && m_db.m_log)
+        m_db.m_log->Skriv(m_db);
     m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
     m_done = true;
     // A nested transaction's actions wait for the outermost commit.
     if (!m_savepoint.empty())
     {
-        EgneSkrivninger(m_db).SavepointSlippet();
+        if (m_db.m_log)
+            m_db.m_log->SavepointSlippet();
         return;
     }
     m_db.Committed();
@@ -977,13 +1079,31 @@ void CReadTransaction::Pause()
     m_running = false;
     if (!m_db.IsOpen() || sqlite3_get_autocommit(m_db.Handle()))
         return;
-    const int rc = sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr);
+    int rc = SQLITE_OK;
+    if (m_db.m_log && m_db.m_log->HarLoebende())
+    {
+        // A write given to the read: its entries go into the record with it.
+        try
+        {
+            m_db.m_log->Skriv(m_db);
+        }
+        catch (const CDaoException&)
+        {
+            m_db.m_log->RulletTilbage();
+            m_db.RolledBack(0);
+            sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    rc = sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
     {
         m_db.Committed();
         return;
     }
     m_db.RolledBack(0);
+    if (m_db.m_log)
+        m_db.m_log->RulletTilbage();
     // The lock is given back all the same, but a failed commit is never passed over as if
     // it had worked: whatever the run wrote is gone, and the caller hears of it.
     try

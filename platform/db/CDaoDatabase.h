@@ -16,6 +16,7 @@ namespace platform::db
 {
 
 class CStatementCache;
+class CAendringslog;
 
 /// One database file: our stand-in for DAO's database over SQLite. Statements are
 /// written in the Jet dialect (see JetSql.h); every value is a bound "?" parameter.
@@ -88,6 +89,13 @@ public:
     /// True when the file uses the write-ahead log (local disks), false for the
     /// rollback journal (network file systems).
     bool UsesWal() const { return m_wal; }
+
+    /// The running program this connection writes for, in the record of changes
+    /// (Aendringslog.h): made with the object and kept when the file is opened again
+    /// (compaction, a new password), so that the program's earlier stores stay its own.
+    const std::string& Program() const { return m_program; }
+    /// The record's entries of the running transaction; nullptr when the file is not open.
+    CAendringslog* Aendringslog() const { return m_log.get(); }
 
     /// The open SQLite handle (for the layer's own classes and benchmarks).
     sqlite3* Handle() const { return m_db.get(); }
@@ -169,11 +177,25 @@ private:
     /// Turns the exclusive users lock this connection holds into a shared one.
     void ShareUsersLock();
     void ChooseJournal(const std::string& path);
+    /// Sets up the record of changes on the opened handle; alone: no other user has the file.
+    void OpenLog(bool alone);
+    /// True when no other user holds the users file now (its lock could be made exclusive).
+    bool AloneOnUsersFile();
+    /// Run without the statement's own transaction: the write gate asked when askGate is set.
+    void RunPrepared(const std::string& sqliteSql, sqlite3_stmt* stmt, const Params& params,
+                     bool askGate);
+    /// Makes the record of changes know the key columns of the tables a statement writes
+    /// (before it runs), or read them again after it changed a table's definition (efter).
+    void KendSkrevneTabeller(sqlite3_stmt* stmt, bool efter);
     /// The outermost transaction was committed: runs what AfterCommit kept.
     void Committed();
     /// A transaction was rolled back: drops what AfterCommit kept after the first kept.
     void RolledBack(std::size_t kept);
 
+    std::string m_program;
+    /// How often this object has opened a file: the first open alone may empty the record.
+    int m_opens = 0;
+    std::unique_ptr<CAendringslog> m_log;
     SqliteDb m_db;
     /// The file beside the database on which every user holds a shared lock, and an
     /// exclusive user an exclusive one (none when the folder allows no such file).

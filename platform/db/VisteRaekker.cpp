@@ -1,7 +1,7 @@
 #include "platform/db/VisteRaekker.h"
 
 #include "platform/db/CDaoDatabase.h"
-#include "platform/db/EgneSkrivninger.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/db/StepFailure.h"
 #include "platform/Text.h"
@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -16,6 +18,49 @@ namespace platform::db
 {
 namespace
 {
+template <class T>
+void FoejBytes(std::string& felter, T vaerdi)
+{
+    char bytes[sizeof vaerdi];
+    std::memcpy(bytes, &vaerdi, sizeof vaerdi);
+    felter.append(bytes, sizeof bytes);
+}
+
+/// One field as VistRaekke keeps it: its kind and its own bytes (a number's 8 bytes, a
+/// text's or a blob's length, ':' and bytes). A number is kept by its value, so that 7 and
+/// 7.0 read alike whatever the engine handed over.
+void FoejFelt(std::string& felter, sqlite3_value* felt)
+{
+    const int type = sqlite3_value_type(felt);
+    if (type == SQLITE_FLOAT)
+    {
+        // The engine stores a whole REAL as an integer and hands it over either way.
+        const double d = sqlite3_value_double(felt);
+        if (std::trunc(d) == d && d >= -9.2e18 && d <= 9.2e18)
+        {
+            felter += static_cast<char>('0' + SQLITE_INTEGER);
+            FoejBytes(felter, static_cast<sqlite3_int64>(d));
+            return;
+        }
+        felter += static_cast<char>('0' + SQLITE_FLOAT);
+        FoejBytes(felter, d);
+        return;
+    }
+    felter += static_cast<char>('0' + type);
+    if (type == SQLITE_NULL)
+        return;
+    if (type == SQLITE_INTEGER)
+    {
+        FoejBytes(felter, sqlite3_value_int64(felt));
+        return;
+    }
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(felt));
+    const int bytes = sqlite3_value_bytes(felt);
+    felter += std::to_string(bytes) + ":";
+    if (data)
+        felter.append(data, static_cast<std::size_t>(bytes));
+}
+
 std::string Felter(sqlite3_stmt* stmt)
 {
     std::string felter;
@@ -23,16 +68,6 @@ std::string Felter(sqlite3_stmt* stmt)
     for (int i = 1; i < n; ++i)
         FoejFelt(felter, sqlite3_column_value(stmt, i));
     return felter;
-}
-
-// The rows this connection itself wrote since they were shown are the rows shown.
-bool SomVist(CDaoDatabase& db, const VistRaekke& vist, const VistRaekke& nu)
-{
-    if (nu.felter == vist.felter)
-        return true;
-    const CEgneSkrivninger::Aftryk efter = EgneSkrivninger(db).Efter(
-        vist.tabel, vist.id, CEgneSkrivninger::AftrykAf(vist.felter));
-    return efter == CEgneSkrivninger::AftrykAf(nu.felter);
 }
 
 // The fields of VistRaekke::felter one by one, each as FoejFelt wrote it: its kind, then a
@@ -59,21 +94,84 @@ std::vector<std::string_view> DelFelter(std::string_view felter)
     return dele;
 }
 
+/// A key field as text: a text's bytes, a whole number's digits; "" for anything else.
+std::string Noegle(std::string_view felt)
+{
+    if (felt.empty())
+        return {};
+    const int type = felt[0] - '0';
+    if (type == SQLITE_TEXT)
+    {
+        const std::size_t kolon = felt.find(':');
+        return kolon == std::string_view::npos ? std::string() : std::string(felt.substr(kolon + 1));
+    }
+    if (type == SQLITE_INTEGER && felt.size() == 9)
+    {
+        sqlite3_int64 v = 0;
+        std::memcpy(&v, felt.data() + 1, sizeof v);
+        return std::to_string(v);
+    }
+    return {};
+}
+
+/// What a row of the table with these fields hangs under: its employee, its company, or the
+/// table itself when it has neither key.
+Omfang OmfangAf(CDaoDatabase& db, const std::string& tabel, std::string_view felter)
+{
+    CAendringslog* log = db.Aendringslog();
+    if (log == nullptr)
+        throw CDaoException(jet::kGeneral, "The database is not open");
+    const CAendringslog::NoegleKolonner k = log->Kolonner(tabel);
+    const std::vector<std::string_view> dele = DelFelter(felter);
+    const auto felt = [&dele](int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < dele.size() ? Noegle(dele[i]) : std::string();
+    };
+    const std::string se = felt(k.se);
+    const std::string cpr = felt(k.cpr);
+    if (!cpr.empty())
+        return Omfang::Ansat(se, cpr);
+    if (!se.empty())
+        return Omfang::Firma(se);
+    return Omfang::Tabel(tabel);
+}
+
+/// A row read again that differs from the row shown is still the row shown when no other
+/// running program changed anything under it (its employee, its company or its table) since
+/// it was read: the difference is this program's own stores.
+bool SomVist(CDaoDatabase& db, const VistRaekke& vist, const VistRaekke& nu)
+{
+    if (nu.felter == vist.felter)
+        return true;
+    return !AndreHarAendret(db, vist.stand, {OmfangAf(db, vist.tabel, vist.felter),
+                                             OmfangAf(db, nu.tabel, nu.felter)});
+}
+
 } // namespace
+
+Stand StandAf(const std::vector<VistRaekke>& viste)
+{
+    Stand aeldst;
+    for (const VistRaekke& v : viste)
+        if (aeldst.pos < 0 || v.stand.pos < aeldst.pos)
+            aeldst = v.stand;
+    return aeldst;
+}
 
 std::vector<VistRaekke> LaesViste(CDaoDatabase& db, const std::string& tabel,
                                   const std::string& betingelse, const Params& params)
 {
+    // Where the record of changes stood, read before the rows: a change between the two
+    // counts as made after the look.
+    const Stand stand = LaesStand(db);
     sqlite3_stmt* stmt = db.Prepare("SELECT rowid, * FROM " + QuoteName(tabel)
                                     + (betingelse.empty() ? "" : " WHERE " + betingelse)
                                     + " ORDER BY rowid");
     CStatementReset nulstil(stmt);
     db.Bind(stmt, params);
-    EgneSkrivninger(db).Foelg(tabel);
     std::vector<VistRaekke> raekker;
     int rc;
     while ((rc = Step(stmt)) == SQLITE_ROW)
-        raekker.push_back({tabel, sqlite3_column_int64(stmt, 0), Felter(stmt)});
+        raekker.push_back({tabel, sqlite3_column_int64(stmt, 0), Felter(stmt), stand});
     if (rc != SQLITE_DONE)
         db.Throw(rc, true);
     return raekker;
@@ -95,66 +193,64 @@ Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste)
 
 Syn TjekFelter(CDaoDatabase& db, const VistRaekke& vist, const std::vector<std::string>& kolonner)
 {
-    sqlite3_stmt* stmt = db.Prepare("SELECT rowid, * FROM " + QuoteName(vist.tabel)
-                                    + " WHERE rowid = ?");
-    CStatementReset nulstil(stmt);
-    db.Bind(stmt, {vist.id});
-    EgneSkrivninger(db).Foelg(vist.tabel);
-    const int rc = Step(stmt);
-    if (rc == SQLITE_DONE)
-        return Syn::Borte;
-    if (rc != SQLITE_ROW)
-        db.Throw(rc, true);
-    const VistRaekke nu{vist.tabel, vist.id, Felter(stmt)};
-    if (SomVist(db, vist, nu))
-        return Syn::Som;
-    const std::vector<std::string_view> foer = DelFelter(vist.felter);
-    const std::vector<std::string_view> efter = DelFelter(nu.felter);
-    for (int i = 1; i < sqlite3_column_count(stmt); ++i)
+    VistRaekke nu{vist.tabel, vist.id, {}, vist.stand};
+    bool skrevne = false;
     {
-        const std::string navn = sqlite3_column_name(stmt, i);
-        const auto felt = static_cast<std::size_t>(i - 1);
-        const bool skrives = std::any_of(kolonner.begin(), kolonner.end(), [&](const auto& k) {
-            return text::EqualsNoCase(k, navn);
-        });
-        if (skrives && (felt >= foer.size() || felt >= efter.size() || foer[felt] != efter[felt]))
-            return Syn::Aendret;
+        sqlite3_stmt* stmt = db.Prepare("SELECT rowid, * FROM " + QuoteName(vist.tabel)
+                                        + " WHERE rowid = ?");
+        CStatementReset nulstil(stmt);
+        db.Bind(stmt, {vist.id});
+        const int rc = Step(stmt);
+        if (rc == SQLITE_DONE)
+            return Syn::Borte;
+        if (rc != SQLITE_ROW)
+            db.Throw(rc, true);
+        nu.felter = Felter(stmt);
+        const std::vector<std::string_view> foer = DelFelter(vist.felter);
+        const std::vector<std::string_view> efter = DelFelter(nu.felter);
+        for (int i = 1; i < sqlite3_column_count(stmt); ++i)
+        {
+            const std::string navn = sqlite3_column_name(stmt, i);
+            const auto felt = static_cast<std::size_t>(i - 1);
+            const bool skrives = std::any_of(kolonner.begin(), kolonner.end(),
+                                             [&](const auto& k) { return text::EqualsNoCase(k, navn); });
+            if (skrives
+                && (felt >= foer.size() || felt >= efter.size() || foer[felt] != efter[felt]))
+                skrevne = true;
+        }
     }
-    return Syn::Som;
+    // What another workstation stored in the other columns is kept; a column written that
+    // changed since the look is this program's own store unless another changed the row.
+    return !skrevne || SomVist(db, vist, nu) ? Syn::Som : Syn::Aendret;
 }
 
 Syn TjekAlle(CDaoDatabase& db, const std::string& tabel, const std::string& betingelse,
-             const Params& params, const std::vector<VistRaekke>& viste)
+             const Params& params, const std::vector<VistRaekke>& viste, Stand stand)
 {
-    CEgneSkrivninger& egne = EgneSkrivninger(db);
     std::map<long long, const VistRaekke*> ikkeFundet;
     for (const VistRaekke& vist : viste)
         ikkeFundet[vist.id] = &vist;
+    std::vector<Omfang> forskelle;
     for (const VistRaekke& nu : LaesViste(db, tabel, betingelse, params))
     {
         const auto vist = ikkeFundet.find(nu.id);
         if (vist == ikkeFundet.end())
+            forskelle.push_back(OmfangAf(db, tabel, nu.felter));   // a row added
+        else
         {
-            // A row not shown is one this connection made.
-            if (egne.Efter(tabel, nu.id, std::nullopt) != CEgneSkrivninger::AftrykAf(nu.felter))
-                return Syn::Aendret;
-            continue;
+            if (vist->second->felter != nu.felter)
+            {
+                forskelle.push_back(OmfangAf(db, tabel, vist->second->felter));
+                forskelle.push_back(OmfangAf(db, tabel, nu.felter));
+            }
+            ikkeFundet.erase(vist);
         }
-        if (!SomVist(db, *vist->second, nu))
-            return Syn::Aendret;
-        ikkeFundet.erase(vist);
     }
-    // A row shown and no longer selected: deleted, or moved out, by this connection.
+    // A row shown and no longer selected: deleted, or moved out.
     for (const auto& [id, vist] : ikkeFundet)
-    {
-        const std::vector<VistRaekke> nu = LaesViste(db, tabel, "rowid = ?", {id});
-        const CEgneSkrivninger::Aftryk efter =
-            egne.Efter(tabel, id, CEgneSkrivninger::AftrykAf(vist->felter));
-        if (nu.empty() ? efter.has_value()
-                       : !efter || *efter != CEgneSkrivninger::AftrykAf(nu.front().felter))
-            return Syn::Aendret;
-    }
-    return Syn::Som;
+        forskelle.push_back(OmfangAf(db, tabel, vist->felter));
+    // The differences are this program's own stores unless another changed under them.
+    return forskelle.empty() || !AndreHarAendret(db, stand, forskelle) ? Syn::Som : Syn::Aendret;
 }
 
 } // namespace platform::db

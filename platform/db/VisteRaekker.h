@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CVariant.h"
 
 #include <string>
@@ -21,9 +22,19 @@ struct VistRaekke
     long long id = 0;
     /// Every field, each as its type and its bytes.
     std::string felter;
+    /// Where the record of changes stood when the row was read.
+    Stand stand = {};
 
-    bool operator==(const VistRaekke&) const = default;
+    /// The same row with the same fields, whenever each was read.
+    bool operator==(const VistRaekke& a) const
+    {
+        return tabel == a.tabel && id == a.id && felter == a.felter;
+    }
 };
+
+/// Where the record stood when the oldest of the rows was read; before every entry when
+/// there is none.
+Stand StandAf(const std::vector<VistRaekke>& viste);
 
 /// The rows of a table that a condition (SQLite SQL with "?" parameters, "" for every row)
 /// selects, as VistRaekke, in the order of their ids.
@@ -59,6 +70,6 @@ Syn TjekFelter(CDaoDatabase& db, const VistRaekke& vist, const std::vector<std::
 /// added, gone or changed by another workstation. This connection's own writes since are
 /// taken as shown.
 Syn TjekAlle(CDaoDatabase& db, const std::string& tabel, const std::string& betingelse,
-             const Params& params, const std::vector<VistRaekke>& viste);
+             const Params& params, const std::vector<VistRaekke>& viste, Stand stand);
 
 } // namespace platform::db

@@ -109,7 +109,7 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
     // A terminated employee's line as the archive reads it.
     const auto ophoert = [&](const std::string& cprNr) {
         ArkivLinje linje{cprNr, "", ""};
-        linje.raekker = firmatabeller::LaesAnsatRaekker(&m_db, "22222222", cprNr);
+        linje.stand = platform::db::LaesStand(m_db.GetDatabase());
         return linje;
     };
     const ArkivLinje ansat2 = ophoert("0101010002");

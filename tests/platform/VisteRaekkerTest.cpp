@@ -201,7 +201,7 @@ TEST_F(VisteRaekkerTest, TheRowsAConditionSelectsAreThoseShownButForThisConnecti
         ASSERT_EQ(vist.size(), 2u);
         t.imens(m_a, m_b);
         CTransaction skriv(m_a);
-        EXPECT_EQ(TjekAlle(m_a, "Linje", "se_nr = ?", {"1"}, vist), t.ventet);
+        EXPECT_EQ(TjekAlle(m_a, "Linje", "se_nr = ?", {"1"}, vist, StandAf(vist)), t.ventet);
     }
 }
 

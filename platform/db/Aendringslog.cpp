@@ -1,0 +1,325 @@
+// The engine declares its hook before a row changes only when asked to; the library the
+// program links is built with it.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+
+#include "platform/db/Aendringslog.h"
+
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+#include "platform/db/SqliteErrors.h"
+#include "platform/db/SqliteHandle.h"
+#include "platform/db/StepFailure.h"
+#include "platform/Text.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <tuple>
+
+namespace platform::db
+{
+namespace
+{
+/// The keys of an entry whose table's columns were not known: it counts for every employee
+/// and company. A table without a key, and a row whose key is empty, leave it out (NULL).
+constexpr const char* kUkendt = "*";
+
+bool ErSe(std::string_view navn)
+{
+    return text::EqualsNoCase(navn, "se_nr") || text::EqualsNoCase(navn, "senr");
+}
+
+bool ErCpr(std::string_view navn)
+{
+    return text::EqualsNoCase(navn, "cpr_nr") || text::EqualsNoCase(navn, "cprnr");
+}
+
+/// The engine's own tables and the layer's are no rows of the program.
+bool Foelges(std::string_view tabel)
+{
+    const auto begynder = [tabel](std::string_view med) {
+        return tabel.size() >= med.size() && text::EqualsNoCase(tabel.substr(0, med.size()), med);
+    };
+    return !tabel.empty() && !begynder("sqlite_") && !begynder("MSys");
+}
+
+std::string Tekst(sqlite3_value* v)
+{
+    if (v == nullptr || sqlite3_value_type(v) == SQLITE_NULL)
+        return {};
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string();
+}
+
+std::string Felt(sqlite3* db, int (*hent)(sqlite3*, int, sqlite3_value**), int i)
+{
+    if (i < 0)
+        return {};
+    sqlite3_value* v = nullptr;
+    if (hent(db, i, &v) != SQLITE_OK)
+        return kUkendt;
+    return Tekst(v);
+}
+} // namespace
+
+std::size_t CAendringslog::PostHash::operator()(const Post& p) const
+{
+    const std::hash<std::string> h;
+    return h(p.tabel) ^ (h(p.se) * 31) ^ (h(p.cpr) * 131);
+}
+
+CAendringslog::CAendringslog(sqlite3* db, std::string program)
+    : m_db(db), m_program(std::move(program))
+{
+    sqlite3_preupdate_hook(m_db, &CAendringslog::FoerSkrivning, this);
+}
+
+CAendringslog::~CAendringslog()
+{
+    sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+}
+
+void CAendringslog::Opret()
+{
+    // Read first: a file that has the table needs no write lock to be opened.
+    bool findes = false;
+    {
+        const SqliteStatement stmt = PrepareOwned(
+            m_db, (std::string("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '")
+                   + kAendringslog + "'")
+                      .c_str());
+        findes = stmt && sqlite3_step(stmt.get()) == SQLITE_ROW;
+    }
+    if (findes)
+        return;
+    // The positions keep growing after entries are removed (AUTOINCREMENT), so that a screen
+    // that read before a removal still finds every later entry after its position.
+    const std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + kAendringslog
+                            + " (pos INTEGER PRIMARY KEY AUTOINCREMENT, program TEXT NOT NULL, "
+                              "tabel TEXT NOT NULL, se TEXT, cpr TEXT);"
+                              "CREATE INDEX IF NOT EXISTS MSysAendringerNoegle ON "
+                            + kAendringslog + " (se, cpr, pos);"
+                                              "CREATE INDEX IF NOT EXISTS MSysAendringerTabel ON "
+                            + kAendringslog + " (tabel, pos);";
+    const int rc = sqlite3_exec(m_db, ("BEGIN IMMEDIATE;" + sql + "COMMIT").c_str(), nullptr,
+                                nullptr, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        const int fejl = sqlite3_extended_errcode(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw CDaoException(fejl == SQLITE_BUSY ? jet::kLocked : jet::kGeneral,
+                            std::string("The record of changes could not be made: ")
+                                + sqlite3_errstr(fejl));
+    }
+}
+
+void CAendringslog::LaesNoegler()
+{
+    m_noegler.clear();
+    std::vector<std::string> tabeller;
+    {
+        const SqliteStatement stmt =
+            PrepareOwned(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
+            if (const auto* navn = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)))
+                tabeller.emplace_back(navn);
+    }
+    for (const std::string& tabel : tabeller)
+        KendTabel(tabel);
+}
+
+void CAendringslog::KendTabel(std::string_view tabel)
+{
+    if (!Foelges(tabel) || m_noegler.find(std::string(tabel)) != m_noegler.end())
+        return;
+    const SqliteStatement stmt = PrepareOwned(m_db, "SELECT name FROM pragma_table_info(?)");
+    if (stmt)
+        sqlite3_bind_text(stmt.get(), 1, tabel.data(), static_cast<int>(tabel.size()),
+                          SQLITE_TRANSIENT);
+    Noegler n;
+    while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
+    {
+        const auto* navn = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+        if (navn && ErSe(navn) && n.se < 0)
+            n.se = n.antal;
+        else if (navn && ErCpr(navn) && n.cpr < 0)
+            n.cpr = n.antal;
+        ++n.antal;
+    }
+    if (n.antal > 0)
+        m_noegler.emplace(std::string(tabel), n);
+}
+
+CAendringslog::NoegleKolonner CAendringslog::Kolonner(std::string_view tabel)
+{
+    KendTabel(tabel);
+    const auto n = m_noegler.find(std::string(tabel));
+    if (n == m_noegler.end())
+        return {};
+    return {n->second.se, n->second.cpr};
+}
+
+void CAendringslog::GlemTabel(std::string_view tabel)
+{
+    m_noegler.erase(std::string(tabel));
+}
+
+void CAendringslog::Tilfoej(Post post)
+{
+    if (m_kendte.insert(post).second)
+        m_loebende.push_back(std::move(post));
+}
+
+void CAendringslog::FoerSkrivning(void* log, sqlite3* db, int op, const char* dbNavn,
+                                  const char* tabel, long long, long long)
+{
+    auto& self = *static_cast<CAendringslog*>(log);
+    if (tabel == nullptr || !Foelges(tabel) || (dbNavn && std::string_view(dbNavn) == "temp"))
+        return;
+    const auto noegler = self.m_noegler.find(tabel);
+    if (noegler == self.m_noegler.end() || sqlite3_preupdate_count(db) < noegler->second.antal)
+    {
+        // A table whose columns are not known: the entry counts for every employee and
+        // company.
+        self.Tilfoej({tabel, kUkendt, kUkendt});
+        return;
+    }
+    const auto& n = noegler->second;
+    if (op != SQLITE_INSERT)
+        self.Tilfoej({tabel, Felt(db, &sqlite3_preupdate_old, n.se),
+                      Felt(db, &sqlite3_preupdate_old, n.cpr)});
+    if (op != SQLITE_DELETE)
+        self.Tilfoej({tabel, Felt(db, &sqlite3_preupdate_new, n.se),
+                      Felt(db, &sqlite3_preupdate_new, n.cpr)});
+}
+
+void CAendringslog::TilbageTil(std::size_t maerke)
+{
+    if (maerke >= m_loebende.size())
+        return;
+    for (std::size_t i = maerke; i < m_loebende.size(); ++i)
+        m_kendte.erase(m_loebende[i]);
+    m_loebende.resize(maerke);
+}
+
+void CAendringslog::SavepointSlippet()
+{
+    if (!m_savepoints.empty())
+        m_savepoints.pop_back();
+}
+
+void CAendringslog::SavepointRulletTilbage()
+{
+    if (m_savepoints.empty())
+        return;
+    TilbageTil(m_savepoints.back());
+    m_savepoints.pop_back();
+}
+
+void CAendringslog::RulletTilbage()
+{
+    m_loebende.clear();
+    m_kendte.clear();
+    m_savepoints.clear();
+}
+
+void CAendringslog::Skriv(CDaoDatabase& db)
+{
+    if (m_ryddeTil >= 0)
+    {
+        const std::string log = kAendringslog;
+        if (m_ryddeAlt)
+            db.Run("DELETE FROM " + log + " WHERE pos <= ?", {m_ryddeTil});
+        else
+        {
+            db.Run("DELETE FROM " + log + " WHERE pos <= ? AND program = ?",
+                   {m_ryddeTil, m_program});
+            db.Run("DELETE FROM " + log + " WHERE pos <= ? AND pos NOT IN (SELECT max(pos) FROM "
+                       + log + " GROUP BY tabel, se, cpr)",
+                   {m_ryddeTil});
+        }
+        m_ryddeTil = -1;
+    }
+    if (m_loebende.empty())
+        return;
+    const std::vector<Post> poster = std::move(m_loebende);
+    RulletTilbage();
+    sqlite3_stmt* stmt = db.Prepare("INSERT INTO " + std::string(kAendringslog)
+                                    + " (program, tabel, se, cpr) VALUES (?, ?, ?, ?)");
+    for (const Post& p : poster)
+    {
+        CStatementReset nulstil(stmt);
+        db.Bind(stmt, {m_program, p.tabel, p.se.empty() ? CVariant() : CVariant(p.se),
+                       p.cpr.empty() ? CVariant() : CVariant(p.cpr)});
+        const int rc = Step(stmt);
+        if (rc != SQLITE_DONE)
+            db.Throw(rc);
+    }
+}
+
+Stand LaesStand(CDaoDatabase& db)
+{
+    sqlite3_stmt* stmt =
+        db.Prepare(std::string("SELECT coalesce(max(pos), 0) FROM ") + kAendringslog);
+    CStatementReset nulstil(stmt);
+    const int rc = Step(stmt);
+    if (rc != SQLITE_ROW)
+        db.Throw(rc, true);
+    return {sqlite3_column_int64(stmt, 0)};
+}
+
+std::vector<AndenAendring> AndresAendringer(CDaoDatabase& db, Stand stand,
+                                            const std::vector<Omfang>& omfang)
+{
+    std::vector<AndenAendring> fundne;
+    std::set<std::tuple<long long, std::string, std::string, std::string>> ordnet;
+    const std::string fra = std::string("SELECT pos, tabel, coalesce(se, ''), coalesce(cpr, '') FROM ")
+                            + kAendringslog + " WHERE pos > ? AND program <> ? AND ";
+    for (const Omfang& o : omfang)
+    {
+        std::string sql;
+        Params params{stand.pos, db.Program()};
+        if (!o.tabel.empty())
+        {
+            sql = fra + "tabel = ?";
+            params.emplace_back(o.tabel);
+        }
+        else if (!o.cpr.empty())
+        {
+            // The employee's rows in the company, rows that know him by CPR number alone, and
+            // rows of tables whose keys were not known.
+            sql = fra + "((se = ? AND cpr = ?) OR (se IS NULL AND cpr = ?) OR se = '*')";
+            params.insert(params.end(), {o.se, o.cpr, o.cpr});
+        }
+        else
+        {
+            sql = fra + "(se = ? OR se = '*')";
+            params.emplace_back(o.se);
+        }
+        sqlite3_stmt* stmt = db.Prepare(sql);
+        CStatementReset nulstil(stmt);
+        db.Bind(stmt, params);
+        int rc;
+        while ((rc = Step(stmt)) == SQLITE_ROW)
+        {
+            const auto tekst = [stmt](int i) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                return std::string(t ? t : "");
+            };
+            ordnet.emplace(sqlite3_column_int64(stmt, 0), tekst(1), tekst(2), tekst(3));
+        }
+        if (rc != SQLITE_DONE)
+            db.Throw(rc, true);
+    }
+    for (const auto& [pos, tabel, se, cpr] : ordnet)
+    {
+        AndenAendring a{tabel, se, cpr};
+        if (std::find(fundne.begin(), fundne.end(), a) == fundne.end())
+            fundne.push_back(std::move(a));
+    }
+    return fundne;
+}
+
+} // namespace platform::db
