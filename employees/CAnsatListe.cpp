@@ -109,15 +109,13 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
     sortKolonne = NormalizeSort(sortKolonne);
     CMedarbejdereTabel tabel(m_db);
     std::vector<AnsatRaekke> rows;
-    // The rows and what the list knows them by, in one read.
+    // The rows and where the record of changes stood, in one read: a command on a row asks
+    // the record what another workstation changed under the employee since.
     const platform::db::CReadTransaction laesning(m_db->GetDatabase());
-    std::map<long long, platform::db::VistRaekke> viste;
+    platform::db::Stand stand;
     try
     {
-        for (platform::db::VistRaekke& vist : platform::db::LaesViste(
-                 m_db->GetDatabase(), CMedarbejdereTabel::kTableName,
-                 "se_nr = ? and nyeste = -1 and stoppet = 0", {m_seNr}))
-            viste[vist.id] = std::move(vist);
+        stand = platform::db::LaesStand(m_db->GetDatabase());
     }
     catch (const CDaoException&)
     {
@@ -128,11 +126,7 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
         tabel.Laes(tabel.TableSql(kListSql[sortKolonne]), {m_seNr}).ForHver([&](auto& rs) {
             AnsatRaekke row;
             const long long id = rs.GetFieldValue(0).AsLong();
-            const auto vist = viste.find(id);
-            // A row made in between: known by its id alone, it is never found as shown.
-            row.vist = vist != viste.end()
-                           ? vist->second
-                           : platform::db::VistRaekke{CMedarbejdereTabel::kTableName, id, {}};
+            row.vist = platform::db::VistRaekke{CMedarbejdereTabel::kTableName, id, {}, stand};
             row.cprNr = tekster::VariantToString(rs.GetFieldValue("cpr_nr"));
             row.navn = tekster::VariantToString(rs.GetFieldValue("navn"));
             row.medarbNr = tekster::VariantToString(rs.GetFieldValue("medarbnr"));

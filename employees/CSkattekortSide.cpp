@@ -393,7 +393,8 @@ bool CSkattekortSide::DeleteSelected()
         vist != m_viste.end()
         && tabelrows::StilleTransaktion(m_tabel->GetLoenDatabase(), [&] {
                const VistUdvalg udvalg{m_tabel->GetTableName(), kDatoensKort,
-                                       {m_cprNr, m_seNr, card.dato}, vist->second};
+                                       {m_cprNr, m_seNr, card.dato}, vist->second,
+                                       platform::db::StandAf(vist->second)};
                if (TjekTilSletning(m_tabel->GetLoenDatabase(), udvalg)
                    != platform::db::Syn::Som)
                {

@@ -490,12 +490,17 @@ bool CArkModel::CommitRow()
             m_taeller->Recompute(m_working);
             transaction.Commit();
             m_laest = std::move(gemt.skrevet);
-            // What was stored since into fields the user left is shown on the row.
+            // What was stored since into fields the user left is shown on the row, in its
+            // edit boxes too: a later commit of the row stores what they show.
             if (gemt.flettet)
+            {
+                const bool locked = m_locked[m_current] && !m_unlocked;
                 for (const CArkFelt& f : m_felter)
                     if (f.row == m_current && f.line == 0)
                         if (CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column))
-                            cell->ShowValue(&m_working, nullptr, false, false);
+                            cell->ShowValue(&m_working, nullptr, true, locked);
+                m_vindue->SyncCells();
+            }
 
             for (std::size_t j : changedLines)
             {
@@ -746,7 +751,10 @@ bool CArkModel::Restore()
             for (const auto& [cpr, image] : m_rowImages)
             {
                 CMedarbejderData now;
-                if (!m_medarbejdere->ReadCurrent(m_seNr, cpr, now))
+                // The very row the sheet left, by its id: a row given the number since is
+                // another employee's.
+                if (!m_medarbejdere->ReadCurrent(m_seNr, cpr, now)
+                    || now.laestId != image.after.laestId)
                     continue;
                 bool somEfterladt = true;
                 for (std::size_t g = 0; g < image.rettede.size(); ++g)

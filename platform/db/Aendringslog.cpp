@@ -227,18 +227,34 @@ void CAendringslog::RulletTilbage()
 
 void CAendringslog::Skriv(CDaoDatabase& db)
 {
+    // The caller's last inserted row stays the last one it inserted.
+    const sqlite3_int64 sidsteRaekke = sqlite3_last_insert_rowid(db.Handle());
+    struct CGenskab
+    {
+        sqlite3* db;
+        sqlite3_int64 raekke;
+        ~CGenskab() { sqlite3_set_last_insert_rowid(db, raekke); }
+    } genskab{db.Handle(), sidsteRaekke};
+    // The layer's own statements, run past Run: the record is no write of a change.
+    const auto koer = [&db](const std::string& sql, const Params& params) {
+        sqlite3_stmt* stmt = db.Prepare(sql);
+        CStatementReset nulstil(stmt);
+        db.Bind(stmt, params);
+        const int rc = Step(stmt);
+        if (rc != SQLITE_DONE)
+            db.Throw(rc);
+    };
     if (m_ryddeTil >= 0)
     {
         const std::string log = kAendringslog;
         if (m_ryddeAlt)
-            db.Run("DELETE FROM " + log + " WHERE pos <= ?", {m_ryddeTil});
+            koer("DELETE FROM " + log + " WHERE pos <= ?", {m_ryddeTil});
         else
         {
-            db.Run("DELETE FROM " + log + " WHERE pos <= ? AND program = ?",
-                   {m_ryddeTil, m_program});
-            db.Run("DELETE FROM " + log + " WHERE pos <= ? AND pos NOT IN (SELECT max(pos) FROM "
-                       + log + " GROUP BY tabel, se, cpr)",
-                   {m_ryddeTil});
+            koer("DELETE FROM " + log + " WHERE pos <= ? AND program = ?", {m_ryddeTil, m_program});
+            koer("DELETE FROM " + log + " WHERE pos <= ? AND pos NOT IN (SELECT max(pos) FROM " + log
+                     + " GROUP BY tabel, se, cpr)",
+                 {m_ryddeTil});
         }
         m_ryddeTil = -1;
     }
@@ -246,17 +262,11 @@ void CAendringslog::Skriv(CDaoDatabase& db)
         return;
     const std::vector<Post> poster = std::move(m_loebende);
     RulletTilbage();
-    sqlite3_stmt* stmt = db.Prepare("INSERT INTO " + std::string(kAendringslog)
-                                    + " (program, tabel, se, cpr) VALUES (?, ?, ?, ?)");
+    const std::string indsaet = "INSERT INTO " + std::string(kAendringslog)
+                                + " (program, tabel, se, cpr) VALUES (?, ?, ?, ?)";
     for (const Post& p : poster)
-    {
-        CStatementReset nulstil(stmt);
-        db.Bind(stmt, {m_program, p.tabel, p.se.empty() ? CVariant() : CVariant(p.se),
+        koer(indsaet, {m_program, p.tabel, p.se.empty() ? CVariant() : CVariant(p.se),
                        p.cpr.empty() ? CVariant() : CVariant(p.cpr)});
-        const int rc = Step(stmt);
-        if (rc != SQLITE_DONE)
-            db.Throw(rc);
-    }
 }
 
 Stand LaesStand(CDaoDatabase& db)

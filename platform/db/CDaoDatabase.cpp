@@ -132,7 +132,7 @@ std::optional<Fortalt> Skrivende(int handling, const char* a, const char* b, con
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        if (!a || Skemaraekke(a) || std::string_view(a) == kAendringslog)
+        if (!a || Skemaraekke(a))
             return std::nullopt;
         return med(handling == SQLITE_INSERT   ? "insert"
                    : handling == SQLITE_UPDATE ? "update"
@@ -194,7 +194,10 @@ int Godkend(void*, int handling, const char* a, const char* b, const char* fil, 
     if (!t_forbereder && !HarSkriveIagttager())
         return SQLITE_OK;
     std::optional<Fortalt> skrivning = Skrivende(handling, a, b, fil);
-    if (!skrivning)
+    // The record of changes is the layer's own, written with the rows it tells of; the
+    // engine makes its table of positions with it.
+    if (!skrivning || skrivning->tabel.starts_with(kAendringslog)
+        || skrivning->tabel == "sqlite_sequence")
         return SQLITE_OK;
     if (t_forbereder)
     {
@@ -873,6 +876,8 @@ void CDaoDatabase::RunPrepared(const std::string& sqliteSql, sqlite3_stmt* stmt,
             m_log->TilbageTil(logMaerke);
         Throw(rc);
     }
+    if (skriver)
+        m_changes = sqlite3_changes(m_db.get());
     if (skriver && m_log)
         KendSkrevneTabeller(stmt, true);
 }
@@ -881,7 +886,9 @@ long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
 {
     const std::string& sql = Translate(jetSql);
     Run(sql, params);
-    return static_cast<long>(sqlite3_changes(m_db.get()));
+    // Counted when the statement ran: the record of changes is written after it when the
+    // statement had a transaction of its own.
+    return m_changes;
 }
 
 bool CDaoDatabase::QuickCheck()

@@ -193,6 +193,8 @@ private:
     void RolledBack(std::size_t kept);
 
     std::string m_program;
+    /// The rows the last writing statement of Run changed.
+    long m_changes = 0;
     /// How often this object has opened a file: the first open alone may empty the record.
     int m_opens = 0;
     std::unique_ptr<CAendringslog> m_log;

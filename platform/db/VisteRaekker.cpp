@@ -142,8 +142,11 @@ bool SomVist(CDaoDatabase& db, const VistRaekke& vist, const VistRaekke& nu)
 {
     if (nu.felter == vist.felter)
         return true;
-    return !AndreHarAendret(db, vist.stand, {OmfangAf(db, vist.tabel, vist.felter),
-                                             OmfangAf(db, nu.tabel, nu.felter)});
+    // A row known by its id alone (no fields kept) hangs under what it holds now.
+    std::vector<Omfang> omfang{OmfangAf(db, nu.tabel, nu.felter)};
+    if (!vist.felter.empty())
+        omfang.push_back(OmfangAf(db, vist.tabel, vist.felter));
+    return !AndreHarAendret(db, vist.stand, omfang);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/Traek.h"
 
 #include "platform/db/Aendring.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -78,6 +79,9 @@ std::string Q(const std::string& navn)
 int Koer(CToStationer& to, const std::string& sql, const std::vector<Vaerdi>& params)
 {
     const platform::db::CAendring aendringsnavn("aendringer::traek::Koer");
+    // In a transaction of the layer, as the other workstation's program writes: the record
+    // of changes is written with its rows.
+    platform::db::CTransaction transaktion(to.B().GetDatabase());
     sqlite3* db = to.B().GetDatabase().Handle();
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
@@ -90,7 +94,10 @@ int Koer(CToStationer& to, const std::string& sql, const std::vector<Vaerdi>& pa
         Bind(stmt, static_cast<int>(i + 1), params[i]);
     rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_DONE)
+        return rc;
+    transaktion.Commit();
+    return SQLITE_OK;
 }
 
 Vaerdi Heltal(long long n)
@@ -516,7 +523,7 @@ Billede Tag(const std::filesystem::path& fil)
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db,
                        "select name from sqlite_master where type = 'table' and name not like "
-                       "'sqlite_%' order by name",
+                       "'sqlite_%' and name not like 'MSys%' order by name",
                        -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW)
         tabeller.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));

@@ -225,12 +225,13 @@ TEST(LoenVisningGem, LaysTheUsersEditOverWhatWasStoredSinceTheRead)
              EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
          },
          false, "32000", "", "Feltet «Fast løn» er ændret fra en anden arbejdsstation"},
+        // An amount the calculation writes is no one's: computed again from the merged row.
         {"the other workstation's A-tax, written as it stands",
          [](CToStationer& to) {
              aendringer::Koer(to.B(), "update Medarbejdere set a_skat = 1 where cpr_nr = ?",
                               {kCpr});
          },
-         false, "30000", "", "er blevet ændret fra en anden arbejdsstation"},
+         true, "31000", ""},
     };
     for (const Tilfaelde& t : tilfaelde)
     {
@@ -270,6 +271,41 @@ TEST(LoenVisningGem, LaysTheUsersEditOverWhatWasStoredSinceTheRead)
 }
 
 // The period's extra row is laid over what was stored in it since the read, as the row is.
+// Another workstation's pay in one field, this one's in another: both are kept, and every
+// amount is that of a fresh calculation of the two together.
+TEST(LoenVisningGem, AnotherWorkstationsPayIsKeptAndTheAmountsFollowBoth)
+{
+    for (const bool bIndkomst : {false, true})
+    {
+        SCOPED_TRACE(bIndkomst ? "B-indkomst" : "Akkordløn");
+        CToStationer to;
+        Januar(to);
+        aendringer::Koer(to.A(), "update Medarbejdere set fast_lon = 30000 where cpr_nr = ?",
+                         {kCpr});
+        std::shared_ptr<Visning> a = Vis(to, to.A());
+        std::shared_ptr<Visning> b = Vis(to, to.B());
+        b->record.fast_lon = 31000;
+        ASSERT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
+        to.Beskeder().Nye();
+        (bIndkomst ? a->record.b_indkomst : a->record.akkord_lon) = 2500;
+        EXPECT_TRUE(a->visning->Gem(a->record, a->extra, a->gemtExtra, false))
+            << to.Beskeder().Alle();
+        EXPECT_TRUE(to.Beskeder().Nye().empty()) << to.Beskeder().Alle();
+        EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ? and nyeste = -1"),
+                  "31000");
+        EXPECT_EQ(Vaerdi(to, std::string("select ") + (bIndkomst ? "b_indkomst" : "akkord_lon")
+                                 + " from Medarbejdere where cpr_nr = ? and nyeste = -1"),
+                  "2500");
+        CMedarbejderData gemt;
+        ASSERT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, gemt));
+        CMedarbejderData frisk = gemt;
+        ASSERT_TRUE(a->visning->Beregn(frisk));
+        EXPECT_DOUBLE_EQ(gemt.udbetaling, frisk.udbetaling);
+        EXPECT_DOUBLE_EQ(gemt.a_skat, frisk.a_skat);
+        EXPECT_DOUBLE_EQ(a->record.fast_lon, 31000) << "the view shows the other's pay";
+    }
+}
+
 TEST(LoenVisningGem, TheExtraRowKeepsWhatAnotherWorkstationStoredInIt)
 {
     CToStationer to;
@@ -338,6 +374,10 @@ const bool registreret[] = {
                 << to.Beskeder().Alle();
             EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"), "32000");
         },
+        false,
+        // The pay typed by both is refused above; an amount the calculation writes is
+        // computed again from the merged fields.
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn",

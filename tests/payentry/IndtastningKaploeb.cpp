@@ -178,6 +178,43 @@ TEST(ArkCommitRow, LaysTheRowOverWhatWasStoredSinceItWasRead)
     }
 }
 
+// Pay another workstation stored while the sheet was open is merged into the sheet's store,
+// shown in the row's edit boxes, and never taken back: "Ja" keeps it, and "Nej" on leaving
+// takes back only what the sheet's user typed.
+TEST(ArkRestore, TakesBackOnlyWhatTheSheetsUserTyped)
+{
+    for (const platform::ui::Answer svar : {platform::ui::Answer::Yes, platform::ui::Answer::No})
+    {
+        SCOPED_TRACE(svar == platform::ui::Answer::Yes ? "Ja" : "Nej");
+        CToStationer to;
+        AnsatMedLinje(to);
+        aendringer::Koer(to.A(), "update Medarbejdere set fast_lon = 30000, antal_timer = 0 "
+                                 "where cpr_nr = ?",
+                         {kCpr});
+        auto ark = Ark(to);
+        aendringer::Koer(to.B(), "update Medarbejdere set fast_lon = 31000 where cpr_nr = ?",
+                         {kCpr});
+        Tast(*ark, 0, 19, "10");
+        EXPECT_TRUE(ark->CommitRow()) << to.Beskeder().Alle();
+        CArkGitterFelt* fastLoen = ark->FindLiveCell(0, 18);
+        ASSERT_NE(fastLoen, nullptr);
+        EXPECT_EQ(fastLoen->windowText, fastLoen->text) << "the edit box shows what is stored";
+        // The user stays on the row and leaves it: the row is committed as it shows.
+        EXPECT_TRUE(ark->CommitRow()) << to.Beskeder().Alle();
+        to.Beskeder().Svar("Skal ændringerne for", svar);
+        EXPECT_EQ(ark->Gem(lagring::Lukning::Tvungen), lagring::Udfald::Gemt)
+            << to.Beskeder().Alle();
+        platform::clock::Reset();
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select fast_lon from Medarbejdere where cpr_nr = ?",
+                                     {kCpr}),
+                  "31000");
+        EXPECT_EQ(aendringer::Vaerdi(to.A(),
+                                     "select antal_timer from Medarbejdere where cpr_nr = ?",
+                                     {kCpr}),
+                  svar == platform::ui::Answer::Yes ? "10" : "0");
+    }
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "payentry/CArkLinjer.cpp CArkModel::DeleteLine",
@@ -202,6 +239,9 @@ const bool registreret[] = {
         },
         NySats,
         SatsenBlev,
+        false,
+        // The pay record's amounts are computed again from the lines and the merged fields.
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "payentry/CArkModel.cpp CArkModel::Restore",
@@ -227,6 +267,10 @@ const bool registreret[] = {
                                          {kCpr}),
                       "22222");
         },
+        false,
+        // What is taken back is computed again; the fields the user typed are taken back
+        // only while they are as the sheet left them.
+        {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
         "payentry/CImportSkriv.cpp CImportKoersel::Skriv",
