@@ -38,18 +38,15 @@ std::string PlainText(double x)
     return s;
 }
 
-// The øre of an amount as a field of width characters (its sign included where it has
+// The øre of an amount as a field of width characters (its '+' included where it has
 // one); none for a negative or non-finite amount, or one that needs more digits ("-0.00" is
 // no amount at all): a payment is never negative.
 std::optional<std::string> FitOere(double beloeb, int width, platform::text::Fortegn fortegn)
 {
     if (width < 0)
         return std::nullopt;
-    std::optional<std::string> field = platform::text::Talfelt(
-        beloeb, static_cast<std::size_t>(width), {.decimaler = 2, .fortegn = fortegn});
-    if (field && field->find('-') != std::string::npos)
-        return std::nullopt;
-    return field;
+    return platform::text::Talfelt(beloeb, static_cast<std::size_t>(width),
+                                   {.decimaler = 2, .fortegn = fortegn});
 }
 
 // Locale-independent strtod for text with '.' as decimal point; stops at the first
@@ -281,7 +278,7 @@ bool CBeloebFormat::IsEqual(double a, double b) const
 
 std::optional<std::string> CBeloebFormat::FormatOereFelt(double beloeb, int width)
 {
-    return FitOere(beloeb, width + 1, platform::text::Fortegn::Efter);
+    return FitOere(beloeb, width + 1, platform::text::Fortegn::Plus);
 }
 
 std::optional<std::string> CBeloebFormat::FormatOereDigits(double beloeb, int width)

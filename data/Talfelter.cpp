@@ -6,34 +6,59 @@
 
 namespace text = platform::text;
 
+namespace
+{
+struct Navne
+{
+    /// The value as the refusal begins with it.
+    const char* hvad;
+    /// The same value, negative.
+    const char* negativ;
+};
+
+Navne NavneFor(CTalfelter::Indhold indhold)
+{
+    switch (indhold)
+    {
+    case CTalfelter::Indhold::Procentsats: return {"Procentsatsen", "en negativ procentsats"};
+    case CTalfelter::Indhold::Antal: return {"Antallet", "et negativt antal"};
+    case CTalfelter::Indhold::Beloeb: break;
+    }
+    return {"Beløbet", "et negativt beløb"};
+}
+} // namespace
+
 std::string CTalfelter::Felt(double tal, std::size_t bredde, const text::Talform& form,
-                             double kroner, std::string_view hvem)
+                             double kroner, std::string_view hvem, Indhold indhold)
 {
     const auto felt = text::Talfelt(tal, bredde, form);
-    // A negative amount in a field without a sign: the digits would fit, the sign does not.
-    if (!felt && m_fejl.empty() && form.fortegn == text::Fortegn::Ingen && tal < 0
-        && text::Talfelt(-tal, bredde, form))
-        m_fejl = text::Format("Beløbet %s for %s kan ikke stå i filen: feltet kan ikke rumme et "
-                              "negativt beløb. Der er ikke dannet nogen fil.",
-                              CBeloebFormat().Format(kroner).c_str(),
-                              text::ControlToBlank(hvem).c_str());
-    return Felt(felt, bredde, kroner, hvem);
+    // A negative value in a field without a sign: the digits would fit, the sign does not.
+    if (!felt && text::KunPositiv(form.fortegn) && tal < 0 && text::Talfelt(-tal, bredde, form))
+        Afvis(indhold, kroner, hvem,
+              text::Format("feltet kan ikke rumme %s", NavneFor(indhold).negativ));
+    return Felt(felt, bredde, kroner, hvem, indhold);
 }
 
 std::string CTalfelter::Felt(const std::optional<std::string>& felt, std::size_t bredde,
-                             double kroner, std::string_view hvem)
+                             double kroner, std::string_view hvem, Indhold indhold)
 {
     if (felt)
         return *felt;
-    if (m_fejl.empty())
-        m_fejl = text::Format("Beløbet %s for %s kan ikke stå i filen: feltet har plads til %zu "
-                              "tegn. Der er ikke dannet nogen fil.",
-                              CBeloebFormat().Format(kroner).c_str(),
-                              text::ControlToBlank(hvem).c_str(), bredde);
+    Afvis(indhold, kroner, hvem, text::Format("feltet har plads til %zu tegn", bredde));
     return std::string(bredde, '0');
 }
 
 std::string CTalfelter::Oere(double kroner, std::size_t bredde, std::string_view hvem)
 {
     return Felt(kroner * 100.0, bredde, {}, kroner, hvem);
+}
+
+void CTalfelter::Afvis(Indhold indhold, double kroner, std::string_view hvem,
+                       const std::string& aarsag)
+{
+    if (m_fejl.empty())
+        m_fejl = text::Format("%s %s for %s kan ikke stå i filen: %s. Der er ikke dannet nogen "
+                              "fil.",
+                              NavneFor(indhold).hvad, CBeloebFormat().Format(kroner).c_str(),
+                              text::ControlToBlank(hvem).c_str(), aarsag.c_str());
 }

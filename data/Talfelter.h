@@ -13,15 +13,24 @@
 class CTalfelter
 {
 public:
+    /// What a number field holds, as its refusal names it.
+    enum class Indhold
+    {
+        Beloeb,
+        Procentsats,
+        Antal,
+    };
+
     /// `tal` (the amount as the field counts it: øre, kroner, hundredths of an hour) as a
     /// field of `bredde` characters by `platform::text::Talfelt`. When it does not fit the
-    /// refusal names `hvem` and `kroner` (the amount as the user typed it) and the field is
-    /// zeros, so that the record keeps its length until the file is dropped.
+    /// refusal names `hvem`, `kroner` (the value as the user typed it) and why: a negative
+    /// value in a field without a sign, or the field's width; the field is then zeros, so
+    /// that the record keeps its length until the file is dropped.
     std::string Felt(double tal, std::size_t bredde, const platform::text::Talform& form,
-                     double kroner, std::string_view hvem);
+                     double kroner, std::string_view hvem, Indhold indhold = Indhold::Beloeb);
     /// A field a writer formatted itself (none when it did not fit `bredde`), refused as above.
     std::string Felt(const std::optional<std::string>& felt, std::size_t bredde, double kroner,
-                     std::string_view hvem);
+                     std::string_view hvem, Indhold indhold = Indhold::Beloeb);
     /// Kroner as whole øre (kroner × 100 without decimals, '-' inside the width).
     std::string Oere(double kroner, std::size_t bredde, std::string_view hvem);
 
@@ -29,5 +38,7 @@ public:
     const std::string& Fejl() const { return m_fejl; }
 
 private:
+    void Afvis(Indhold indhold, double kroner, std::string_view hvem, const std::string& aarsag);
+
     std::string m_fejl;
 };

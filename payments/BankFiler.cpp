@@ -83,12 +83,13 @@ public:
     std::string FraKonto() { return Felt(m_afsender.konto, 10, "Kontonummeret", {}); }
 
     /// An amount as whole øre in a field of `bredde` digits (with "+" after it when
-    /// `plus`); one that does not fit is refused with its holder.
+    /// `plus`); one that does not fit, or is negative, is refused with its holder.
     std::string Oere(double beloeb, int bredde, const std::string& hvem, bool plus = false)
     {
-        const auto felt = plus ? CBeloebFormat::FormatOereFelt(beloeb, bredde)
-                               : CBeloebFormat::FormatOereDigits(beloeb, bredde);
-        return m_tal.Felt(felt, static_cast<std::size_t>(bredde + (plus ? 1 : 0)), beloeb, hvem);
+        return m_tal.Felt(beloeb, static_cast<std::size_t>(bredde + (plus ? 1 : 0)),
+                          {.decimaler = 2,
+                           .fortegn = plus ? text::Fortegn::Plus : text::Fortegn::Ingen},
+                          beloeb, hvem);
     }
     /// An amount the writer formatted itself, refused when it is longer than `bredde`.
     std::string Beloeb(const std::string& felt, std::size_t bredde, double beloeb,

@@ -171,6 +171,12 @@ private:
     {
         return Oere(beloeb, 13, r, text::Fortegn::Efter);
     }
+    /// A percentage in hundredths as a field of w digits without sign (12,5 % as 1250).
+    std::string Procent(double pct, std::size_t w, const CMedarbejderData& r)
+    {
+        return tal.Felt(static_cast<double>(OereTal(pct)), w, {.fortegn = text::Fortegn::Ingen},
+                        pct, betalingsraekker::Navn(r), CTalfelter::Indhold::Procentsats);
+    }
 
     bool Info() const { return m_pass != Pass::Loen && m_pass != Pass::Pension; }
 
@@ -324,8 +330,8 @@ private:
                   D8(r.ophoerdato) +
                   std::string(37, ' '));
             Skriv("OSI6015002" + Nul(m_nr, 7) + std::string(70, '0') +
-                  Oere(r.amp_egen_pct + r.amp_firma_pct, 4, r) + std::string(12, '0') + "     " +
-                  std::string(20, '0'));
+                  Procent(r.amp_egen_pct + r.amp_firma_pct, 4, r) + std::string(12, '0') +
+                  "     " + std::string(20, '0'));
             Liste(r, "PenSam " + kode, r.amp);
             Taelle(OereTal(r.amp));
             return;

@@ -545,9 +545,9 @@ bool CLoensedelKoersel::Udlever(CLoenDatabase* database, const std::string& seNr
            == skrivefejl::Udfald::Gjort;
 }
 
-bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m,
-                                      const std::optional<platform::db::VistRaekke>& raekke,
-                                      PdfUdfald udfald, PdfTaeller& t)
+bool CLoensedelKoersel::UdleverGemtPdf(const CMedarbejderData& m,
+                                       const std::optional<platform::db::VistRaekke>& raekke,
+                                       PdfUdfald udfald, PdfTaeller& t)
 {
     // A payslip saved as PDF has been handed out as much as a printed one.
     if (udfald != PdfUdfald::Gemt || !m.nyeste)
@@ -580,7 +580,7 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemOgMaerk(const std::string& fo
     if (u == PdfUdfald::Afbryd || u == PdfUdfald::IkkeLaest)
         return u;
     gemt += u == PdfUdfald::Gemt ? 1 : 0;
-    return MarkUdleveret(m, raekke, u, t) ? u : PdfUdfald::Afbryd;
+    return UdleverGemtPdf(m, raekke, u, t) ? u : PdfUdfald::Afbryd;
 }
 
 void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t,

@@ -160,19 +160,19 @@ private:
                        const PdfMapper& mapper, PdfTaeller& t, laesefejl::CKoersel& koersel);
     PdfUdfald GemPdf(const std::string& folder, const CMedarbejderData& m,
                      const CMedarbejdereExtraData& x, const std::string& kodeord);
-    /// GemPdf, the saved PDF counted in gemt and marked (MarkUdleveret); Afbryd when the
+    /// GemPdf, the saved PDF counted in gemt and marked (UdleverGemtPdf); Afbryd when the
     /// run stops.
     /// The row a payslip is drawn from, by identity (LaesRaekke); none: not marked.
     using Raekke = std::optional<platform::db::VistRaekke>;
     PdfUdfald GemOgMaerk(const std::string& folder, const CMedarbejderData& m,
                          const CMedarbejdereExtraData& x, const std::string& kodeord,
                          const Raekke& raekke, int& gemt, PdfTaeller& t);
-    /// Marks the current period's payslip handed out after a successful PDF save, in a
-    /// write transaction of its own; a mark that failed is noted in t. False when the user
-    /// chose to stop after a cause that meets every write.
-    bool MarkUdleveret(const CMedarbejderData& m,
-                       const std::optional<platform::db::VistRaekke>& raekke, PdfUdfald udfald,
-                       PdfTaeller& t);
+    /// Udlever for the PDF run: the current period's payslip once its PDF is saved (nothing
+    /// else is marked), the run's read lock given back meanwhile; a mark that failed is
+    /// noted in t. False when the user chose to stop after a cause that meets every write.
+    bool UdleverGemtPdf(const CMedarbejderData& m,
+                        const std::optional<platform::db::VistRaekke>& raekke, PdfUdfald udfald,
+                        PdfTaeller& t);
     void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption,
                       const laesefejl::CKoersel& koersel);
     /// Runs a PDF run's reading under one read lock (questions to the user and the marks

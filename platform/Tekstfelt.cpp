@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace platform::text
 {
@@ -42,12 +43,13 @@ std::string Tekstfelt(std::string_view utf8, std::size_t bredde, const Feltform&
     return bytes;
 }
 
-std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform& form)
+std::optional<std::string> Talfelt(double stoerrelse, bool negativ, std::size_t bredde,
+                                   const Talform& form)
 {
     // The digits as printf's "%.*f" writes them (to_chars is bound to the same), without
     // the decimal point; zeros in front that the width has no room for may go.
     char buffer[400];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, tal,
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(stoerrelse),
                                          std::chars_format::fixed, form.decimaler);
     if (ec != std::errc())
         return std::nullopt;
@@ -55,20 +57,33 @@ std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform
     for (const char* p = buffer; p != end; ++p)
         if (*p >= '0' && *p <= '9')
             cifre += *p;
-        else if (*p != '.' && *p != '-')
+        else if (*p != '.')
             return std::nullopt;
     const std::size_t foerste = cifre.find_first_not_of('0');
     cifre.erase(0, foerste == std::string::npos ? cifre.size() : foerste);
-    const bool minus = buffer[0] == '-' && !cifre.empty();
-    if (minus && form.fortegn == Fortegn::Ingen)
+    // A field without a sign writes a negative amount whose digits are all 0 as 0 (øre
+    // noise of a sum is no negative payment); any other negative one does not fit it.
+    if (negativ && KunPositiv(form.fortegn) && !cifre.empty())
         return std::nullopt;
-    const std::size_t tegn = form.fortegn == Fortegn::Efter || minus ? 1 : 0;
+    const bool minus = negativ && !KunPositiv(form.fortegn);
+    const std::size_t tegn =
+        form.fortegn == Fortegn::Efter || form.fortegn == Fortegn::Plus || minus ? 1 : 0;
     if (cifre.size() + tegn > bredde)
         return std::nullopt;
     cifre.insert(0, bredde - cifre.size() - tegn, '0');
-    if (form.fortegn == Fortegn::Efter)
-        return cifre + (minus ? '-' : '+');
-    return minus ? "-" + cifre : cifre;
+    switch (form.fortegn)
+    {
+    case Fortegn::Efter: return cifre + (minus ? '-' : '+');
+    case Fortegn::Plus: return cifre + '+';
+    case Fortegn::Foran: return minus ? "-" + cifre : cifre;
+    case Fortegn::Ingen: break;
+    }
+    return cifre;
+}
+
+std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform& form)
+{
+    return Talfelt(tal, tal < 0, bredde, form);
 }
 
 } // namespace platform::text

@@ -48,7 +48,16 @@ enum class Fortegn
     Efter,
     /// The field has no place for a sign: a negative amount does not fit and is refused.
     Ingen,
+    /// The field's last position is always '+': the format holds no negative amount, and
+    /// one is refused as without a sign.
+    Plus,
 };
+
+/// The field holds no negative amount (`Ingen`, `Plus`).
+constexpr bool KunPositiv(Fortegn fortegn)
+{
+    return fortegn == Fortegn::Ingen || fortegn == Fortegn::Plus;
+}
 
 /// How an amount is written in a number field of a fixed-width record.
 struct Talform
@@ -60,10 +69,17 @@ struct Talform
 
 /// An amount as a number field of exactly `bredde` characters (its sign position
 /// included): rounded to its decimals as printf rounds, zeros in front, its sign where
-/// `form` puts it (an amount that rounds to 0 is positive); nothing when its digits and
-/// sign do not fit, or it is no number. A record never grows, a number is never cut and a
-/// negative amount never loses its sign: the writer refuses the file. A field's sign is
-/// written here, never added by its writer.
+/// `form` puts it; nothing when its digits and sign do not fit, or it is no number. The
+/// sign is the amount's own: a negative amount whose digits round to 0 keeps its '-' where
+/// the field has a sign, and is written as 0 where the field has none. A record never
+/// grows, a number is never cut and a negative amount never loses its sign: the writer
+/// refuses the file. A field's sign is written here, never added by its writer.
 std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform& form = {});
+
+/// The field of an amount its file rounds by a rule of its own first: `stoerrelse` is the
+/// rounded size of the amount (0 or more), `negativ` whether the amount itself is below 0,
+/// so that an amount rounded to 0 keeps its sign.
+std::optional<std::string> Talfelt(double stoerrelse, bool negativ, std::size_t bredde,
+                                   const Talform& form);
 
 } // namespace platform::text

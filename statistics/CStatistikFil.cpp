@@ -312,16 +312,18 @@ private:
     }
 
     /// A type 3 decimal value of the employee; one too large refuses the file.
-    std::string Decimal(double value, const Medarbejder& m)
+    std::string Decimal(double value, const Medarbejder& m, CTalfelter::Indhold indhold)
     {
-        return m_tal.Felt(CStatistikFil::Decimal(value), 12, value, m.navn);
+        return m_tal.Felt(CStatistikFil::Decimal(value), 12, value, m.navn, indhold);
     }
 
-    /// A type 4 value of the employee; one too large refuses the file.
-    std::string Hundrededele(double value, const CStatcprData& spell, const Medarbejder& m)
+    /// A type 4 value of the employee, an amount or a count; one too large refuses the file.
+    std::string Hundrededele(double value, bool beloeb, const CStatcprData& spell,
+                             const Medarbejder& m)
     {
         return m_tal.Felt(CStatistikFil::Hundrededele(value), 11, value,
-                          numre::FormatCprNr(spell.cpr_nr) + "  " + m.navn);
+                          numre::FormatCprNr(spell.cpr_nr) + "  " + m.navn,
+                          beloeb ? CTalfelter::Indhold::Beloeb : CTalfelter::Indhold::Antal);
     }
 
     int StoreBededag(const CStatcprData& spell, const Medarbejder& m)
@@ -360,11 +362,11 @@ private:
         }
         write("0400", text::Format("%.12d", a.jobstatus), Dato(spell.dato400));
         if (m.afloenForm == 0 && a.normaluge != 0.0)
-            write("0600", Decimal(a.normaluge, m), ingen);
+            write("0600", Decimal(a.normaluge, m, CTalfelter::Indhold::Antal), ingen);
         if (a.feriedageaar != 0.0)
-            write("0610", Decimal(a.feriedageaar, m), ingen);
+            write("0610", Decimal(a.feriedageaar, m, CTalfelter::Indhold::Antal), ingen);
         if (a.saerligfpct != 0.0)
-            write("0620", Decimal(a.saerligfpct, m), ingen);
+            write("0620", Decimal(a.saerligfpct, m, CTalfelter::Indhold::Procentsats), ingen);
         if (m_run.aar >= 2024)
             write("0630", text::Format("%.12d", StoreBededag(spell, m)), ingen);
         write("0700", text::Format("%.12d", m.afloenPeriode + 1), ingen);
@@ -390,10 +392,11 @@ private:
                 continue;
             std::string antal = "0000000000+";
             std::string beloeb = antal;
-            (v[i].beloeb ? beloeb : antal) = Hundrededele(v[i].ialt, spell, m);
+            (v[i].beloeb ? beloeb : antal) = Hundrededele(v[i].ialt, v[i].beloeb, spell, m);
             for (std::size_t j = i + 1; j < v.size(); ++j)
                 if (v[j].felt == v[i].felt && v[j].ialt != 0.0 && v[j].beloeb != v[i].beloeb)
-                    (v[j].beloeb ? beloeb : antal) = Hundrededele(v[j].ialt, spell, m);
+                    (v[j].beloeb ? beloeb : antal) =
+                        Hundrededele(v[j].ialt, v[j].beloeb, spell, m);
             Record(hoved + text::Format("%04d", v[i].felt) + antal + beloeb + slut);
         }
     }

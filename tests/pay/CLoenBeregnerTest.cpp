@@ -43,6 +43,31 @@ CTillaegFradragData Linje(int kode, double total, std::initializer_list<Flag> fl
     return linje;
 }
 
+/// The three pension schemes, which share their rules.
+struct Ordning
+{
+    using D = CMedarbejderData;
+    const char* name;
+    double D::*egenPct;
+    double D::*firmaPct;
+    double D::*firmaBeloeb;
+    double D::*egen;
+    double D::*firma;
+    double D::*ialt;
+};
+const Ordning kOrdninger[] = {
+    {"capital pension", &CMedarbejderData::kapital_egen_pct,
+     &CMedarbejderData::kapital_firma_pct, &CMedarbejderData::kapital_firma_beloeb,
+     &CMedarbejderData::kapital_egen, &CMedarbejderData::kapital_firma,
+     &CMedarbejderData::kapitalpension},
+    {"labour-market pension", &CMedarbejderData::amp_egen_pct, &CMedarbejderData::amp_firma_pct,
+     &CMedarbejderData::amp_firma_beloeb, &CMedarbejderData::amp_egen,
+     &CMedarbejderData::amp_firma, &CMedarbejderData::amp},
+    {"other pension", &CMedarbejderData::pens_egen_pct, &CMedarbejderData::pens_firma_pct,
+     &CMedarbejderData::pens_firma_beloeb, &CMedarbejderData::pens_egen,
+     &CMedarbejderData::pens_firma, &CMedarbejderData::pens},
+};
+
 class LoenBeregnerTest : public testsupport::DatabaseTest
 {
 protected:
@@ -445,15 +470,19 @@ TEST_F(LoenBeregnerTest, AtpHoursFromHoursAndLines)
         const char* name;
         int periode;
         bool brugtimer;
+        bool atpLinje;
         double antalTimer, indtastet, linjeAntal, timer, atp;
     };
     const Case cases[] = {
         // Summed hours: 100 pay hours + the ATP line's 17 = 117, the first monthly band.
-        {"summed hours", 0, true, 100, 0, 17, 117, 99},
+        {"summed hours", 0, true, true, 100, 0, 17, 117, 99},
+        // A line not marked for ATP (20 pieces) adds nothing: 100 hours stay in the band
+        // from 78 hours (66); its count added they would be 120, the first band (99).
+        {"line without ATP", 0, true, false, 100, 0, 20, 100, 66},
         // Typed hours stand as typed: the line's count does not add to them, so 20 weekly
         // hours stay in the band from 18 hours (15) at every calculation; with the count
         // added they would be 30, 40, 50 hours in the band from 27 (23).
-        {"typed hours", 2, false, 0, 20, 10, 20, 15},
+        {"typed hours", 2, false, true, 0, 20, 10, 20, 15},
     };
     for (const Case& c : cases)
     {
@@ -465,7 +494,8 @@ TEST_F(LoenBeregnerTest, AtpHoursFromHoursAndLines)
         m.brugtimer = c.brugtimer;
         m.antal_timer = c.antalTimer;
         m.atp_aud_timer = c.indtastet;
-        CTillaegFradragData overtid = Linje(1, 500, {&CTillaegFradragData::bATP});
+        CTillaegFradragData overtid = Linje(1, 500);
+        overtid.bATP = c.atpLinje;
         overtid.antal = c.linjeAntal;
         // The stored record is calculated again at every change and save: the hours must
         // not grow.
@@ -484,25 +514,6 @@ TEST_F(LoenBeregnerTest, PensionOwnAndCompanyParts)
 {
     // The three schemes share the rules: each case is run for each of them, so that a scheme
     // whose own part the AM base or the A-income leaves in shows.
-    using D = CMedarbejderData;
-    struct Ordning
-    {
-        const char* name;
-        double D::*egenPct;
-        double D::*firmaPct;
-        double D::*firmaBeloeb;
-        double D::*egen;
-        double D::*firma;
-        double D::*ialt;
-    };
-    const Ordning ordninger[] = {
-        {"capital pension", &D::kapital_egen_pct, &D::kapital_firma_pct,
-         &D::kapital_firma_beloeb, &D::kapital_egen, &D::kapital_firma, &D::kapitalpension},
-        {"labour-market pension", &D::amp_egen_pct, &D::amp_firma_pct, &D::amp_firma_beloeb,
-         &D::amp_egen, &D::amp_firma, &D::amp},
-        {"other pension", &D::pens_egen_pct, &D::pens_firma_pct, &D::pens_firma_beloeb,
-         &D::pens_egen, &D::pens_firma, &D::pens},
-    };
     struct Case
     {
         double pay, dagpenge, egenPct, firmaPct, firmaBeloeb, stored, egen, firma, ambi;
@@ -525,7 +536,7 @@ TEST_F(LoenBeregnerTest, PensionOwnAndCompanyParts)
         // AM: 30,000 - 99 - 1,500 = 28,401; 8 % = 2,272.08 (of 29,901 it would be 2,392).
         {30000, 0, 5, 10, 0, 0, 1500, 3000, 2272},
     };
-    for (const Ordning& o : ordninger)
+    for (const Ordning& o : kOrdninger)
         for (const Case& c : cases)
         {
             SCOPED_TRACE(testing::Message() << o.name << " " << c.pay << " " << c.dagpenge
@@ -564,6 +575,31 @@ TEST_F(LoenBeregnerTest, PensionBasisLeavesOutNonPensionableAndHolidayPayWhenThe
     EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
     Beregn(m, {Linje(1, 1000, {&CTillaegFradragData::bAmbi})});
     EXPECT_DOUBLE_EQ(m.pens_egen, 3000);
+}
+
+TEST_F(LoenBeregnerTest, PensionBasisBelowZeroGivesNoPension)
+{
+    // No pay but an addition of 1,000 that is not pensionable and a deduction before tax of
+    // 1,000: the basis 0 - 1,000 counts as 0. Of -1,000 the own 5 % would be -50.00 and the
+    // company's 10 % -100.00; on top of the pay, of -1,000 / 0.95 = -1,052.63, -52.63 and
+    // -105.26.
+    for (const Ordning& o : kOrdninger)
+        for (bool oveni : {false, true})
+        {
+            if (oveni && o.egen != &CMedarbejderData::amp_egen)
+                continue;
+            SCOPED_TRACE(testing::Message() << o.name << (oveni ? " on top of the pay" : ""));
+            CMedarbejderData m = Medarbejder();
+            m.fast_lon = 0;
+            m.bampplusegen = oveni;
+            m.*o.egenPct = 5;
+            m.*o.firmaPct = 10;
+            Beregn(m, {Linje(1, 1000), Linje(2, 1000)});
+            EXPECT_DOUBLE_EQ(m.ferie_lon, 0);
+            EXPECT_DOUBLE_EQ(m.*o.egen, 0);
+            EXPECT_DOUBLE_EQ(m.*o.firma, 0);
+            EXPECT_DOUBLE_EQ(m.*o.ialt, 0);
+        }
 }
 
 TEST_F(LoenBeregnerTest, HolidayPayAndItsBooking)

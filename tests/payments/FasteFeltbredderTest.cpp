@@ -216,6 +216,19 @@ protected:
         return Skriv("nets.txt", ud.fil);
     }
 
+    /// Why a bank file of one salary of beloeb to Anna Hansen is refused.
+    std::string AfvistBankFil(bankfiler::Format format, double beloeb)
+    {
+        const std::vector<CBankLinje> linjer = {{CBankLinje::Slags::Loen, "Anna Hansen", kCpr,
+                                                 "7", "98765", CDateTime(2025, 4, 4),
+                                                 CDateTime(2025, 4, 7), beloeb}};
+        std::string afvist;
+        EXPECT_FALSE(SkrivBankFil(format, linjer,
+                                  {"1234", "0001234567", false, CDateTime(2025, 4, 1)},
+                                  m_folder.File("bank.txt"), &afvist));
+        return afvist;
+    }
+
     fs::path Bank(const std::string& tekst, bankfiler::Format format, bool oem)
     {
         std::vector<CBankLinje> linjer;
@@ -436,16 +449,6 @@ TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
     // the employee and the amount, never written with a longer record or a cut number.
     namespace bf = bankfiler;
     Tekster("Anna Hansen");
-    const auto bank = [&](bf::Format format, double beloeb) {
-        const std::vector<CBankLinje> linjer = {{CBankLinje::Slags::Loen, "Anna Hansen", kCpr,
-                                                 "7", "98765", CDateTime(2025, 4, 4),
-                                                 CDateTime(2025, 4, 7), beloeb}};
-        std::string afvist;
-        EXPECT_FALSE(SkrivBankFil(format, linjer,
-                                  {"1234", "0001234567", false, CDateTime(2025, 4, 1)},
-                                  m_folder.File("bank.txt"), &afvist));
-        return afvist;
-    };
     const struct
     {
         const char* fil;
@@ -494,12 +497,13 @@ TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
              return ud.fejl;
          },
          "10.000.000.000,00"},
-        {"ErhvervsGiro", [&] { return bank(bf::Format::ErhvervsGiro, 10000000000.0); },
+        {"ErhvervsGiro",
+         [&] { return AfvistBankFil(bf::Format::ErhvervsGiro, 10000000000.0); },
          "10.000.000.000,00"},
-        {"Bankdata", [&] { return bank(bf::Format::Bankdata, 100000000000.0); },
+        {"Bankdata", [&] { return AfvistBankFil(bf::Format::Bankdata, 100000000000.0); },
          "100.000.000.000,00"},
         // "%15.2f".
-        {"SDC", [&] { return bank(bf::Format::Sdc, 1000000000000.0); },
+        {"SDC", [&] { return AfvistBankFil(bf::Format::Sdc, 1000000000000.0); },
          "1.000.000.000.000,00"},
         // Kroner with six decimals in 16 digits; hours with two in 8.
         {"eIndkomst 6001",
@@ -698,4 +702,65 @@ TEST_F(FasteFeltbredderTest, ANegativeAmountKeepsItsSignOrIsNeverWritten)
         }
     }
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(FasteFeltbredderTest, ARefusalNamesItsCauseAndWhatTheValueIs)
+{
+    // A negative value where the field holds no sign is refused as negative, not as too
+    // long for the field; a percentage is named as one.
+    namespace bf = bankfiler;
+    Tekster("Anna Hansen");
+    const auto penSam = [&](double egenPct) {
+        CMedarbejderData r = Raekke("Anna Hansen", "PenSam", 0);
+        r.amp_egen_pct = egenPct;
+        r.amp_firma_pct = 0;
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        firma.regnr = "1234";
+        firma.konto = "0001234567";
+        NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {kSeA}};
+        valg.penSam = true;
+        return BygNetsLeverance({r}, {{kSeA, firma}}, valg).fejl;
+    };
+    const std::string negativtBeloeb = "Beløbet -250,75 for Anna Hansen kan ikke stå i filen: "
+                                       "feltet kan ikke rumme et negativt beløb. Der er ikke "
+                                       "dannet nogen fil.";
+    const struct
+    {
+        const char* fil;
+        std::function<std::string()> afvis;
+        std::string want;
+    } skrivere[] = {
+        {"ErhvervsGiro", [&] { return AfvistBankFil(bf::Format::ErhvervsGiro, -250.75); },
+         negativtBeloeb},
+        {"Bankdata", [&] { return AfvistBankFil(bf::Format::Bankdata, -250.75); },
+         negativtBeloeb},
+        // Too large it is still refused for its width.
+        {"Bankdata too large", [&] { return AfvistBankFil(bf::Format::Bankdata, 1e11); },
+         "Beløbet 100.000.000.000,00 for Anna Hansen kan ikke stå i filen: feltet har plads "
+         "til 14 tegn. Der er ikke dannet nogen fil."},
+        // The PenSam record's percentage in hundredths, 4 digits without a sign.
+        {"PenSam negative percentage", [&] { return penSam(-5); },
+         "Procentsatsen -5,00 for 01 01 80-1235  Anna Hansen kan ikke stå i filen: feltet kan "
+         "ikke rumme en negativ procentsats. Der er ikke dannet nogen fil."},
+        {"PenSam percentage too large", [&] { return penSam(100); },
+         "Procentsatsen 100,00 for 01 01 80-1235  Anna Hansen kan ikke stå i filen: feltet har "
+         "plads til 4 tegn. Der er ikke dannet nogen fil."},
+        // A statistics count in hundredths, 10 digits and its sign.
+        {"Statistik count too large",
+         [&] {
+             {
+                 const platform::db::CAendring opsaetning("opsætning");
+                 m_db.GetDatabase().Execute("update Statrec set beloeb = 0, korr = 100000000");
+             }
+             return CStatistikFil(&m_db).Byg(m_run).besked;
+         },
+         "Antallet 100.000.000,00 for 01 01 80-1235  Anna Hansen kan ikke stå i filen: feltet "
+         "har plads til 11 tegn. Der er ikke dannet nogen fil."},
+    };
+    for (const auto& s : skrivere)
+    {
+        SCOPED_TRACE(s.fil);
+        EXPECT_EQ(s.afvis(), s.want);
+    }
 }

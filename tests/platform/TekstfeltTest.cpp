@@ -65,21 +65,30 @@ TEST(Tekstfelt, AnAmountFillsItsFieldOrIsRefusedNeverCut)
         {1000000000.0, 9, {}, std::nullopt},
         {-12345678.0, 9, {}, "-12345678"},
         {-123456789.0, 9, {}, std::nullopt},
-        // Without a sign position a negative amount is refused, never written as positive;
-        // with one after the digits the sign is always written, inside the width.
+        // Without a sign position a negative amount is refused, never written as positive
+        // (one whose digits are all 0 is written as 0); with one after the digits the sign is
+        // always written, inside the width, and it is the amount's own even where its digits
+        // round to 0; a field whose last position is always '+' holds no negative amount.
         {-123456789.0, 9, {.fortegn = text::Fortegn::Ingen}, std::nullopt},
         {123456789.0, 9, {.fortegn = text::Fortegn::Ingen}, "123456789"},
         {-0.001, 4, {.decimaler = 2, .fortegn = text::Fortegn::Ingen}, "0000"},
         {-37.0, 9, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "00003700-"},
         {37.0, 9, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "00003700+"},
-        {-0.001, 5, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "0000+"},
+        {-0.001, 5, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "0000-"},
+        {-0.0000004, 17, {.decimaler = 6, .fortegn = text::Fortegn::Efter},
+         "0000000000000000-"},
+        {-0.0, 5, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "0000+"},
         {-99.99, 5, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, "9999-"},
         {100.0, 5, {.decimaler = 2, .fortegn = text::Fortegn::Efter}, std::nullopt},
+        {12.34, 5, {.decimaler = 2, .fortegn = text::Fortegn::Plus}, "1234+"},
+        {-12.34, 5, {.decimaler = 2, .fortegn = text::Fortegn::Plus}, std::nullopt},
+        {-0.001, 5, {.decimaler = 2, .fortegn = text::Fortegn::Plus}, "0000+"},
+        {100.0, 5, {.decimaler = 2, .fortegn = text::Fortegn::Plus}, std::nullopt},
         // Rounded as printf rounds the binary value (12.345 is a little above, 0.125 exact);
-        // a negative amount that rounds to 0 has no sign.
+        // a negative amount that rounds to 0 keeps its '-' in front, as printf writes it.
         {12.345, 6, {.decimaler = 2}, "001235"},
         {0.125, 5, {.decimaler = 2}, "00012"},
-        {-0.001, 4, {.decimaler = 2}, "0000"},
+        {-0.001, 4, {.decimaler = 2}, "-000"},
         {37.5, 12, {.decimaler = 2}, "000000003750"},
         {9999999999.99, 16, {.decimaler = 6, .fortegn = text::Fortegn::Ingen}, "9999999999990000"},
         {10000000000.0, 16, {.decimaler = 6, .fortegn = text::Fortegn::Ingen}, std::nullopt},
@@ -91,4 +100,10 @@ TEST(Tekstfelt, AnAmountFillsItsFieldOrIsRefusedNeverCut)
         SCOPED_TRACE(c.tal);
         EXPECT_EQ(text::Talfelt(c.tal, c.bredde, c.form), c.want);
     }
+
+    // An amount its file rounded first (whole kroner, halves down) keeps the sign it had.
+    const text::Talform efter{.fortegn = text::Fortegn::Efter};
+    EXPECT_EQ(text::Talfelt(0.0, true, 8, efter), "0000000-");
+    EXPECT_EQ(text::Talfelt(0.0, false, 8, efter), "0000000+");
+    EXPECT_EQ(text::Talfelt(13.0, true, 8, efter), "0000013-");
 }

@@ -162,6 +162,30 @@ TEST_F(RecordsTest, WritersThatWriteNothingKeepTheCounter)
     EXPECT_EQ(Line().substr(0, 7), "0000005");
 }
 
+TEST_F(RecordsTest, ASignIsTheValuesOwnWhereItsDigitsRoundToZero)
+{
+    // A value below 0 that its field writes as zeros is still negative, and not 0: record
+    // 6001 is written, with its minus, as are the counts and days of 6005 and 6202.
+    const struct
+    {
+        std::function<bool()> write;
+        const char* want;
+    } cases[] = {
+        {[&] { return m_fil.WriteRecord6001(m_out, 13, -0.0000004); },
+         "6001" "0013" "0000000000000000" "-"},
+        {[&] { return m_fil.WriteRecord6005(m_out, 200, -0.001); }, "6005" "0200" "00000000" "-"},
+        {[&] { return m_fil.WriteRecord6202(m_out, 2021, -0.0000001, -0.004); },
+         "6202" "0000000000000000" "-" "0000" "-" "2021" "00000000"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.want);
+        ASSERT_TRUE(c.write());
+        EXPECT_EQ(Line().substr(7), c.want);
+    }
+    EXPECT_TRUE(m_fil.GetFejl().empty());
+}
+
 TEST_F(RecordsTest, FallbackDatesAndAbroad)
 {
     m_fil.Medarbejder().ansatdato = CDateTime();
