@@ -7,6 +7,7 @@
 #include "data/Numre.h"
 #include "platform/Text.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoException.h"
 
 #include <map>
@@ -87,9 +88,16 @@ std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& 
         return std::nullopt;
     // The same employees, and nothing under the company changed by another workstation
     // since: a pay line or a tax card added meanwhile would go unseen with the company.
-    if (viste && *viste == *nu
-        && !platform::db::AndreHarAendret(db->GetDatabase(), stand,
-                                          {platform::db::Omfang::Firma(seNr)}))
+    // The company rows themselves are known by identity (new companies share a placeholder
+    // number), each checked by its caller.
+    const auto underFirmaet = [&] {
+        for (const platform::db::AndenAendring& a : platform::db::AndresAendringer(
+                 db->GetDatabase(), stand, {platform::db::Omfang::Firma(seNr)}))
+            if (!platform::text::EqualsNoCase(a.tabel, "Virksomhedsdata"))
+                return true;
+        return false;
+    };
+    if (viste && *viste == *nu && !underFirmaet())
         return std::string();
     const std::string forskel = viste ? AnsatForskel(*viste, *nu) : std::string();
     return platform::text::Format(

@@ -62,11 +62,13 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
             // numbers still; another under them now (a number moved elsewhere) gets none.
             const std::optional<platform::db::VistRaekke> vist =
                 i < viste.raekker.size() ? viste.raekker[i] : std::nullopt;
-            // The cards it replaces are those compared: a card, a row or anything else
-            // another workstation stored under the employee since keeps the whole run back.
+            // The cards it replaces are those compared: a card another workstation stored
+            // for the employee since keeps the whole run back. His pay row is computed again
+            // from what is stored.
             aendret = platform::db::AndreHarAendret(
                           m_database->GetDatabase(), viste.stand,
-                          {platform::db::Omfang::Ansat(kort->se_nr, kort->cpr_nr)})
+                          {platform::db::Omfang::Ansat(kort->se_nr, kort->cpr_nr)
+                               .I(CSkattekortTabel::kTableName)})
                       || (vist ? TjekVistAnsat(m_database, kort->se_nr,
                                                VistAnsat{kort->cpr_nr, "", *vist},
                                                SomVist::SammeAnsat)

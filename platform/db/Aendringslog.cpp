@@ -291,7 +291,7 @@ std::vector<AndenAendring> AndresAendringer(CDaoDatabase& db, Stand stand,
     {
         std::string sql;
         Params params{stand.pos, db.Program()};
-        if (!o.tabel.empty())
+        if (!o.tabel.empty() && o.se.empty() && o.cpr.empty())
         {
             sql = fra + "tabel = ?";
             params.emplace_back(o.tabel);
@@ -307,6 +307,11 @@ std::vector<AndenAendring> AndresAendringer(CDaoDatabase& db, Stand stand,
         {
             sql = fra + "(se = ? OR se = '*')";
             params.emplace_back(o.se);
+        }
+        if (!o.tabel.empty() && !(o.se.empty() && o.cpr.empty()))
+        {
+            sql += " AND tabel = ?";
+            params.emplace_back(o.tabel);
         }
         sqlite3_stmt* stmt = db.Prepare(sql);
         CStatementReset nulstil(stmt);

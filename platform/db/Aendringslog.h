@@ -48,6 +48,8 @@ struct Omfang
     static Omfang Firma(std::string seNr) { return {std::move(seNr), {}, {}}; }
     /// A table, whatever its rows' keys.
     static Omfang Tabel(std::string navn) { return {{}, {}, std::move(navn)}; }
+    /// The employee's or the company's rows of one table alone.
+    Omfang I(std::string navn) const { return {se, cpr, std::move(navn)}; }
 
     std::string se;
     std::string cpr;

@@ -141,7 +141,7 @@ void LinjenBlev(CToStationer& to, bool gjort, const std::string& perioder)
 {
     EXPECT_FALSE(gjort);
     EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
-    EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "tillæg, fradrag eller tællere"))
+    EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "er ændret fra en anden arbejdsstation, siden de blev vist her (tillæg og fradrag)"))
         << to.Beskeder().Alle();
     EXPECT_EQ(Bonuslinjer(to), "1");
     EXPECT_EQ(Perioder(to), perioder);
