@@ -77,8 +77,8 @@ public:
 
     /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read and
     /// their rates are numbers their fields take, percentages 0 to 100 (the caller then
-    /// tells GetAfslutning;
-    /// on false, GetAfslutning when GetFejl names the value refused). The rates reach the
+    /// tells GetAfslutning; on false, GetAfslutning when GetFejl names the value refused).
+    /// Every number read is rounded as its field keeps a typed one. The rates reach the
     /// settings with the commit of the first company that goes in, never without one. A
     /// company one of whose files holds a number its field does not take (not finite, or
     /// outside the range typed values have) is not imported, named in GetFejl.

@@ -51,7 +51,8 @@ bool Tag(const R& r, CSettings& settings)
 {
     bool taget = false;
     const CFirmaSettings* nu = settings.FindFirma(r.seNr);
-    const bool ingen = nu == nullptr || (r.firmaFoer.empty() && settingsfletning::ErPladsholder(*nu));
+    const bool ingen =
+        nu == nullptr || (r.firmaFoer.empty() && settingsfletning::ErPladsholder(*nu));
     if ((ingen ? std::string() : CKestrupIndstillingerTabel::Bytes(*nu)) == r.firmaFoer)
     {
         auto firma = std::make_unique<CFirmaSettings>(r.seNr);

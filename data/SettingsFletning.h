@@ -37,7 +37,8 @@ bool ErPladsholder(const CFirmaSettings& firma);
 /// per setting. What this copy left alone keeps the file's value; where both changed the
 /// same thing, this copy's change wins, but for a department or staff group both added
 /// under one number, and for a company entry with content that another copy wrote since:
-/// this copy's removal of it or placeholder for it (ErPladsholder) gives way. The bytes to write, or nullopt when one of the three cannot be read.
+/// this copy's removal of it or placeholder for it (ErPladsholder) gives way. The bytes to
+/// write, or nullopt when one of the three cannot be read.
 std::optional<Resultat> Flet(const std::string& disk, const std::string& base,
                              const std::string& ours);
 

@@ -993,6 +993,20 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
 namespace
 {
 
+/// A workstation's start in a child process, as the program makes it, up to its services;
+/// false when the database cannot be opened.
+bool StartIBarn(CLoenAppCore& core)
+{
+    core.LoadSettings();
+    CScriptedStartup dialogs;
+    if (!core.OpenDatabase(dialogs))
+        return false;
+    core.BringUpTables();
+    core.SyncCompanySettings();
+    core.InstallServices();
+    return true;
+}
+
 /// Kills the process at the n-th point of a DOS import (from 0): before and after each
 /// commit, and before and after the write of the settings file.
 class CImportDraeber
@@ -1057,13 +1071,8 @@ TEST_F(StartupTest, ADosImportKilledAtAnyPointLeavesEachCompanyThatWentInWithIts
         try
         {
             CLoenAppCore core;
-            core.LoadSettings();
-            CScriptedStartup dialogs;
-            if (!core.OpenDatabase(dialogs))
+            if (!StartIBarn(core))
                 _exit(2);
-            core.BringUpTables();
-            core.SyncCompanySettings();
-            core.InstallServices();
             CImportDraeber draeber(core.GetDatabase()->GetDatabase().Handle(), killAt);
             CDosImport import(core.GetDatabase(), &core.GetSettings(), [&] {
                 draeber.Punkt();
@@ -1132,18 +1141,6 @@ TEST_F(StartupTest, ADosImportKilledAtAnyPointLeavesEachCompanyThatWentInWithIts
 namespace
 {
 
-/// The departments of the company's settings entry, by name; {"-"} when it has none.
-std::vector<std::string> AfdelingerAf(const CSettings& settings, const std::string& seNr)
-{
-    const CFirmaSettings* firma = settings.FindFirma(seNr);
-    if (firma == nullptr)
-        return {"-"};
-    std::vector<std::string> navne;
-    for (const auto& afd : firma->afdelinger)
-        navne.push_back(afd->navn);
-    return navne;
-}
-
 /// Runs punkt once on the connection's thread: after its first COMMIT (efterCommit), or
 /// at the start of its first transaction or delete after a statement on the named table,
 /// before that takes a lock.
@@ -1180,7 +1177,8 @@ private:
             p->m_koert = true;
             p->m_punkt();
         }
-        else if (p->m_tabel != nullptr && std::string_view(sql).find(p->m_tabel) != std::string::npos)
+        else if (p->m_tabel != nullptr
+                 && std::string_view(sql).find(p->m_tabel) != std::string::npos)
             p->m_laest = true;
         return 0;
     }
@@ -1243,7 +1241,7 @@ TEST_F(StartupTest, TheImportsSettingsLeftInTheDatabaseWaitForASavedFileAndKeepL
     ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
     for (const CSettings* s : {&core.GetSettings(), &paaDisk})
     {
-        EXPECT_EQ(AfdelingerAf(*s, "11111111"),
+        EXPECT_EQ(kestruptest::Afdelinger(*s, "11111111"),
                   (std::vector<std::string>{"Kontor", "Værksted", "Lager"}));
         EXPECT_DOUBLE_EQ(s->sh_pct, 5.0);
         EXPECT_DOUBLE_EQ(s->amb_pct, 8.0);
@@ -1285,13 +1283,8 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
         try
         {
             CLoenAppCore core;
-            core.LoadSettings();
-            CScriptedStartup dialogs;
-            if (!core.OpenDatabase(dialogs))
+            if (!StartIBarn(core))
                 _exit(2);
-            core.BringUpTables();
-            core.SyncCompanySettings();
-            core.InstallServices();
             // After the first company's commit B starts; A goes on when B lets it.
             char c = 'x';
             CSqlPunkt efterFoerste(core.GetDatabase()->GetDatabase().Handle(), [&] {
@@ -1330,7 +1323,7 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
                 if (!foerSletning.Koert())
                     slipA();
             }
-            EXPECT_EQ(AfdelingerAf(b.GetSettings(), "11111111"), kestrupAfd);
+            EXPECT_EQ(kestruptest::Afdelinger(b.GetSettings(), "11111111"), kestrupAfd);
         }
         for (int fd : {tilB[0], tilB[1], tilA[0], tilA[1]})
             ::close(fd);
@@ -1343,7 +1336,7 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
             CSettings paaDisk;
             ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
             for (const char* seNr : {"11111111", "22222222"})
-                EXPECT_EQ(AfdelingerAf(paaDisk, seNr), kestrupAfd) << seNr;
+                EXPECT_EQ(kestruptest::Afdelinger(paaDisk, seNr), kestrupAfd) << seNr;
         }
 
         // The next start: each company has its departments and account mappings, in memory
@@ -1356,7 +1349,7 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
             for (const char* seNr : {"11111111", "22222222"})
             {
                 SCOPED_TRACE(seNr);
-                EXPECT_EQ(AfdelingerAf(*s, seNr), kestrupAfd);
+                EXPECT_EQ(kestruptest::Afdelinger(*s, seNr), kestrupAfd);
                 ASSERT_NE(s->FindFirma(seNr), nullptr);
                 EXPECT_EQ(s->FindFirma(seNr)->bogfkntnumre.size(), 32u);
             }

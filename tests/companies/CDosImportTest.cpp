@@ -454,22 +454,7 @@ TEST_F(CDosImportTest, AnEmployeeTheCompanyListsTwiceIsStoredOnceAndTheSecondIsN
                                         "Cpr-nummeret er allerede brugt!"}));
 }
 
-namespace
-{
-
-/// The departments of the company's settings entry, by name; {"-"} when it has no entry.
-std::vector<std::string> Afdelinger(const CSettings& settings, const std::string& seNr)
-{
-    const CFirmaSettings* firma = settings.FindFirma(seNr);
-    if (firma == nullptr)
-        return {"-"};
-    std::vector<std::string> navne;
-    for (const auto& afd : firma->afdelinger)
-        navne.push_back(afd->navn);
-    return navne;
-}
-
-} // namespace
+using kestruptest::Afdelinger;
 
 TEST_F(CDosImportTest, AFailedWriteLeavesTheOldCompanyWholeAndIsToldWithItsCause)
 {

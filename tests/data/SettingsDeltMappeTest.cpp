@@ -232,17 +232,20 @@ TEST_F(SettingsDeltMappeTest, TwoCopiesAddingTheDefaultNameUnderOneNumberKeepBot
 
 TEST_F(SettingsDeltMappeTest, ARemovalOrAnEmptyEntryNeverGoesOverAnotherCopysCompanyEntry)
 {
+    // A has read the file when another copy gives 11111111 a department and adds 22222222
+    // with one.
     CSettingsStore storeA;
-    CSettingsStore storeB;
     CSettings a;
-    CSettings b;
     storeA.Load(a);
-    storeB.Load(b);
-    // B gives 11111111 a department and adds 22222222 with one, and saves first.
-    b.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(2, "Kontor"));
-    b.firmaer.push_back(std::make_unique<CFirmaSettings>("22222222"));
-    b.FindFirma("22222222")->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Smedje"));
-    ASSERT_TRUE(storeB.Save(b));
+    {
+        CSettingsStore store;
+        CSettings b;
+        store.Load(b);
+        b.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(2, "Kontor"));
+        b.firmaer.push_back(std::make_unique<CFirmaSettings>("22222222"));
+        b.FindFirma("22222222")->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Smedje"));
+        ASSERT_TRUE(store.Save(b));
+    }
     // A removes 11111111 and adds 22222222 as start-up does for a company it does not know
     // yet: with nothing but its number.
     a.RemoveFirma("11111111");
