@@ -59,7 +59,10 @@ void Set(CMedarbejderData& record, const char* kolonne, double value)
 /// What the column takes when typed: percentages, hours and kilometres, else an amount.
 CFeltArt ArtFor(std::string_view kolonne)
 {
-    if (kolonne.ends_with("_pct") || kolonne == "traekprocent")
+    // The tax card's withholding rate is typed in whole percentages.
+    if (kolonne == "traekprocent")
+        return CFeltArt::Procent(0, 100, true);
+    if (kolonne.ends_with("_pct"))
         return kestrup::art::Procent();
     for (const char* antal : {"antal_timer", "kilometer", "atp_aud_timer", "sygeatp_timer",
                               "timer_til_dato_sidste_periode",
@@ -223,6 +226,8 @@ bool CDosImport::Run(const fs::path& folder)
             m_fejl.push_back("Intet er importeret, da " + *fejl + ".");
         return false;
     }
+    if (const auto& udenNoegle = m_laeser.GetUdenNoegle())
+        m_udenFil.push_back(*udenNoegle);
     ImportFirmaer(folder);
     return true;
 }
@@ -255,15 +260,20 @@ bool CDosImport::ReadAtpAud(const fs::path& folder)
 
 void CDosImport::ImportFirmaer(const fs::path& folder)
 {
-    bool afbrudt = false;
+    // Every company is read first: the ATP amounts the first one takes hold from the
+    // earliest period of the folder.
+    std::vector<std::pair<std::string, std::optional<Firma>>> firmaer;
     for (const std::string& seNr : m_laeser.GetFirmaNoegler())
+        firmaer.emplace_back(seNr, LaesFirma(folder, seNr));
+    SetAtpFra(firmaer);
+    bool afbrudt = false;
+    for (auto& [seNr, firma] : firmaer)
     {
         if (afbrudt)
         {
             m_ikkeForsoegt.push_back(seNr);
             continue;
         }
-        std::optional<Firma> firma = LaesFirma(folder, seNr);
         if (firma && firma->fejl)
         {
             m_fejl.push_back(platform::text::Format(
@@ -284,20 +294,29 @@ void CDosImport::ImportFirmaer(const fs::path& folder)
         m_gemIndstillinger();
 }
 
-DateretSats CDosImport::AtpSats(const Firma& firma)
+void CDosImport::SetAtpFra(
+    const std::vector<std::pair<std::string, std::optional<Firma>>>& firmaer)
 {
     // Kestrup's amounts are those of its current periods' year: the set holds from
-    // 1 January of the year the first company's earliest current period starts in.
+    // 1 January of the year the earliest current period of the companies to import starts
+    // in, so that it never writes over a set of a later year (the user's own).
     int aar = 0;
-    for (const Medarbejder& m : firma.medarbejdere)
-        if (m.data.startdato.GetOleDate() != 0 && (aar == 0 || m.data.startdato.GetYear() < aar))
-            aar = m.data.startdato.GetYear();
-    const platform::CDateTime idag = platform::clock::Now();
-    if (aar == 0)
-        aar = idag.GetYear();
-    m_atpFra = platform::CDateTime(aar, 1, 1);
-    return {0, kSatsAtpA, m_atpFra, aar, m_laeser.GetSatser().atp,
-            "Overtaget fra Kestrup " + idag.Format("%d-%m-%Y")};
+    for (const auto& [seNr, firma] : firmaer)
+    {
+        if (!firma || firma->fejl)
+            continue;
+        for (const Medarbejder& m : firma->medarbejdere)
+            if (m.data.startdato.GetOleDate() != 0
+                && (aar == 0 || m.data.startdato.GetYear() < aar))
+                aar = m.data.startdato.GetYear();
+    }
+    m_atpFra = platform::CDateTime(aar != 0 ? aar : platform::clock::Now().GetYear(), 1, 1);
+}
+
+DateretSats CDosImport::AtpSats() const
+{
+    return {0, kSatsAtpA, m_atpFra, m_atpFra.GetYear(), m_laeser.GetSatser().atp,
+            "Overtaget fra Kestrup " + platform::clock::Now().Format("%d-%m-%Y")};
 }
 
 std::optional<CDosImport::Firma> CDosImport::LaesFirma(const fs::path& folder,
@@ -388,7 +407,7 @@ bool CDosImport::ImportFirma(Firma& firma)
         // register, as the rates dialog stores one, in this transaction.
         const bool foerste = !m_satserOvertaget;
         trin = "ATP-beløbene ikke kunne gemmes";
-        if (foerste && !satsregister::TilfoejSats(*m_database, *m_settings, AtpSats(firma)))
+        if (foerste && !satsregister::TilfoejSats(*m_database, *m_settings, AtpSats()))
             return false;
         // The settings that change with this commit are kept in the database by it too:
         // a run stopped before the settings file is written (at the end of the run) has
@@ -450,7 +469,10 @@ CDosImport::Afslutning CDosImport::GetAfslutning() const
         for (const std::string& linje : linjer)
             besked += "\n" + linje;
     };
-    afslutning.fejl = !m_fejl.empty();
+    // Done only when every company and employee of the folder went in.
+    const bool udeladt = !m_fejl.empty() || !m_ikkeForsoegt.empty() || !m_udenFil.empty()
+                         || !GetSprunget().empty() || !m_ikkeGemt.empty();
+    afslutning.fejl = udeladt || m_importeret.empty();
     if (!afslutning.fejl)
         besked = "Importen af Kestrup til DOS er nu foretaget!";
     else
@@ -459,6 +481,8 @@ CDosImport::Afslutning CDosImport::GetAfslutning() const
                                       : "Importen af Kestrup til DOS er kun delvist foretaget.";
         for (const std::string& fejl : m_fejl)
             besked += "\n\n" + fejl;
+        if (!udeladt)
+            besked += "\n\nFIRMAER.DAT nævner ingen virksomhed.";
         liste("Følgende virksomheder er importeret:", m_importeret);
         liste("Følgende virksomheder er ikke forsøgt importeret, da importen blev afbrudt:",
               m_ikkeForsoegt);

@@ -70,13 +70,15 @@ public:
     struct Afslutning
     {
         std::string tekst;
-        /// A company could not be imported: the text is an error's.
+        /// A company or an employee of the folder was left out, or none went in: the text
+        /// is an error's ("kun delvist foretaget" or "mislykkedes").
         bool fejl = false;
     };
 
     /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read and
-    /// their rates are numbers the rates dialog takes (the caller then tells GetAfslutning;
-    /// on false, GetAfslutning when GetFejl names the value refused). The rates reach the
+    /// their rates are numbers their fields take, percentages 0 to 100 (the caller then
+    /// tells GetAfslutning; on false, GetAfslutning when GetFejl names the value refused).
+    /// Every number read is rounded as its field keeps a typed one. The rates reach the
     /// settings with the commit of the first company that goes in, never without one. A
     /// company one of whose files holds a number its field does not take (not finite, or
     /// outside the range typed values have) is not imported, named in GetFejl.
@@ -121,7 +123,8 @@ public:
     /// Employees of imported companies whose row was refused (a CPR number the company
     /// lists twice), one line each naming the employee and why.
     const std::vector<std::string>& GetIkkeGemt() const { return m_ikkeGemt; }
-    /// Companies and employees left out as their file is missing or short.
+    /// Companies and employees left out as their file is missing or short, and those
+    /// "FIRMAER.DAT" counts but holds no key for.
     const std::vector<std::string>& GetUdenFil() const { return m_udenFil; }
     /// The companies that could not be imported, each with its cause; none changed.
     const std::vector<std::string>& GetFejl() const { return m_fejl; }
@@ -151,8 +154,11 @@ private:
 
     /// Puts the folder's rates into the settings.
     void OvertagSatser();
+    /// From when the folder's ATP amounts hold: 1 January of the year of the earliest
+    /// current period of the companies read (this year when none has one).
+    void SetAtpFra(const std::vector<std::pair<std::string, std::optional<Firma>>>& firmaer);
     /// The folder's ATP amounts as the set of class A that the first company takes.
-    DateretSats AtpSats(const Firma& firma);
+    DateretSats AtpSats() const;
 
     CLoenDatabase* m_database;
     CSettings* m_settings;

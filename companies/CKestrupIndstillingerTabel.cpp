@@ -2,6 +2,7 @@
 
 #include "data/CBase64.h"
 #include "data/CSettings.h"
+#include "data/SettingsFletning.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "platform/CArchive.h"
@@ -44,11 +45,15 @@ std::array<double*, 5> SatsFelter(CSettings& s)
 }
 
 /// Takes the row into the settings where they are as the row found them; true when it did.
+/// An entry that holds only its SE number, as a start adds for a company the database
+/// holds, stands for none.
 bool Tag(const R& r, CSettings& settings)
 {
     bool taget = false;
     const CFirmaSettings* nu = settings.FindFirma(r.seNr);
-    if ((nu != nullptr ? CKestrupIndstillingerTabel::Bytes(*nu) : std::string()) == r.firmaFoer)
+    const bool ingen =
+        nu == nullptr || (r.firmaFoer.empty() && settingsfletning::ErPladsholder(*nu));
+    if ((ingen ? std::string() : CKestrupIndstillingerTabel::Bytes(*nu)) == r.firmaFoer)
     {
         auto firma = std::make_unique<CFirmaSettings>(r.seNr);
         platform::CArchive ar(r.firma);
@@ -123,29 +128,43 @@ bool CKestrupIndstillingerTabel::Fuldfoer(CSettings& settings, const std::functi
     const platform::db::CAendring aendringsnavn("CKestrupIndstillingerTabel::Fuldfoer");
     if (!TableExists())
         return false;
-    std::vector<R> raekker;
+    // Each row with its id, as stored: only the rows read here go, so that a row another
+    // copy's import commits meanwhile stays for the start that finds it.
+    std::vector<std::pair<long long, R>> raekker;
     // A row that cannot be read stays for the next start.
-    if (!tabelrows::ReadAll(*this, TableSql("select * from %s"), {}, [&](CTabelRecordset& rs) {
-            R r;
-            tabelkolonner::Read(r, rs, kSpan);
-            raekker.push_back(Omkod(std::move(r), false));
-        }))
+    if (!tabelrows::ReadAll(*this, TableSql("select rowid, * from %s"), {},
+                            [&](CTabelRecordset& rs) {
+                                R r;
+                                tabelkolonner::Read(r, rs, kSpan);
+                                raekker.emplace_back(rs.GetFieldValue(0).AsLong(), std::move(r));
+                            }))
         return false;
     if (raekker.empty())
         return false;
     bool taget = false;
     try
     {
-        for (const R& r : raekker)
-            taget = Tag(r, settings) || taget;
+        for (const auto& [id, r] : raekker)
+            taget = Tag(Omkod(r, false), settings) || taget;
     }
     catch (const platform::CArchiveException&)
     {
         // Bytes this program did not write: the settings keep what they hold.
     }
     // The rows go once the file holds what they carried; a failed save (told by the store)
-    // leaves them for the next start.
-    if (!taget || gem())
-        (void)ExecuteCount(TableSql("delete from %s"));
+    // leaves them for the next start. Each goes by its id and every field, in one
+    // transaction.
+    if (taget && !gem())
+        return taget;
+    (void)tabelrows::InTransaction(m_database, kTableName, [&] {
+        for (const auto& [id, r] : raekker)
+            if (ExecuteCount(TableSql("delete from %s where rowid = ? and Nz(se_nr, '') = ? and "
+                                      "Nz(firma, '') = ? and Nz(firma_foer, '') = ? and "
+                                      "Nz(satser, '') = ? and Nz(satser_foer, '') = ?"),
+                             {id, r.seNr, r.firma, r.firmaFoer, r.satser, r.satserFoer})
+                < 0)
+                return false;
+        return true;
+    });
     return taget;
 }

@@ -54,8 +54,10 @@ public:
 
     /// At start: takes each row whose settings are still as they were before the import
     /// (the settings file was not written after the company's commit) into settings, saves
-    /// them with gem, and removes every row once the file holds them. A row whose settings
-    /// changed since (the import's own save, or the user's later change) is only removed.
-    /// True when settings were changed.
+    /// them with gem, and removes the rows it read, by id and content, once the file holds
+    /// them; a row another copy's import added meanwhile stays. A row whose settings
+    /// changed since (the import's own save, or the user's later change) is only removed;
+    /// an entry that holds only its SE number counts as none. True when settings were
+    /// changed.
     bool Fuldfoer(CSettings& settings, const std::function<bool()>& gem);
 };

@@ -37,10 +37,16 @@ double CFil::Double(std::size_t offset) const
 double CFil::Kontroller(double value, std::size_t offset, const std::string& felt,
                         const CFeltArt& art) const
 {
+    // Kept as the field keeps a typed value: a float holds 2,2 as 2,2000000477, which would
+    // otherwise carry into every amount computed with it (S&H of 41.943,84 at 922,77).
+    const double decimaler = std::pow(10.0, art.GetDecimaler());
+    const double rund = art.GetDecimaler() == CBeloebFormat::kTastedeDecimaler
+                            ? RoundBeloeb(value)
+                            : std::floor(value * decimaler + 0.5) / decimaler;
     // A damaged file holds infinities, 1e300 or bytes that were never a number: such a value
     // would be stored and computed with (NaN pay, 300-digit amounts in every export).
-    if (std::isfinite(value) && value >= art.GetMin() && value <= art.GetMax())
-        return value;
+    if (std::isfinite(rund) && rund >= art.GetMin() && rund <= art.GetMax())
+        return rund;
     if (!m_fejl)
     {
         CBeloebFormat format;
@@ -185,11 +191,11 @@ bool CLaeser::ReadFirmaer(const fs::path& folder)
         return false;
     m_pladser = fil->Size() <= 8000 ? 50 : 100;
     const std::size_t antal = fil->Uint16(3);
-    m_satser.amb_pct = fil->Float(21, "Arbejdsmarkedsbidrags procent", art::Sats());
+    m_satser.amb_pct = fil->Float(21, "Arbejdsmarkedsbidrags procent", art::Procent());
     m_satser.sats_f_20_gl = fil->Float(25, "Gamle satser, sats før 20.000 km", art::Sats());
     m_satser.sats_e_20_gl = fil->Float(29, "Gamle satser, sats efter 20.000 km", art::Sats());
-    m_satser.feriepenge_pct = fil->Float(33, "Feriepenge procent", art::Sats());
-    m_satser.sh_pct = fil->Float(37, "Søgnehelligdags procent", art::Sats());
+    m_satser.feriepenge_pct = fil->Float(33, "Feriepenge procent", art::Procent());
+    m_satser.sh_pct = fil->Float(37, "Søgnehelligdags procent", art::Procent());
     if (fil->Fejl())
     {
         m_fejl = fil->Fejl();
@@ -198,9 +204,9 @@ bool CLaeser::ReadFirmaer(const fs::path& folder)
     // A company count above the number of slots takes only the slots there are.
     const std::size_t noegler = 41 + 100 * static_cast<std::size_t>(m_pladser);
     m_noegler.clear();
-    for (std::size_t i = 0; i < std::min<std::size_t>(antal, m_pladser)
-                            && fil->Has(noegler + 9 * i, 9);
-         ++i)
+    m_udenNoegle.reset();
+    std::size_t i = 0;
+    for (; i < std::min<std::size_t>(antal, m_pladser) && fil->Has(noegler + 9 * i, 9); ++i)
     {
         // The key names the company's folder: anything but an SE number is left out.
         const std::string noegle = fil->Ansi(noegler + 9 * i, 9);
@@ -209,6 +215,13 @@ bool CLaeser::ReadFirmaer(const fs::path& folder)
         else
             m_sprunget.push_back("Virksomhed " + noegle);
     }
+    // The companies the file counts but holds no key for (it ends first, or counts more
+    // than its slots) are left out, named by their place.
+    if (i < antal)
+        m_udenNoegle = i + 1 == antal
+                           ? platform::text::Format("Virksomhed nr. %zu (FIRMAER.DAT)", antal)
+                           : platform::text::Format("Virksomhed nr. %zu til %zu (FIRMAER.DAT)",
+                                                    i + 1, antal);
     m_hale = fil->Ansi(noegler + 9 * static_cast<std::size_t>(m_pladser) + 14, 6);
     return true;
 }

@@ -33,8 +33,9 @@ public:
     unsigned Uint16(std::size_t offset) const { return Byte(offset) | (Byte(offset + 1) << 8); }
     double Float(std::size_t offset) const;
     double Double(std::size_t offset) const;
-    /// A number that is stored: finite and within what its field takes when typed (art),
-    /// else 0, the first such field kept for Fejl(). felt names the field in the message.
+    /// A number that is stored: rounded to the decimals of its field (art; amounts to øre),
+    /// then finite and within what the field takes when typed, else 0, the first such field
+    /// kept for Fejl(). felt names the field in the message.
     double Float(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
     double Double(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
     unsigned Uint16(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
@@ -74,7 +75,7 @@ namespace art
 inline CFeltArt Beloeb() { return CFeltArt::Beloeb(); }
 inline CFeltArt Antal() { return CFeltArt::Antal(-999999.99, 999999.99); }
 inline CFeltArt Procent() { return CFeltArt::Procent(); }
-/// The general rates (percentages and mileage rates) as the rates dialog takes them.
+/// The mileage rates as the rates dialog takes them.
 inline CFeltArt Sats() { return CFeltArt::Beloeb(0, kMaxBeloeb); }
 } // namespace art
 
@@ -104,8 +105,9 @@ void ReadTilFra(const std::filesystem::path& firmaMappe, CFirmaSettings& firma);
 class CLaeser
 {
 public:
-    /// Reads "FIRMAER.DAT": slots, rates and company keys; false without the file or when
-    /// a rate is not one the rates dialog takes (GetFejl).
+    /// Reads "FIRMAER.DAT": slots, rates and company keys; false without the file, or when
+    /// a percentage is not one of 0 to 100 or a mileage rate not one the rates dialog takes
+    /// (GetFejl).
     [[nodiscard]] bool ReadFirmaer(const std::filesystem::path& folder);
     /// Reads the 13 ATP rates of "ATP_AUD.DAT"; false without the file, when it is short or
     /// when an amount is not one the rates dialog takes (GetFejl).
@@ -117,6 +119,9 @@ public:
     const Satser& GetSatser() const { return m_satser; }
     /// Company keys that are not 8 digits: left out, never used as a folder name.
     const std::vector<std::string>& GetSprunget() const { return m_sprunget; }
+    /// The companies "FIRMAER.DAT" counts but holds no key for, by their place; nothing
+    /// when it holds every key.
+    const std::optional<std::string>& GetUdenNoegle() const { return m_udenNoegle; }
     int GetPladser() const { return m_pladser; }
 
     /// Notes one more key left out, so the import's skips follow the reader's.
@@ -129,6 +134,7 @@ private:
     Satser m_satser;
     int m_pladser = 0;
     std::string m_hale;
+    std::optional<std::string> m_udenNoegle;
     std::optional<std::string> m_fejl;
 };
 

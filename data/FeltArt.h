@@ -67,6 +67,8 @@ public:
     Slags GetSlags() const { return m_slags; }
     double GetMin() const { return m_min; }
     double GetMax() const { return m_max; }
+    /// The most decimals a number of the kind has (amounts two, whole numbers none).
+    int GetDecimaler() const { return m_decimaler; }
     /// Whether a text kind takes line breaks.
     bool TagerLinjeskift() const { return m_linjer; }
     /// The message for a text that holds a control character the field does not take.

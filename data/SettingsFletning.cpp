@@ -5,6 +5,7 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -87,11 +88,17 @@ bool FletSkalarer(T& disk, T& base, T& ours, T& result)
 // Entries matched by key: this copy's additions, changes and removals applied to disk's
 // list (in disk's order, additions last). merge decides an entry both base and disk still
 // hold that this copy changed. A list whose keys are not unique is taken whole: ours when
-// this copy changed it, else disk's.
+// this copy changed it, else disk's. pladsholder, when given, tells an entry that holds
+// nothing but its key: neither this copy's removal nor its placeholder goes over an entry
+// with content that another copy wrote since this one read.
 template <class T, class Key, class Merge>
 CSettingsListe<T> FletListe(const CSettingsListe<T>& disk, const CSettingsListe<T>& base,
-                            const CSettingsListe<T>& ours, Key key, Merge merge)
+                            const CSettingsListe<T>& ours, Key key, Merge merge,
+                            const std::function<bool(const T&)>& pladsholder = {})
 {
+    const auto indhold = [&pladsholder](const T& entry) {
+        return pladsholder && !pladsholder(entry);
+    };
     using K = decltype(key(*disk.front()));
     const auto index = [&key](const CSettingsListe<T>& list, std::map<K, const T*>& out) {
         for (const auto& entry : list)
@@ -119,13 +126,19 @@ CSettingsListe<T> FletListe(const CSettingsListe<T>& disk, const CSettingsListe<
         const auto inOurs = o.find(k);
         if (inOurs == o.end())
         {
-            // Removed here, unless this copy never had it (another copy added it).
-            if (inBase == b.end())
+            // Removed here, unless this copy never had it (another copy added it) or another
+            // copy gave it content since.
+            if (inBase == b.end()
+                || (indhold(*entry) && Bytes(*entry) != Bytes(*inBase->second)))
                 result.push_back(Copy(*entry));
             continue;
         }
         if (inBase == b.end())
-            result.push_back(Copy(*inOurs->second));   // both added it: the later wins
+        {
+            // Both added it: the later wins, but for a placeholder over content.
+            const bool disks = indhold(*entry) && pladsholder(*inOurs->second);
+            result.push_back(Copy(disks ? *entry : *inOurs->second));
+        }
         else if (Bytes(*inOurs->second) == Bytes(*inBase->second))
             result.push_back(Copy(*entry));
         else
@@ -247,6 +260,11 @@ bool Laes(const std::string& bytes, CSettings& settings)
 
 } // namespace
 
+bool ErPladsholder(const CFirmaSettings& firma)
+{
+    return Bytes(firma) == Bytes(CFirmaSettings(firma.sSeNr));
+}
+
 std::optional<Resultat> Flet(const std::string& diskBytes, const std::string& baseBytes,
                              const std::string& oursBytes)
 {
@@ -263,7 +281,8 @@ std::optional<Resultat> Flet(const std::string& diskBytes, const std::string& ba
                                        const CFirmaSettings& o) {
         return FletFirma(d, b, o, resultat.omnummereret);
     };
-    auto firmaer = FletListe(disk.firmaer, base.firmaer, ours.firmaer, seNr, fletFirma);
+    auto firmaer = FletListe(disk.firmaer, base.firmaer, ours.firmaer, seNr, fletFirma,
+                             std::function<bool(const CFirmaSettings&)>(ErPladsholder));
     auto bogfFormater = FletListe(disk.bogfEksportFormater, base.bogfEksportFormater,
                                   ours.bogfEksportFormater, navn, Ours<CBogfEksportSettings>);
     auto importFormater = FletListe(disk.importLoenFormater, base.importLoenFormater,

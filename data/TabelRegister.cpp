@@ -43,6 +43,11 @@ void Registrer(Tabel tabel)
     Liste().push_back(std::move(tabel));
 }
 
+void Afregistrer(const std::string& navn)
+{
+    std::erase_if(Liste(), [&navn](const Tabel& t) { return t.navn == navn; });
+}
+
 const std::vector<Tabel>& Tabeller()
 {
     if (Liste().empty())

@@ -120,6 +120,9 @@ Tabel MedarbejderTabel(std::string navn, Lav lav = {});
 /// in place.
 void Registrer(Tabel tabel);
 
+/// Takes the name out of the list; nothing when it is not registered.
+void Afregistrer(const std::string& navn);
+
 /// The registered tables, in the order they were first registered. An empty register is a
 /// programming error (app::RegistrerTabeller() was not called): it stops the program.
 const std::vector<Tabel>& Tabeller();

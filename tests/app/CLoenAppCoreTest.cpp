@@ -1,8 +1,10 @@
 #include "data/MedarbejderServices.h"
 #include "app/CLoenAppCore.h"
+#include "app/Tabelregistrering.h"
 
 #include "common/FolderFaults.h"
 #include "common/ServiceStandIns.h"
+#include "common/TabelRegistrering.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
@@ -22,6 +24,7 @@
 #include "companies/CFirmaOplysninger.h"
 #include "companies/KestrupMappe.h"
 #include "data/CSettings.h"
+#include "data/CSettingsStore.h"
 
 #include <atomic>
 #include <csignal>
@@ -873,7 +876,9 @@ TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
 
 TEST_F(StartupTest, ATableNamedOnceInTheRegisterIsBroughtUpBeforeTheRateSets)
 {
-    data::tabelregister::Registrer(
+    // The register as start-up fills it, then the new subsystem's table.
+    app::RegistrerTabeller();
+    const testsupport::CTabelRegistrering nyTabel(
         {.navn = "NyTabel", .opstart = [](CLoenDatabase* db, CSettings&) -> std::unique_ptr<CTabel> {
              db->GetDatabase().Execute("create table NyTabel (x text)");
              return nullptr;
@@ -882,10 +887,11 @@ TEST_F(StartupTest, ATableNamedOnceInTheRegisterIsBroughtUpBeforeTheRateSets)
     Start(core);
     const std::vector<std::string> created = CreatedTables(core);
     ASSERT_GE(created.size(), 4u);
-    // The new tables come in the order they were registered: this one first.
+    // The new tables come in the order they were registered: this one last, before the
+    // rate sets.
     EXPECT_EQ(created[created.size() - 4], "GemImportLinje");
-    EXPECT_EQ(created[created.size() - 3], "NyTabel");
-    EXPECT_EQ(created[created.size() - 2], "KestrupIndstillinger");
+    EXPECT_EQ(created[created.size() - 3], "KestrupIndstillinger");
+    EXPECT_EQ(created[created.size() - 2], "NyTabel");
     EXPECT_EQ(created.back(), "Satser");
 }
 
@@ -987,6 +993,20 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
 namespace
 {
 
+/// A workstation's start in a child process, as the program makes it, up to its services;
+/// false when the database cannot be opened.
+bool StartIBarn(CLoenAppCore& core)
+{
+    core.LoadSettings();
+    CScriptedStartup dialogs;
+    if (!core.OpenDatabase(dialogs))
+        return false;
+    core.BringUpTables();
+    core.SyncCompanySettings();
+    core.InstallServices();
+    return true;
+}
+
 /// Kills the process at the n-th point of a DOS import (from 0): before and after each
 /// commit, and before and after the write of the settings file.
 class CImportDraeber
@@ -1051,13 +1071,8 @@ TEST_F(StartupTest, ADosImportKilledAtAnyPointLeavesEachCompanyThatWentInWithIts
         try
         {
             CLoenAppCore core;
-            core.LoadSettings();
-            CScriptedStartup dialogs;
-            if (!core.OpenDatabase(dialogs))
+            if (!StartIBarn(core))
                 _exit(2);
-            core.BringUpTables();
-            core.SyncCompanySettings();
-            core.InstallServices();
             CImportDraeber draeber(core.GetDatabase()->GetDatabase().Handle(), killAt);
             CDosImport import(core.GetDatabase(), &core.GetSettings(), [&] {
                 draeber.Punkt();
@@ -1121,4 +1136,225 @@ TEST_F(StartupTest, ADosImportKilledAtAnyPointLeavesEachCompanyThatWentInWithIts
                   0);
     }
     EXPECT_TRUE(helt);
+}
+
+namespace
+{
+
+/// Runs punkt once on the connection's thread: after its first COMMIT (efterCommit), or
+/// at the start of its first transaction or delete after a statement on the named table,
+/// before that takes a lock.
+class CSqlPunkt
+{
+public:
+    CSqlPunkt(sqlite3* handle, std::function<void()> punkt, const char* tabel = nullptr)
+        : m_handle(handle), m_punkt(std::move(punkt)), m_tabel(tabel)
+    {
+        sqlite3_trace_v2(handle, tabel != nullptr ? SQLITE_TRACE_STMT : SQLITE_TRACE_PROFILE,
+                         &Trace, this);
+    }
+    ~CSqlPunkt() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    CSqlPunkt(const CSqlPunkt&) = delete;
+    CSqlPunkt& operator=(const CSqlPunkt&) = delete;
+
+    bool Koert() const { return m_koert; }
+
+private:
+    static int Trace(unsigned, void* self, void* stmt, void*)
+    {
+        auto* p = static_cast<CSqlPunkt*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (p->m_koert || sql == nullptr)
+            return 0;
+        std::string tekst(sql);
+        std::transform(tekst.begin(), tekst.end(), tekst.begin(), ::toupper);
+        if (p->m_tabel == nullptr ? tekst.starts_with("COMMIT")
+                                  : p->m_laest
+                                        && (tekst.starts_with("BEGIN")
+                                            || tekst.starts_with("SAVEPOINT")
+                                            || tekst.starts_with("DELETE")))
+        {
+            p->m_koert = true;
+            p->m_punkt();
+        }
+        else if (p->m_tabel != nullptr
+                 && std::string_view(sql).find(p->m_tabel) != std::string::npos)
+            p->m_laest = true;
+        return 0;
+    }
+
+    sqlite3* m_handle;
+    std::function<void()> m_punkt;
+    const char* m_tabel;
+    bool m_laest = false;
+    bool m_koert = false;
+};
+
+} // namespace
+
+TEST_F(StartupTest, TheImportsSettingsLeftInTheDatabaseWaitForASavedFileAndKeepLaterRates)
+{
+    const std::filesystem::path kestrup = m_folder.File("KESTRUP");
+    kestruptest::WriteFolder(kestrup, 8000, {"11111111"}, 9.0f);
+    kestruptest::WriteCompany(kestrup, "11111111", "Kestrup", {"1111111234"});
+    kestruptest::WriteEmployee(kestrup, "11111111", "1111111234", 4730);
+    MakeDatabase({});
+    {
+        // An import whose program ends before it writes the settings file.
+        CLoenAppCore core;
+        Start(core);
+        CDosImport import(core.GetDatabase(), &core.GetSettings(), [] {});
+        ASSERT_TRUE(import.Run(kestrup));
+    }
+    {
+        // Meanwhile another workstation sets SH to 5 %.
+        CSettingsStore store;
+        CSettings s;
+        store.Load(s);
+        s.sh_pct = 5.0;
+        ASSERT_TRUE(store.Save(s));
+    }
+    const auto raekker = [](CLoenAppCore& core) {
+        return Antal(core.GetDatabase()->GetDatabase().Handle(),
+                     "select count(*) from KestrupIndstillinger");
+    };
+    {
+        // A start whose settings file cannot be written keeps the rows for the next one.
+        CLoenAppCore core;
+        core.LoadSettings();
+        ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+        core.BringUpTables();
+        {
+            testsupport::CFileSizeLimit fuld(0);
+            m_messages.Expect("kunne ikke gemmes");
+            core.SyncCompanySettings();
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(raekker(core), 1);
+    }
+    // The next start takes the company's entry in; the rates the user changed after the
+    // import stay as the user left them, the other rates of the import with them.
+    CLoenAppCore core;
+    Start(core);
+    EXPECT_EQ(raekker(core), 0);
+    CSettings paaDisk;
+    ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
+    for (const CSettings* s : {&core.GetSettings(), &paaDisk})
+    {
+        EXPECT_EQ(kestruptest::Afdelinger(*s, "11111111"),
+                  (std::vector<std::string>{"Kontor", "Værksted", "Lager"}));
+        EXPECT_DOUBLE_EQ(s->sh_pct, 5.0);
+        EXPECT_DOUBLE_EQ(s->amb_pct, 8.0);
+    }
+}
+
+TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
+{
+    // Workstation A imports two companies while workstation B starts: B's start reads the
+    // import's settings left in the database after the first company's commit and deletes
+    // what it read after the second's. A then writes its settings file, or is killed first.
+    const std::filesystem::path kestrup = m_folder.File("KESTRUP");
+    kestruptest::WriteFolder(kestrup, 8000, {"11111111", "22222222"}, 9.0f);
+    for (const char* seNr : {"11111111", "22222222"})
+    {
+        const std::string cpr = std::string(seNr).substr(0, 6) + "1234";
+        kestruptest::WriteCompany(kestrup, seNr, std::string("Kestrup ") + seNr, {cpr});
+        kestruptest::WriteEmployee(kestrup, seNr, cpr, 4730);
+    }
+    const std::vector<std::string> kestrupAfd = {"Kontor", "Værksted", "Lager"};
+    for (const bool draebt : {false, true})
+    {
+        SCOPED_TRACE(draebt ? "A killed before its settings file" : "A saves its settings");
+        std::filesystem::remove(DbPath());
+        std::filesystem::remove(m_folder.File("settings.dat"));
+        MakeDatabase({});
+        {
+            CLoenAppCore core;
+            Start(core);
+            core.SaveSettings();
+        }
+        int tilB[2];
+        int tilA[2];
+        ASSERT_EQ(::pipe(tilB), 0);
+        ASSERT_EQ(::pipe(tilA), 0);
+        const pid_t a = fork();
+        ASSERT_GE(a, 0);
+        if (a == 0)
+        try
+        {
+            CLoenAppCore core;
+            if (!StartIBarn(core))
+                _exit(2);
+            // After the first company's commit B starts; A goes on when B lets it.
+            char c = 'x';
+            CSqlPunkt efterFoerste(core.GetDatabase()->GetDatabase().Handle(), [&] {
+                if (::write(tilB[1], &c, 1) != 1 || ::read(tilA[0], &c, 1) != 1)
+                    _exit(5);
+            });
+            CDosImport import(core.GetDatabase(), &core.GetSettings(), [&] {
+                if (draebt)
+                    std::raise(SIGKILL);
+                core.SaveSettings();
+            });
+            _exit(import.Run(kestrup) && !import.GetAfslutning().fejl ? 0 : 3);
+        }
+        catch (...)
+        {
+            _exit(4);
+        }
+        int status = 0;
+        const auto slipA = [&] {
+            // A imports the second company and ends before B goes on.
+            if (::write(tilA[1], "g", 1) == 1)
+                (void)waitpid(a, &status, 0);
+        };
+        {
+            CLoenAppCore b;
+            b.LoadSettings();
+            ASSERT_TRUE(b.OpenDatabase(m_dialogs));
+            b.BringUpTables();
+            char c = 0;
+            ASSERT_EQ(::read(tilB[0], &c, 1), 1);
+            {
+                CSqlPunkt foerSletning(b.GetDatabase()->GetDatabase().Handle(), slipA,
+                                       "KestrupIndstillinger");
+                b.SyncCompanySettings();
+                EXPECT_TRUE(foerSletning.Koert());
+                if (!foerSletning.Koert())
+                    slipA();
+            }
+            EXPECT_EQ(kestruptest::Afdelinger(b.GetSettings(), "11111111"), kestrupAfd);
+        }
+        for (int fd : {tilB[0], tilB[1], tilA[0], tilA[1]})
+            ::close(fd);
+        EXPECT_TRUE(draebt ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
+                           : WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << status;
+        if (!draebt)
+        {
+            // The file as both starts left it holds both companies whole.
+            CSettings paaDisk;
+            ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
+            for (const char* seNr : {"11111111", "22222222"})
+                EXPECT_EQ(kestruptest::Afdelinger(paaDisk, seNr), kestrupAfd) << seNr;
+        }
+
+        // The next start: each company has its departments and account mappings, in memory
+        // and in the file, and nothing is left in the database.
+        CLoenAppCore core;
+        Start(core);
+        CSettings paaDisk;
+        ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
+        for (const CSettings* s : {&core.GetSettings(), &paaDisk})
+            for (const char* seNr : {"11111111", "22222222"})
+            {
+                SCOPED_TRACE(seNr);
+                EXPECT_EQ(kestruptest::Afdelinger(*s, seNr), kestrupAfd);
+                ASSERT_NE(s->FindFirma(seNr), nullptr);
+                EXPECT_EQ(s->FindFirma(seNr)->bogfkntnumre.size(), 32u);
+            }
+        EXPECT_EQ(Antal(core.GetDatabase()->GetDatabase().Handle(),
+                        "select count(*) from KestrupIndstillinger"),
+                  0);
+    }
 }

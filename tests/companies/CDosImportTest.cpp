@@ -6,6 +6,8 @@
 #include "CompanyDbTest.h"
 #include "KestrupMappe.h"
 #include "data/CMedarbejderData.h"
+#include "data/CBeloebFormat.h"
+#include "data/SatsTilfoejelse.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/FeltArt.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -131,7 +133,8 @@ TEST_F(CDosImportTest, ARateItsFieldDoesNotTakeRefusesTheRunNamedByFileAndField)
         const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
         ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
     }
-    // The rates dialog takes 0 to 999.999.999,99 for a rate, the ATP dialog ±999.999.999,99.
+    // A percentage is one of 0 to 100, a mileage rate one the rates dialog takes (0 to
+    // 999.999.999,99), an ATP amount one the ATP dialog takes (±999.999.999,99).
     struct Tilfaelde
     {
         const char* fil;
@@ -142,9 +145,18 @@ TEST_F(CDosImportTest, ARateItsFieldDoesNotTakeRefusesTheRunNamedByFileAndField)
     const Tilfaelde tilfaelde[] = {
         {"FIRMAER.DAT", 37, std::numeric_limits<float>::infinity(),
          "har værdien inf i feltet Søgnehelligdags procent (byte 37), men feltet tager kun tal "
-         "mellem 0 og 999.999.999,99."},
+         "mellem 0 og 100."},
         {"FIRMAER.DAT", 21, -2.0f,
          "har værdien -2 i feltet Arbejdsmarkedsbidrags procent (byte 21)"},
+        {"FIRMAER.DAT", 33, 500.0f,
+         "har værdien 500 i feltet Feriepenge procent (byte 33), men feltet tager kun tal "
+         "mellem 0 og 100."},
+        {"FIRMAER.DAT", 21, 900.0f,
+         "har værdien 900 i feltet Arbejdsmarkedsbidrags procent (byte 21), men feltet tager "
+         "kun tal mellem 0 og 100."},
+        {"FIRMAER.DAT", 25, -1.0f,
+         "har værdien -1 i feltet Gamle satser, sats før 20.000 km (byte 25), men feltet "
+         "tager kun tal mellem 0 og 999.999.999,99."},
         {"ATP_AUD.DAT", 48, 1e30f,
          "har værdien 1e+30 i feltet ATP-beløb 13 (byte 48), men feltet tager kun tal mellem "
          "-999.999.999,99 og 999.999.999,99."},
@@ -442,22 +454,7 @@ TEST_F(CDosImportTest, AnEmployeeTheCompanyListsTwiceIsStoredOnceAndTheSecondIsN
                                         "Cpr-nummeret er allerede brugt!"}));
 }
 
-namespace
-{
-
-/// The departments of the company's settings entry, by name; {"-"} when it has no entry.
-std::vector<std::string> Afdelinger(const CSettings& settings, const std::string& seNr)
-{
-    const CFirmaSettings* firma = settings.FindFirma(seNr);
-    if (firma == nullptr)
-        return {"-"};
-    std::vector<std::string> navne;
-    for (const auto& afd : firma->afdelinger)
-        navne.push_back(afd->navn);
-    return navne;
-}
-
-} // namespace
+using kestruptest::Afdelinger;
 
 TEST_F(CDosImportTest, AFailedWriteLeavesTheOldCompanyWholeAndIsToldWithItsCause)
 {
@@ -791,4 +788,188 @@ TEST_F(CDosImportTest, TheAtpAmountsBecomeTheRegistersSetOfClassAForTheYearOfThe
                   1);
         EXPECT_EQ(gemte.size(), m_settings.satsRegister.Alle().size());
     }
+}
+
+TEST_F(CDosImportTest, NumbersAreKeptAsTheirFieldsKeepTypedOnes)
+{
+    // Kestrup's floats hold 2,2 as 2,2000000477 and 0,71 as 0,7099999785: each number is
+    // kept as the field keeps it typed, amounts and rates to øre, percentages to their own
+    // decimals (the withholding rate whole), so that S&H of 41.943,84 at 2,2 % is 922,76
+    // and 0,95 hours at 0,71 kr are 0,68, not 922,77 and 0,67.
+    CreateLineTable();
+    WriteFolder(8000, {"11111111"});
+    CBytes firmaer(8000);
+    firmaer.U16(3, 1).Float(21, 8.0f).Float(25, 3.51f).Float(33, 12.5f).Float(37, 2.2f);
+    firmaer.Text(41 + 100 * 50, "11111111");
+    firmaer.Write(Kestrup() / "FIRMAER.DAT");
+    CBytes atp(13 * 4);
+    for (std::size_t i = 0; i < 13; ++i)
+        atp.Float(4 * i, 94.65f + static_cast<float>(i));
+    atp.Write(Kestrup() / "ATP_AUD.DAT");
+    WriteCompany("11111111", "Bager", {"0101011234"});
+    const auto f = [](float v) { return static_cast<double>(v); };
+    WriteEmployee("11111111", "0101011234", 4730, [&](CBytes& b) {
+        // time_sats and antal_timer (block 4), pens_egen_pct and traekprocent (block 1),
+        // egen_sh_pct; slot 0's antal and sats.
+        b.Double(3789, f(0.71f)).Double(3797, f(0.95f)).Double(2317, f(2.2f));
+        b.Double(2389, 38.0000001).Float(4726, 2.2f);
+        b.Double(2845, f(0.95f)).Double(2853, f(0.71f)).Double(2861, f(0.67f));
+    });
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+    EXPECT_FALSE(import.GetAfslutning().fejl) << import.GetAfslutning().tekst;
+
+    EXPECT_DOUBLE_EQ(m_settings.sh_pct, 2.2);
+    EXPECT_DOUBLE_EQ(RoundBeloeb(41943.84 * m_settings.sh_pct / 100), 922.76);
+    EXPECT_DOUBLE_EQ(m_settings.amb_pct, 8.0);
+    EXPECT_DOUBLE_EQ(m_settings.sats_f_20_gl, 3.51);
+    EXPECT_DOUBLE_EQ(m_settings.atp_satser[kAtpA][0], 94.65);
+    CMedarbejderData r;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent("11111111", "0101011234", r));
+    EXPECT_DOUBLE_EQ(r.time_sats, 0.71);
+    EXPECT_DOUBLE_EQ(r.antal_timer, 0.95);
+    EXPECT_DOUBLE_EQ(RoundBeloeb(r.time_sats * r.antal_timer), 0.68);
+    EXPECT_DOUBLE_EQ(r.pens_egen_pct, 2.2);
+    EXPECT_DOUBLE_EQ(r.traekprocent, 38);
+    EXPECT_DOUBLE_EQ(r.egen_sh_pct, 2.2);
+    platform::db::CDaoRecordset rs(&m_db.GetDatabase());
+    rs.OpenSql("select antal, sats, total from Tillaeg_fradrag where text = 'Timer'");
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_DOUBLE_EQ(rs.GetFieldValue("antal").AsDouble(), 0.95);
+    EXPECT_DOUBLE_EQ(rs.GetFieldValue("sats").AsDouble(), 0.71);
+    EXPECT_DOUBLE_EQ(rs.GetFieldValue("total").AsDouble(), 0.67);
+}
+
+TEST_F(CDosImportTest, TheClosingTextSaysDoneOnlyWhenEveryCompanyAndEmployeeWentIn)
+{
+    CreateLineTable();
+    {
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
+        ASSERT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
+    }
+    const std::string mislykkedes = "Importen af Kestrup til DOS mislykkedes!";
+    const std::string delvist = "Importen af Kestrup til DOS er kun delvist foretaget.";
+    const std::string foretaget = "Importen af Kestrup til DOS er nu foretaget!";
+    const std::string udenFil = "Følgende blev sprunget over, da filen mangler eller er for "
+                                "kort:\n";
+    struct Tilfaelde
+    {
+        const char* navn;
+        std::function<void()> mappe;
+        std::string start;
+        std::string naevnt;
+        long firmaer;
+    };
+    // Two companies with an employee each, as a whole folder has them.
+    const auto hel = [this] {
+        fs::remove_all(Kestrup());
+        WriteFolder(8000, {"11111111", "22222222"});
+        WriteCompany("11111111", "Bager", {"0101011234"});
+        WriteEmployee("11111111", "0101011234", 4730);
+        WriteCompany("22222222", "Smed", {"0202021234"});
+        WriteEmployee("22222222", "0202021234", 4730);
+    };
+    const auto firmaer = [this](std::string bytes) {
+        ASSERT_TRUE(platform::file::WriteAllReplacing(Kestrup() / "FIRMAER.DAT", bytes));
+    };
+    const auto lq = [this](const char* cpr) {
+        return Kestrup() / "22222222.VIR" / (std::string(cpr).substr(0, 8) + "." + (cpr + 8))
+               / "LQNOPL.DAT";
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"whole", hel, foretaget, "", 2},
+        {"an employee's file missing",
+         [&] {
+             hel();
+             fs::remove(lq("0202021234"));
+         },
+         delvist, udenFil + "Medarbejder 0202021234 i virksomhed 22222222 (LQNOPL.DAT)", 2},
+        {"an employee's file short",
+         [&] {
+             hel();
+             fs::resize_file(lq("0202021234"), 4000);
+         },
+         delvist, udenFil + "Medarbejder 0202021234 i virksomhed 22222222 (LQNOPL.DAT)", 2},
+        {"a company's file missing",
+         [&] {
+             hel();
+             fs::remove(Kestrup() / "22222222.VIR" / "firminfo.dat");
+         },
+         delvist, udenFil + "Virksomhed 22222222 (firminfo.dat)", 1},
+        {"FIRMAER.DAT empty",
+         [&] {
+             hel();
+             firmaer("");
+         },
+         mislykkedes, "\n\nFIRMAER.DAT nævner ingen virksomhed.", 0},
+        {"FIRMAER.DAT cut to 100 bytes",
+         [&] {
+             hel();
+             firmaer(platform::file::ReadAll(Kestrup() / "FIRMAER.DAT")->substr(0, 100));
+         },
+         mislykkedes, udenFil + "Virksomhed nr. 1 til 2 (FIRMAER.DAT)", 0},
+        {"FIRMAER.DAT with garbage after it",
+         [&] {
+             hel();
+             firmaer(*platform::file::ReadAll(Kestrup() / "FIRMAER.DAT") + std::string(300, 'x'));
+         },
+         mislykkedes, udenFil + "Virksomhed nr. 1 til 2 (FIRMAER.DAT)", 0},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Exec("delete from Virksomhedsdata");
+        Exec("delete from Medarbejdere");
+        m_settings.firmaer.clear();
+        t.mappe();
+        CDosImport import(&m_db, &m_settings);
+        ASSERT_TRUE(import.Run(Kestrup()));
+        const CDosImport::Afslutning afslutning = import.GetAfslutning();
+        EXPECT_EQ(afslutning.fejl, t.start != foretaget);
+        EXPECT_EQ(afslutning.tekst.rfind(t.start, 0), 0u) << afslutning.tekst;
+        EXPECT_NE(afslutning.tekst.find(t.naevnt), std::string::npos) << afslutning.tekst;
+        EXPECT_EQ(Count("select count(*) from Virksomhedsdata"), t.firmaer);
+    }
+}
+
+TEST_F(CDosImportTest, TheAtpAmountsHoldFromTheEarliestPeriodOfTheFolderAndLeaveLaterSets)
+{
+    m_settings.SetDefaults();
+    // The user's own set of class A for 2026.
+    CSatsTabel egen{};
+    egen.fill(77.0);
+    {
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        ASSERT_TRUE(satsregister::TilfoejSats(
+            m_db, m_settings,
+            {0, kSatsAtpA, platform::CDateTime(2026, 1, 1), 2026, egen, "Egen"}));
+    }
+    // The first company's period is in 2026, the second's in 2025.
+    WriteFolder(8000, {"11111111", "22222222"});
+    WriteCompany("11111111", "Bager", {"0101011234"});
+    WriteEmployee("11111111", "0101011234", 4730);
+    WriteCompany("22222222", "Smed", {"0202021234"});
+    WriteEmployee("22222222", "0202021234", 4730,
+                  [](CBytes& b) { b.Date(519, 2025, 11, 1).Date(540, 2025, 11, 30); });
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+    EXPECT_NE(import.GetAfslutning().tekst.find("ATP-satserne for klasse A fra 01-01-2025"),
+              std::string::npos)
+        << import.GetAfslutning().tekst;
+
+    const DateretSats* i2025 = m_settings.satsRegister.Find(kSatsAtpA, {2025, 11, 1});
+    ASSERT_NE(i2025, nullptr);
+    EXPECT_EQ(i2025->fra, platform::CDateTime(2025, 1, 1));
+    EXPECT_DOUBLE_EQ(i2025->satser[12], 112.0);
+    const DateretSats* i2026 = m_settings.satsRegister.Find(kSatsAtpA, {2026, 11, 1});
+    ASSERT_NE(i2026, nullptr);
+    EXPECT_EQ(i2026->satser, egen);
+    std::vector<DateretSats> gemte;
+    ASSERT_TRUE(CSatserTabel(&m_db).ReadAll(gemte));
+    EXPECT_EQ(std::count_if(gemte.begin(), gemte.end(),
+                            [&](const DateretSats& s) {
+                                return s.ordning == kSatsAtpA && s.satser == egen;
+                            }),
+              1);
 }

@@ -2,6 +2,7 @@
 
 // A Kestrup data folder built byte by byte, for the tests and the benchmark of the DOS data
 // import.
+#include "data/CSettings.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 
@@ -118,6 +119,18 @@ inline void WriteEmployee(const fs::path& kestrup, const std::string& key,
     if (fill)
         fill(lq);
     lq.Write(kestrup / (key + ".VIR") / (cpr.substr(0, 8) + "." + cpr.substr(8)) / "LQNOPL.DAT");
+}
+
+/// The departments of the company's settings entry, by name; {"-"} when it has no entry.
+inline std::vector<std::string> Afdelinger(const CSettings& settings, const std::string& seNr)
+{
+    const CFirmaSettings* firma = settings.FindFirma(seNr);
+    if (firma == nullptr)
+        return {"-"};
+    std::vector<std::string> navne;
+    for (const auto& afd : firma->afdelinger)
+        navne.push_back(afd->navn);
+    return navne;
 }
 
 } // namespace kestruptest

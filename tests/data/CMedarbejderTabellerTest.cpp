@@ -8,6 +8,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/TabelRegister.h"
+#include "common/TabelRegistrering.h"
 
 #include "statistics/CStatTabeller.h"
 
@@ -310,7 +311,7 @@ TEST_F(MedarbejderTabellerTest, ARegisteredTableTakesPartInEveryOperation)
                                     testsupport::TextFields({"cpr", "se"}));
     for (const std::string& se : {kSeA, kSeB})
         Execute("insert into NySubsystemTabel (cpr, se) values (?, ?)", {kOld, se});
-    data::tabelregister::Registrer(
+    const testsupport::CTabelRegistrering registrering(
         {.navn = "NySubsystemTabel",
          .skiftCpr = "update %s set cpr = ? where cpr = ? and se = ?",
          .sletMedarbejder = "delete from %s where cpr = ? and se = ?",
@@ -345,7 +346,7 @@ TEST_F(MedarbejderTabellerTest, TablesThatGoFirstAreDeletedBeforeTheRowsTheyRefe
     // there when its rows go.
     testsupport::CreateFixtureTable(m_db, "Henvisning", testsupport::TextFields({"ref"}));
     Execute("insert into Henvisning (ref) values (?)", {kOld});
-    data::tabelregister::Registrer(
+    const testsupport::CTabelRegistrering registrering(
         {.navn = "Henvisning",
          .foerst = true,
          .sletMedarbejder = "delete from %s where ref in (select cpr_nr from Tillaeg_fradrag "

@@ -230,6 +230,40 @@ TEST_F(SettingsDeltMappeTest, TwoCopiesAddingTheDefaultNameUnderOneNumberKeepBot
     }
 }
 
+TEST_F(SettingsDeltMappeTest, ARemovalOrAnEmptyEntryNeverGoesOverAnotherCopysCompanyEntry)
+{
+    // A has read the file when another copy gives 11111111 a department and adds 22222222
+    // with one.
+    CSettingsStore storeA;
+    CSettings a;
+    storeA.Load(a);
+    {
+        CSettingsStore store;
+        CSettings b;
+        store.Load(b);
+        b.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(2, "Kontor"));
+        b.firmaer.push_back(std::make_unique<CFirmaSettings>("22222222"));
+        b.FindFirma("22222222")->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Smedje"));
+        ASSERT_TRUE(store.Save(b));
+    }
+    // A removes 11111111 and adds 22222222 as start-up does for a company it does not know
+    // yet: with nothing but its number.
+    a.RemoveFirma("11111111");
+    a.firmaer.push_back(std::make_unique<CFirmaSettings>("22222222"));
+    ASSERT_TRUE(storeA.Save(a));
+    CSettings s = Read();
+    EXPECT_EQ(Afdelinger(s), (std::vector<std::string>{"1 Lager", "2 Kontor"}));
+    ASSERT_NE(s.FindFirma("22222222"), nullptr);
+    ASSERT_EQ(s.FindFirma("22222222")->afdelinger.size(), 1u);
+    EXPECT_EQ(s.FindFirma("22222222")->afdelinger[0]->navn, "Smedje");
+
+    // An entry nobody changed since A read it goes with A's removal.
+    storeA.Load(a);
+    a.RemoveFirma("11111111");
+    ASSERT_TRUE(storeA.Save(a));
+    EXPECT_EQ(Read().FindFirma("11111111"), nullptr);
+}
+
 TEST_F(SettingsDeltMappeTest, AStartingCopyLeavesAnotherCopysSaveInProgressAlone)
 {
     const std::filesystem::path temp = m_folder.File("settings.dat.mvtmp-Ab12Cd");

@@ -50,8 +50,10 @@ TEST_F(KestrupImportViewTest, TheImportNeedsTheCompanyFileAndRefillsTheListAfter
     ASSERT_TRUE(platform::file::WriteAllReplacing(folder / "ATP_AUD.DAT", std::string(52, '\0')));
     m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::No);
     view->ImportKestrup(folder.string());
+    // A company file that names no company imports nothing, and says so.
     m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
-    m_messages.Expect("Importen af Kestrup til DOS er nu foretaget!");
+    m_messages.Expect("Importen af Kestrup til DOS mislykkedes!\n\nFIRMAER.DAT nævner ingen "
+                      "virksomhed.");
     view->ImportKestrup(folder.string());
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_FALSE(view->GetStartFirma()->IsEnabled());
@@ -113,7 +115,7 @@ TEST_F(KestrupImportViewTest, ARateOfNoUseIsNamedAndNothingIsImported)
     m_messages.Expect("Importen af Kestrup til DOS mislykkedes!\n\nIntet er importeret, da filen "
                       + (folder / "FIRMAER.DAT").string()
                       + " har værdien 1e+30 i feltet Søgnehelligdags procent (byte 37), men "
-                        "feltet tager kun tal mellem 0 og 999.999.999,99.");
+                        "feltet tager kun tal mellem 0 og 100.");
     view->ImportKestrup(folder.string());
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_TRUE(view->GetRows().empty());
