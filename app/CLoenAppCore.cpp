@@ -98,12 +98,17 @@ void CLoenAppCore::LoadSettings()
     m_store->Load(m_settings);
 }
 
-void CLoenAppCore::SaveSettings()
+CSettingsStore& CLoenAppCore::GetSettingsStore()
 {
     if (!m_store)
         m_store = std::make_unique<CSettingsStore>();
+    return *m_store;
+}
+
+void CLoenAppCore::SaveSettings()
+{
     // Save tells the user itself why the settings were not saved.
-    (void)m_store->Save(m_settings);
+    (void)GetSettingsStore().Save(m_settings);
 }
 
 bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)

@@ -42,6 +42,8 @@ public:
     void LoadSettings();
     /// Writes "settings.dat" of the program folder.
     void SaveSettings();
+    /// The store the settings were read from (made for the program folder when none was).
+    CSettingsStore& GetSettingsStore();
     CSettings& GetSettings() { return m_settings; }
     const CSettings& GetSettings() const { return m_settings; }
 

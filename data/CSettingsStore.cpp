@@ -198,6 +198,11 @@ std::string CSettingsStore::Bytes(const CSettings& settings)
 
 bool CSettingsStore::Save(CSettings& settings)
 {
+    return Save(settings, nullptr);
+}
+
+bool CSettingsStore::Save(CSettings& settings, const Vagt& vagt)
+{
     if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged, platform::ui::Default::No))
         return false;
     std::string ours = Bytes(settings);
@@ -207,18 +212,29 @@ bool CSettingsStore::Save(CSettings& settings)
         // Another copy of the program may have written the file since this one read it:
         // under the lock, only what this copy changed goes over what is there now.
         const platform::file::CLockFile lock(m_folder / kLockName, kLockWait);
+        std::optional<std::string> disk;
+        bool flettet = false;
         if (!m_damaged && !m_base.empty())
         {
             std::error_code ec;
-            const auto disk = std::filesystem::exists(FilePath(), ec)
-                                  ? platform::file::ReadAll(FilePath())
-                                  : std::nullopt;
+            disk = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
+                                                           : std::nullopt;
             if (disk && !disk->empty())
                 if (auto merged = settingsfletning::Flet(*disk, m_base, ours))
                 {
                     bytes = std::move(merged->bytes);
                     omnummereret = std::move(merged->omnummereret);
+                    flettet = true;
                 }
+        }
+        if (vagt)
+        {
+            CSettings nu;
+            CSettings foer;
+            const bool kendt = flettet && settingsfletning::Laes(*disk, nu) &&
+                               settingsfletning::Laes(m_base, foer);
+            if (!vagt(kendt ? &nu : nullptr, kendt ? &foer : nullptr))
+                return false;
         }
         if (const auto fejl = skrivefejl::SkrivFil(FilePath(), bytes, kWriteFailed))
         {
@@ -235,4 +251,19 @@ bool CSettingsStore::Save(CSettings& settings)
     m_base = ours;
     m_damaged = false;
     return true;
+}
+
+void CSettingsStore::HentGrupper(CSettings& settings, const std::string& seNr)
+{
+    if (m_damaged || m_base.empty())
+        return;
+    // The file is replaced whole by a rename: read without the lock, it is one save's.
+    std::error_code ec;
+    const auto bytes = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
+                                                               : std::nullopt;
+    CSettings nu;
+    CSettings foer;
+    if (bytes && settingsfletning::Laes(*bytes, nu) && settingsfletning::Laes(m_base, foer) &&
+        settingsfletning::TagGrupper(nu, foer, settings, seNr))
+        m_base = Bytes(foer);
 }

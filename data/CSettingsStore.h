@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 /// Reads and writes "settings.dat" of one folder (the program folder unless told).
@@ -46,6 +47,18 @@ public:
     /// used meanwhile gets a free number, in settings too. A failed write is reported to
     /// the user and leaves the old file. True when the file was written.
     [[nodiscard]] bool Save(CSettings& settings);
+
+    /// What a save checks under the lock before it writes: the file as it is now and as
+    /// this store last read or wrote it, both null when the save writes the settings whole.
+    /// False writes nothing; the check has told the user why.
+    using Vagt = std::function<bool(const CSettings* nu, const CSettings* foer)>;
+    /// Save, with vagt run under the lock before the file is written.
+    [[nodiscard]] bool Save(CSettings& settings, const Vagt& vagt);
+
+    /// Takes the company's departments, staff groups and department account mappings as the
+    /// file has them now into settings, counted as read; nothing when settings holds a
+    /// change of them not saved, or the file cannot be read.
+    void HentGrupper(CSettings& settings, const std::string& seNr);
 
     /// The company's entry in settings. One this copy lacks (another copy of the program
     /// made the company, or gave it a new SE number, since this copy read the file) is taken

@@ -45,4 +45,37 @@ std::optional<Resultat> Flet(const std::string& disk, const std::string& base,
 /// Gives the renumbered departments and staff groups their new numbers in settings.
 void Omnummerer(CSettings& settings, const std::vector<Omnummerering>& omnummereret);
 
+/// The stored "settings.dat" bytes read into settings; false when they cannot be read.
+bool Laes(const std::string& bytes, CSettings& settings);
+
+/// A department or staff group is known by its number and its name: the name another copy
+/// gave the department (afdeling) or staff group under nr since this copy last read or
+/// wrote the file, where disk and base are the company's entry in the file now and as this
+/// copy last read or wrote it (null: none). nullopt when the file holds no entry under nr,
+/// or the one this copy knew. A delete or rename of this copy's never goes over such an
+/// entry: Flet keeps the other's, with its department's account mappings.
+std::optional<std::string> AndetNavn(const CFirmaSettings* disk, const CFirmaSettings* base,
+                                     bool afdeling, int nr);
+
+/// A delete (her: nullopt) or rename of this copy's of the department or staff group nr,
+/// read as laest, that another copy has since given the name andet under nr.
+struct Afvisning
+{
+    int nr = 0;
+    std::string laest;
+    std::optional<std::string> her;
+    std::string andet;
+};
+
+/// The deletes and renames of ours (this copy's entry of a company) that Flet does not make
+/// over the file (disk) for the departments (afdeling) or staff groups; base is the entry as
+/// this copy last read or wrote it (null: none, so that nothing was read).
+std::vector<Afvisning> Afvisninger(const CFirmaSettings* disk, const CFirmaSettings* base,
+                                   const CFirmaSettings& ours, bool afdeling);
+
+/// Takes the company's departments, staff groups and department account mappings as disk
+/// has them into ours and into base (ours as last read or written), so that they count as
+/// read; nothing when ours holds a change of them that base lacks. True when taken.
+bool TagGrupper(const CSettings& disk, CSettings& base, CSettings& ours, const std::string& seNr);
+
 } // namespace settingsfletning

@@ -104,6 +104,7 @@ public:
     void ReloadTFTekster(int kode) { m_core.ReloadTFTekster(kode); }
     /// Reads "settings.dat" again, dropping changes not saved.
     void LoadSettings() override { m_core.LoadSettings(); }
+    CSettingsStore& GetSettingsStore() override { return m_core.GetSettingsStore(); }
     const CLandeListe& GetLandeListe() const override { return m_landeListe; }
 
     /// The automatic update, called at the end of start-up with the after-update flag;

@@ -109,7 +109,9 @@ CGruppeDlg::CGruppeDlg(const SkaermKontekst& kontekst, const std::string& seNr,
     // Without a settings entry there is nothing to edit: the dialog stays empty.
     if (settings != nullptr && firmaer.ReadBySeNr(seNr, &firma))
     {
-        m_grupper = std::make_unique<CAfdelinger>(kontekst.db, settings, seNr, slags);
+        m_grupper = std::make_unique<CAfdelinger>(kontekst.db, kontekst.settings,
+                                                  kontekst.switchboard.GetSettingsStore(), seNr,
+                                                  slags);
         m_virksomhed->SetValue(W(firma.navn));
         SetTitle(W(std::string(tekster.titel) + " - " + firmaer.GetVisningsnavn(seNr)));
         Fill();
@@ -126,6 +128,7 @@ CGruppeDlg::~CGruppeDlg()
 
 void CGruppeDlg::Fill()
 {
+    m_liste->Clear();
     for (std::size_t i = 0; i < m_grupper->Count(); ++i)
         m_liste->Append(W(m_grupper->GetNavn(i)));
 }
@@ -193,17 +196,27 @@ void CGruppeDlg::OnSlet()
 
 void CGruppeDlg::OnLuk()
 {
-    if (m_changed)
+    // Only a dialog with a company's entries has anything to change.
+    if (m_changed && m_grupper)
     {
         // The pay view, pension and user printouts read the groups anew; one that stays
         // with its edits ("Annuller") keeps the dialog open and nothing stored.
         if (!m_kontekst.switchboard.CloseViews({4, 7, 17}))
             return;
-        // The rows of deleted entries move with the settings, or the dialog stays open.
-        // A failure has been told, with its cause.
-        if (m_grupper && !m_grupper->FlytRaekker())
+        // The rows of deleted entries move with the settings, or the dialog stays open with
+        // the edits; a failure has been told, with its cause. What another workstation
+        // changed meanwhile stays and has been told: the dialog stays with the entries as
+        // stored now.
+        const lagring::Udfald udfald = m_grupper->Gem();
+        if (udfald == lagring::Udfald::Fejlet)
             return;
-        m_kontekst.switchboard.SaveSettings();
+        if (udfald == lagring::Udfald::Afvist)
+        {
+            m_changed = false;
+            Fill();
+            EnableButtons(false);
+            return;
+        }
     }
     m_changed = false;
     if (IsModal())

@@ -7,6 +7,7 @@ class CLandeListe;
 class CLoenDatabase;
 class CLoenDoc;
 class CSettings;
+class CSettingsStore;
 class CTFTekstHistorik;
 class CView;
 
@@ -22,6 +23,9 @@ public:
     virtual void SaveSettings() = 0;
     /// Reads "settings.dat" again, dropping changes not saved.
     virtual void LoadSettings() = 0;
+    /// The store the settings are read from and saved through: a change that checks the
+    /// file under its lock (the departments' delete) saves through it itself.
+    virtual CSettingsStore& GetSettingsStore() = 0;
     virtual const CLandeListe& GetLandeListe() const = 0;
     /// The earlier addition/deduction texts, kept for the whole run.
     virtual CTFTekstHistorik& GetTFTekster() = 0;

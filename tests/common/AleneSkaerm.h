@@ -32,6 +32,14 @@ public:
 
     void SaveSettings() override { (void)CSettingsStore().Save(m_settings); }
     void LoadSettings() override { CSettingsStore().Load(m_settings); }
+    /// A store of the program folder that has read nothing: its first save writes the
+    /// settings whole, as SaveSettings does.
+    CSettingsStore& GetSettingsStore() override
+    {
+        if (!m_store)
+            m_store = std::make_unique<CSettingsStore>();
+        return *m_store;
+    }
     const CLandeListe& GetLandeListe() const override { return m_lande; }
     CTFTekstHistorik& GetTFTekster() override
     {
@@ -67,6 +75,7 @@ private:
     CSettings& m_settings;
     CLandeListe m_lande;
     std::unique_ptr<CTFTekstHistorik> m_tfTekster;
+    std::unique_ptr<CSettingsStore> m_store;
 };
 
 } // namespace testsupport

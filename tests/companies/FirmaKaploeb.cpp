@@ -14,6 +14,7 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "data/CSettings.h"
+#include "data/CSettingsStore.h"
 #include "companies/KestrupMappe.h"
 
 using aendringer::CToStationer;
@@ -217,7 +218,7 @@ const bool registreret[] = {
           "no race: a new SE number moves every employee of the company shown"}},
     }),
     aendringer::Registrer({
-        "companies/CAfdelinger.cpp CAfdelinger::FlytRaekker",
+        "companies/CAfdelinger.cpp CAfdelinger::Gem",
         "puts another employee in the department being deleted",
         [](CToStationer& to) {
             aendringer::Firma(to, kSe, "Anker");
@@ -229,10 +230,13 @@ const bool registreret[] = {
             aendringer::Koer(to.A(), "update Medarbejdere set afdeling = 1");
         },
         [](CToStationer& to) {
-            auto afd = std::make_shared<CAfdelinger>(&to.A(), to.Indstillinger().FindFirma(kSe),
-                                                     kSe, CAfdelinger::Slags::Afdeling);
+            // A's settings as A's program read them from the shared folder.
+            auto lager = std::make_shared<CSettingsStore>(to.Mappe());
+            EXPECT_TRUE(lager->Save(to.Indstillinger()));
+            auto afd = std::make_shared<CAfdelinger>(&to.A(), to.Indstillinger(), *lager, kSe,
+                                                     CAfdelinger::Slags::Afdeling);
             afd->Slet(0);
-            return [afd] { return afd->FlytRaekker(); };
+            return [afd, lager] { return afd->Gem() == lagring::Udfald::Gemt; };
         },
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "

@@ -60,7 +60,9 @@ protected:
     void WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const std::string& comp) override
     {
         CLoenDatabase::WriteCompactedCopy(kilde, comp);
-        fs::resize_file(comp, size);
+        // 0: the copy as written.
+        if (size != 0)
+            fs::resize_file(comp, size);
     }
 };
 
@@ -278,7 +280,8 @@ TEST_F(CLoenDatabaseTest, CompactionNeverLeavesTheNameWithoutAFile)
 
 TEST_F(CLoenDatabaseTest, CompactionFailsForSmallCopiesAndOtherUsers)
 {
-    CLoenDatabase db;
+    CSizedCopyDatabase db;
+    db.size = 9999;
     Fill(db, 0);
     db.CloseAll();
     // A closed database stays closed; a copy under 10000 bytes is refused and stays.
@@ -361,7 +364,9 @@ TEST_F(CLoenDatabaseTest, CompactedCopyNeedsTenThousandBytes)
         std::uintmax_t size;
         bool ok;
     };
-    for (const Case& c : {Case{9999, false}, Case{10000, true}})
+    // A copy as the program writes it holds more than 10000 bytes (the tables of the
+    // database layer itself): it is taken as it is.
+    for (const Case& c : {Case{9999, false}, Case{0, true}})
     {
         SCOPED_TRACE(c.size);
         CSizedCopyDatabase db;
@@ -370,7 +375,7 @@ TEST_F(CLoenDatabaseTest, CompactedCopyNeedsTenThousandBytes)
         m_messages.Expect(c.ok ? kOk : kFailed);
         EXPECT_EQ(db.Compact(m_path, ""), c.ok);
         EXPECT_EQ(Exists("IndenKomp"), c.ok);
-        EXPECT_EQ(fs::file_size(m_path) == c.size, c.ok);
+        EXPECT_EQ(fs::file_size(m_path) >= static_cast<std::uintmax_t>(CLoenDatabase::kMinCompactedSize), c.ok);
         EXPECT_EQ(Rows(db), 20);
         db.CloseAll();
         for (const char* suffix : {"", "comp", "IndenKomp"})

@@ -264,6 +264,66 @@ TEST_F(SettingsDeltMappeTest, ARemovalOrAnEmptyEntryNeverGoesOverAnotherCopysCom
     EXPECT_EQ(Read().FindFirma("11111111"), nullptr);
 }
 
+TEST_F(SettingsDeltMappeTest, ADeleteOrRenameNeverGoesOverAnotherCopysEntryUnderItsNumber)
+{
+    // A department or staff group is its number and its name: B gives "Lager" (1) another
+    // name, with an account mapping of department 1; A's delete or rename of the "Lager" it
+    // read then leaves B's entry and mapping as they are, and A's other changes go through.
+    struct Tilfaelde
+    {
+        const char* navn;
+        bool afdeling;
+        bool slet;
+    };
+    for (const Tilfaelde& t : {Tilfaelde{"department deleted", true, true},
+                               Tilfaelde{"department renamed", true, false},
+                               Tilfaelde{"staff group deleted", false, true}})
+    {
+        SCOPED_TRACE(t.navn);
+        {
+            CSettingsStore store;
+            CSettings s;
+            store.Load(s);
+            CFirmaSettings& firma = *s.FindFirma("11111111");
+            firma.afdelinger.clear();
+            firma.afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Lager"));
+            firma.persgrupper.clear();
+            firma.persgrupper.push_back(std::make_unique<CPersGrpSettings>(1, "Lager"));
+            firma.bogfafdkntnumre.clear();
+            ASSERT_TRUE(store.Save(s));
+        }
+        CSettingsStore storeA;
+        CSettingsStore storeB;
+        CSettings a;
+        CSettings b;
+        storeA.Load(a);
+        storeB.Load(b);
+        CFirmaSettings& bFirma = *b.FindFirma("11111111");
+        bFirma.afdelinger.front()->navn = "Salg";
+        bFirma.persgrupper.front()->navn = "Salg";
+        bFirma.bogfafdkntnumre.push_back(std::make_unique<CBogfSettings>(0, "", "atp", "7", 1));
+        ASSERT_TRUE(storeB.Save(b));
+
+        CFirmaSettings& aFirma = *a.FindFirma("11111111");
+        if (t.afdeling && t.slet)
+            aFirma.afdelinger.clear();
+        else if (t.afdeling)
+            aFirma.afdelinger.front()->navn = "Lagerhal";
+        else
+            aFirma.persgrupper.clear();
+        aFirma.afdelinger.push_back(std::make_unique<CAfdSettings>(2, "Kontor"));
+        ASSERT_TRUE(storeA.Save(a));
+
+        const CSettings s = Read();
+        const CFirmaSettings& firma = *s.FindFirma("11111111");
+        EXPECT_EQ(Afdelinger(s), (std::vector<std::string>{"1 Salg", "2 Kontor"}));
+        ASSERT_EQ(firma.persgrupper.size(), 1u);
+        EXPECT_EQ(firma.persgrupper.front()->navn, "Salg");
+        ASSERT_EQ(firma.bogfafdkntnumre.size(), 1u);
+        EXPECT_EQ(firma.bogfafdkntnumre.front()->sKnt, "7");
+    }
+}
+
 TEST_F(SettingsDeltMappeTest, AStartingCopyLeavesAnotherCopysSaveInProgressAlone)
 {
     const std::filesystem::path temp = m_folder.File("settings.dat.mvtmp-Ab12Cd");

@@ -51,11 +51,15 @@ inline std::string Raekker(const std::filesystem::path& db, const std::string& s
     return tekst;
 }
 
-/// The tables of the database file.
+/// The tables of the database file; the record of who changed what and the engine's
+/// positions for it are the database layer's, written with every change that is made and
+/// taken back, and are no data of the program.
 inline std::vector<std::string> Tabelnavne(const std::filesystem::path& db)
 {
     std::vector<std::string> navne;
-    std::istringstream raekker(Raekker(db, "select name from sqlite_master where type = 'table'"));
+    std::istringstream raekker(Raekker(db, "select name from sqlite_master where type = 'table' "
+                                           "and name not like 'MSysAendringer%' "
+                                           "and name <> 'sqlite_sequence'"));
     for (std::string navn; std::getline(raekker, navn, '\t');)
         navne.push_back(navn);
     return navne;

@@ -3,6 +3,7 @@
 
 #include "app/ui/AppFixture.h"
 #include "companies/ui/CAfdelingerDlg.h"
+#include "data/CSettingsStore.h"
 
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -159,6 +160,46 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
     EXPECT_EQ(CountAfdeling(1), 0);
     EXPECT_EQ(CountAfdeling(-1), 2);
     EXPECT_EQ(CountAfdeling(3), 1);
+}
+
+TEST_F(CAfdelingerDlgTest, ADepartmentAnotherWorkstationMadeUnderTheNumberIsLeftAndShown)
+{
+    AddRow("0101010001", 1, true);
+    CAfdelingerDlg dlg(m_app.Kontekst(), "12345678");
+    dlg.GetListe()->SetSelection(1);
+    dlg.OnSelChange();
+    // While the question is shown, another workstation gives number 1 to a department
+    // "Salg" of its own: "Afd 1"'s employee goes, another comes.
+    m_messages.Expect("Slet afdeling: Afd 1?", platform::ui::Answer::Yes, [this] {
+        CSettingsStore andet;
+        CSettings s;
+        ASSERT_EQ(andet.Load(s), CSettingsStore::ReadResult::Read);
+        s.FindFirma("12345678")->afdelinger[1]->navn = "Salg";
+        ASSERT_TRUE(andet.Save(s));
+        const platform::db::CAendring anden("den anden arbejdsstation");
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "update Medarbejdere set afdeling = -1 where afdeling = 1", {});
+        AddRow("0101010002", 1, true);
+    });
+    dlg.OnSlet();
+    m_messages.Expect("\"Afd 1\" er ændret fra en anden arbejdsstation, efter at den blev "
+                      "vist, og hedder nu \"Salg\". Den er ikke slettet.");
+    dlg.OnLuk();
+    // The dialog stays, with the departments as stored.
+    EXPECT_FALSE(dlg.IsChanged());
+    ASSERT_EQ(dlg.GetListe()->GetCount(), 3u);
+    EXPECT_EQ(dlg.GetListe()->GetString(1).utf8_string(), "Salg");
+    EXPECT_EQ(CountAfdeling(1), 1);
+
+    // What it shows it deletes.
+    dlg.GetListe()->SetSelection(1);
+    dlg.OnSelChange();
+    m_messages.Expect("Slet afdeling: Salg?", platform::ui::Answer::Yes);
+    dlg.OnSlet();
+    dlg.OnLuk();
+    EXPECT_EQ(CountAfdeling(1), 0);
+    m_app.LoadSettings();
+    EXPECT_EQ(Firma().afdelinger.size(), 2u);
 }
 
 TEST_F(CAfdelingerDlgTest, RenameSetsTheFlagOnlyForANewName)
