@@ -33,6 +33,11 @@ std::string CFirmaData::GetMofoKode() const
 
 bool VistFirma::Er(const CFirmaData& raekke) const
 {
+    return Er(raekke.se_nr, raekke.navn);
+}
+
+bool VistFirma::Er(const std::string& raekkeSeNr, const std::string& raekkeNavn) const
+{
     // Several new companies share the placeholder number; their names tell them apart.
-    return raekke.se_nr == seNr && (seNr != kPlaceholderSeNr || raekke.navn == navn);
+    return raekkeSeNr == seNr && (seNr != kPlaceholderSeNr || raekkeNavn == navn);
 }

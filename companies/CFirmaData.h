@@ -71,4 +71,6 @@ struct VistFirma
 
     /// Whether the row read under the id is still the company shown.
     bool Er(const CFirmaData& raekke) const;
+    /// The same, for the row's number and name as a list read them.
+    bool Er(const std::string& raekkeSeNr, const std::string& raekkeNavn) const;
 };

@@ -11,10 +11,8 @@
 #include "data/ui/Help.h"
 #include "data/ui/ListeKolonner.h"
 #include "data/ui/WxText.h"
-#include "companies/CVirksomhedsdataTabel.h"
 #include "payentry/ui/CImporterLoenDlg.h"
 #include "data/Firmaliste.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -217,38 +215,44 @@ bool CLoenView::FyldVirksomheder()
 
 bool CLoenView::VirksomhedStadigVist()
 {
-    const int valgt = m_virksomhed->GetSelection();
-    const std::string vist =
-        valgt == wxNOT_FOUND ? std::string() : m_virksomhed->GetString(valgt).utf8_string();
-    switch (LaesIgen(GetDocument().GetSeNr(), GetDocument().GetFirmaNavn()))
+    // The menu's own company, never the document's, which the main window's commands and
+    // the company list change.
+    const VistFirma vist = m_vist;
+    switch (LaesIgen(vist))
     {
     case Genlaest::Vist: return true;
     case Genlaest::Fejl: return false;
     case Genlaest::Borte: break;
     }
-    FortaelFjernedeFirmaer({vist});
+    FortaelFjernedeFirmaer({EntryText(vist.seNr, vist.navn)});
     VidereUdenFirmaet();
     return false;
 }
 
+bool CLoenView::TagVistFirma()
+{
+    if (!VirksomhedStadigVist())
+        return false;
+    TakeSelectedCompany();
+    return true;
+}
+
 void CLoenView::ReloadRows()
 {
-    const int valgt = m_virksomhed->GetSelection();
-    const FirmaNavn vist = valgt >= 0 && static_cast<std::size_t>(valgt) < m_firmaer.size()
-                               ? m_firmaer[static_cast<std::size_t>(valgt)]
-                               : FirmaNavn{GetDocument().GetSeNr(), GetDocument().GetFirmaNavn()};
-    if (LaesIgen(vist.seNr, vist.navn) == Genlaest::Borte)
+    if (LaesIgen(m_vist) == Genlaest::Borte)
         VidereUdenFirmaet();
 }
 
-CLoenView::Genlaest CLoenView::LaesIgen(const std::string& seNr, const std::string& navn)
+CLoenView::Genlaest CLoenView::LaesIgen(const VistFirma& vist)
 {
     if (!FyldVirksomheder())
         return Genlaest::Fejl;
-    // The company itself: under the placeholder number, which several new companies
-    // share, another one left is not it.
-    const int nu = FindEntry(seNr, navn);
-    if (nu == wxNOT_FOUND)
+    // The company itself, by its row: a number another workstation gave it, or gave to
+    // another company, never makes it another company.
+    const int nu = FindId(vist.id);
+    if (nu == wxNOT_FOUND
+        || !vist.Er(m_firmaer[static_cast<std::size_t>(nu)].seNr,
+                    m_firmaer[static_cast<std::size_t>(nu)].navn))
         return Genlaest::Borte;
     m_virksomhed->SetSelection(nu);
     return Genlaest::Vist;
@@ -274,24 +278,33 @@ int CLoenView::FindEntry(const std::string& seNr, const std::string& navn) const
     return wxNOT_FOUND;
 }
 
+int CLoenView::FindId(long long id) const
+{
+    for (std::size_t i = 0; i < m_firmaer.size(); ++i)
+        if (m_firmaer[i].id == id)
+            return static_cast<int>(i);
+    return wxNOT_FOUND;
+}
+
 void CLoenView::TakeSelectedCompany()
 {
     CLoenDoc& doc = GetDocument();
-    if (m_virksomhed->GetCount() == 0)
+    if (m_firmaer.empty())
     {
         doc.SetSeNr({});
         doc.SetFirmaNavn({});
         m_seNr.clear();
+        m_vist = {};
         return;
     }
+    // The entries are the companies read, in their order.
     const int selected = m_virksomhed->GetSelection();
-    const std::string entry =
-        m_virksomhed->GetString(selected == wxNOT_FOUND ? 0 : selected).utf8_string();
-    std::string seNr = platform::text::Left(entry, 11);
-    seNr.erase(std::remove(seNr.begin(), seNr.end(), ' '), seNr.end());
-    doc.SetSeNr(seNr);
-    doc.SetFirmaNavn(platform::text::Mid(entry, 13));
-    m_seNr = seNr;
+    const FirmaNavn& firma =
+        m_firmaer[selected == wxNOT_FOUND ? 0u : static_cast<std::size_t>(selected)];
+    doc.SetSeNr(firma.seNr);
+    doc.SetFirmaNavn(firma.navn);
+    m_seNr = firma.seNr;
+    m_vist = {firma.id, firma.seNr, firma.navn, {}};
 }
 
 void CLoenView::EnableButtons()
@@ -325,7 +338,7 @@ void CLoenView::OnCompanyChosen(wxCommandEvent&)
     // one that stays (its edits kept by "Annuller") keeps the previous company chosen.
     if (!CLoenApp::Get().CloseWorkViews())
     {
-        m_virksomhed->SetSelection(FindEntry(m_seNr, GetDocument().GetFirmaNavn()));
+        m_virksomhed->SetSelection(FindId(m_vist.id));
         return;
     }
     TakeSelectedCompany();
@@ -333,22 +346,24 @@ void CLoenView::OnCompanyChosen(wxCommandEvent&)
     EnableButtons();
 }
 
-void CLoenView::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)
+void CLoenView::OnCompanySeNrChanged(const std::string& /*oldSeNr*/, const std::string& newSeNr)
 {
-    CVirksomhedsdataTabel tabel(CLoenApp::Get().GetDatabase());
-    CFirmaData firma;
-    if (!tabel.ReadBySeNr(newSeNr, &firma))
+    const auto firmaer = LaesFirmaliste(CLoenApp::Get().GetDatabase());
+    if (!firmaer)
         return;
-    // Under the placeholder number the entry is found by its name, which the same change
-    // may have altered: then by the name the menu took with it.
-    int index = FindEntry(oldSeNr, firma.navn);
-    if (index == wxNOT_FOUND)
-        index = FindEntry(oldSeNr, GetDocument().GetFirmaNavn());
+    // The company this program changed, known by its row: the one that now has the new
+    // number. The placeholder number, which several new companies share, tells none (the
+    // company dialog stores none under it).
+    const auto nu = std::find_if(firmaer->begin(), firmaer->end(), [&](const FirmaNavn& f) {
+        return newSeNr != switchboard::kPlaceholderSeNr && f.seNr == newSeNr;
+    });
+    // A company the menu does not list is not added; one no longer listed keeps its entry.
+    const int index = nu == firmaer->end() ? wxNOT_FOUND : FindId(nu->id);
     if (index == wxNOT_FOUND)
         return;
-    m_firmaer[static_cast<std::size_t>(index)] = {newSeNr, firma.navn};
+    m_firmaer[static_cast<std::size_t>(index)] = *nu;
     m_virksomhed->Delete(static_cast<unsigned>(index));
-    m_virksomhed->Insert(U(EntryText(newSeNr, firma.navn)), static_cast<unsigned>(index));
+    m_virksomhed->Insert(U(EntryText(nu->seNr, nu->navn)), static_cast<unsigned>(index));
     m_virksomhed->SetSelection(index);
     TakeSelectedCompany();
     EnableButtons();

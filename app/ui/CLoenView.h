@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companies/CFirmaData.h"
 #include "data/CImportLoenSettings.h"
 #include "data/CSettingsObject.h"
 #include "data/Firmaliste.h"
@@ -10,8 +11,9 @@
 class wxButton;
 class wxChoice;
 
-/// True when the active company is the one meant: by its number, and under the placeholder
-/// number, which several new companies share, by its name too when the name is known.
+/// True when the active company is the one meant by a number (a document's, a setting's):
+/// under the placeholder number, which several new companies share, by its name too when
+/// the name is known.
 bool ErFirmaet(const FirmaNavn& firma, const std::string& seNr, const std::string& navn);
 
 /// Reads the active companies again; true when the company is still among them. One that
@@ -70,13 +72,17 @@ public:
     /// Reads the companies again, the chosen one staying chosen; when it is gone (told by
     /// the caller), the menu goes on with the first company, as VirksomhedStadigVist does.
     void ReloadRows() override;
-    /// Replaces the entry of a company whose SE number or data changed, and makes it the
-    /// menu's company.
+    /// This program changed a company's SE number or data: the entry of that company, known
+    /// by its row, shows it as it now is and becomes the menu's company.
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
+    /// For a command of the main window on the menu's company: the check of the buttons
+    /// (VirksomhedStadigVist), and while the company is there it goes into the document.
+    bool TagVistFirma();
     /// The "DS/DA Statistik" button: the list of statistics runs.
     void OnStatistik();
 
-    /// Takes the selected entry (the first when none is) into the document and the view.
+    /// Takes the selected entry (the first when none is) into the document and the view, which
+    /// knows it by its row from then on.
     void TakeSelectedCompany();
     /// Enables the buttons, and sets the application's company flags, by the company.
     void EnableButtons();
@@ -92,8 +98,10 @@ private:
     /// Fills the company choice with the active companies; false (the menu closing itself)
     /// when they cannot be read.
     bool FyldVirksomheder();
-    /// Reads the companies again; true when the chosen one is still among them. One gone
-    /// meanwhile is told as gone, and the menu goes on with the first company.
+    /// Reads the companies again; true when the menu's company, known by its row, is still
+    /// among them as it was taken. One gone or archived meanwhile, or given another number
+    /// (its number perhaps now another company's) by another workstation, is told as gone,
+    /// and the menu goes on with the first company.
     bool VirksomhedStadigVist();
     enum class Genlaest
     {
@@ -102,13 +110,15 @@ private:
         /// The companies could not be read (told; the menu closes itself).
         Fejl
     };
-    /// Fills the choice again and chooses the company (ErFirmaet) when it is still there.
-    Genlaest LaesIgen(const std::string& seNr, const std::string& navn);
+    /// Fills the choice again and chooses the company when its row is still there as shown.
+    Genlaest LaesIgen(const VistFirma& vist);
     /// After the chosen company went: its work screens close, and the menu takes the first
     /// company; one screen that stays with its edits keeps it chosen.
     void VidereUdenFirmaet();
-    /// The entry of the company (ErFirmaet); -1 if none.
+    /// The entry of the company meant by a number (ErFirmaet); -1 if none.
     int FindEntry(const std::string& seNr, const std::string& navn = {}) const;
+    /// The entry of the company known by its row id; -1 if none.
+    int FindId(long long id) const;
     /// The employee check of the two pay buttons.
     bool HasCurrentEmployees();
     void OpenAnew(int n);
@@ -116,5 +126,9 @@ private:
     wxChoice* m_virksomhed = nullptr;
     /// The companies in the order of the choice's entries.
     std::vector<FirmaNavn> m_firmaer;
+    /// The menu's company as it took it, known by its row: what every button checks. This
+    /// program's own changes of it reach the menu (OnCompanySeNrChanged); the document's
+    /// company, which other commands change, is not it.
+    VistFirma m_vist;
     std::map<int, wxButton*> m_buttons;
 };

@@ -251,10 +251,16 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     CLoenDoc* doc = app.GetActiveDoc();
     const int id = event.GetId();
     // Every command of the company checks, as the main menu's buttons do, that another
-    // workstation has not deleted or archived it since a screen showed it.
+    // workstation has not deleted or archived it since a screen showed it. The main menu's
+    // company is known by its row: the menu checks it, so that a number another
+    // workstation gave to another company since never opens that one.
     const auto company = [&] {
-        return CompanyStep()
-               && FirmaStadigAktivt(app.GetDatabase(), doc->GetSeNr(), doc->GetFirmaNavn());
+        if (!CompanyStep())
+            return false;
+        auto* menu = dynamic_cast<CLoenView*>(app.IsViewOpen(switchboard::kMainMenu));
+        if (menu != nullptr && menu->GetSeNr() == doc->GetSeNr())
+            return menu->TagVistFirma();
+        return FirmaStadigAktivt(app.GetDatabase(), doc->GetSeNr(), doc->GetFirmaNavn());
     };
     const auto view = [&](int n) {
         if (company())

@@ -2,16 +2,46 @@
 
 #include "app/ui/AppFixture.h"
 #include "app/ui/CLoenView.h"
+#include "companies/CFirmaOplysninger.h"
+#include "companies/ui/CVirView.h"
+#include "companies/ui/FirmaDlgExpect.h"
+#include "data/CLoenDatabase.h"
+#include "data/CSettings.h"
 #include "data/ui/CommandIds.h"
 #include "payments/ui/PensionExpect.h"
 #include "platform/db/Aendring.h"
 
 #include <filesystem>
+#include <functional>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/textctrl.h>
 
 namespace
 {
+
+/// Another workstation gives a company another SE number as its company dialog's OK does.
+void RenumberElsewhere(CLoenDatabase& anden, const std::string& seNr, const std::string& nytSeNr)
+{
+    CSettings andre;
+    CFirmaOplysninger dialog(&anden, &andre, nullptr, seNr);
+    ASSERT_TRUE(dialog.Load());
+    FirmaFelter felter = dialog.GetFelter();
+    felter.seNr = nytSeNr;
+    ASSERT_TRUE(dialog.Ok(felter));
+}
+
+/// The company dialog, its field shown with vist, the text typed into it (none for null), OK.
+wxExpectModal<CFirmaOplysningerDlg> FirmaDialog(int felt, const char* vist, const char* tekst)
+{
+    return wxExpectModal<CFirmaOplysningerDlg>([=](CFirmaOplysningerDlg& d) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(felt));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->GetValue().utf8_string(), vist);
+        if (tekst != nullptr)
+            edit->SetValue(tekst);
+    });
+}
 
 class CLoenViewTest : public AppFixture
 {
@@ -259,6 +289,110 @@ TEST_F(CLoenViewTest, APlaceholderCompanyGoneElsewhereIsNotTakenForAnother)
     EXPECT_NE(m_messages.Shown().back().find("00 00 00 00  Nyt firma 2"), std::string::npos);
     EXPECT_EQ(menu->GetCompanyChoice()->GetCount(), 2u);
     EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "11111111");
+}
+
+TEST_F(CLoenViewTest, TheCompanyListAndDialogOfThisProgramLeaveTheMenuItsCompanyAndTabs)
+{
+    AddCompany("11111111", "Anders");
+    AddCompany("23456788", "Bodil");
+    m_app.GetActiveDoc()->SetSeNr("23456788");
+    CLoenView* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    Click(menu, CLoenView::ID_MEDARBEJDERE);
+    ASSERT_EQ(OpenNumbers(), (std::vector<int>{2, 3}));
+
+    // Funktioner > Virksomheder... beside the menu empties the document's company; the list
+    // is read again when its tab is shown. The menu's next button runs on its own company.
+    Command(ID_VIRKSOMHEDER);
+    Pump();
+    auto* list = dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
+    ASSERT_NE(list, nullptr);
+    list->ReloadRows();
+    Click(menu, CLoenView::ID_FERIEREGNSKAB);
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{2, 3, 1, 13}));
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "23456788");
+    EXPECT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Bodil");
+
+    // This program gives the company a new number in the company dialog: the screens under
+    // the old number close, and the menu follows its company to the new one.
+    Command(ID_VIRKSOMHEDER);
+    Pump();
+    wxTEST_DIALOG(Command(ID_FIRMA),
+                  FirmaDialog(CFirmaOplysningerDlg::ID_SE_NR, "23 45 67 88", "12 34 56 74"));
+    Pump();
+    EXPECT_EQ(menu->GetCompanyChoice()->GetStringSelection().utf8_string(),
+              "12 34 56 74  Bodil");
+    Click(menu, CLoenView::ID_MEDARBEJDERE);
+    Click(menu, CLoenView::ID_FERIEREGNSKAB);
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{2, 1, 3, 13}));
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "12345674");
+    EXPECT_EQ(m_app.GetViewSeNr(false), "12345674");
+
+    // The same for the second of two new companies under the placeholder number, which
+    // this program gives its number.
+    AddCompany("00000000", "Nyt firma 1");
+    AddCompany("00000000", "Nyt firma 2");
+    menu->ReloadRows();
+    Choose(menu, 3);
+    ASSERT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Nyt firma 2");
+    Command(ID_VIRKSOMHEDER);
+    Pump();
+    wxTEST_DIALOG(Click(menu, CLoenView::ID_FIRMA),
+                  FirmaDialog(CFirmaOplysningerDlg::ID_SE_NR, "00 00 00 00", "33 33 33 31"));
+    Command(ID_VIRKSOMHEDER);
+    Pump();
+    wxTEST_DIALOG(Click(menu, CLoenView::ID_FIRMA),
+                  FirmaDialog(CFirmaOplysningerDlg::ID_SE_NR, "33 33 33 31", nullptr));
+    EXPECT_EQ(menu->GetCompanyChoice()->GetStringSelection().utf8_string(),
+              "33 33 33 31  Nyt firma 2");
+}
+
+TEST_F(CLoenViewTest, ACompanyWhoseNumberAnotherWorkstationGaveToAnotherIsToldAsGone)
+{
+    // Both workstations find Anders under 12345674 and Bodil under 22222222.
+    AddCompany("12345674", "Anders");
+    AddCompany("22222222", "Bodil");
+    m_app.GetActiveDoc()->SetSeNr("12345674");
+    CLoenView* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Anders");
+    // The other workstation gives Anders another number, and Bodil the one Anders had.
+    const auto elsewhere = [this](std::vector<std::pair<const char*, const char*>> numre) {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        for (const auto& [fra, til] : numre)
+            RenumberElsewhere(anden, fra, til);
+        anden.CloseAll();
+    };
+    const auto toldGone = [&](const std::function<void()>& kommando, const char* vist) {
+        m_messages.Expect("Virksomheden findes ikke længere og er fjernet fra listen");
+        kommando();
+        ASSERT_TRUE(m_messages.AllShown());
+        EXPECT_NE(m_messages.Shown().back().find(vist), std::string::npos);
+        // Nothing of Bodil opened; the menu goes on with the companies as they now are.
+        EXPECT_EQ(OpenNumbers(), (std::vector<int>{2}));
+        EXPECT_EQ(menu->GetCompanyChoice()->GetStringSelection().utf8_string().substr(13),
+                  "Anders");
+        EXPECT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Anders");
+    };
+
+    elsewhere({{"12345674", "33333331"}, {"22222222", "12345674"}});
+    toldGone([&] { Click(menu, CLoenView::ID_MEDARBEJDERE); }, "12 34 56 74  Anders");
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "33333331");
+
+    // Once more, for a dialog of the company.
+    elsewhere({{"33333331", "23456788"}, {"12345674", "33333331"}});
+    toldGone([&] { Click(menu, CLoenView::ID_FIRMA); }, "33 33 33 31  Anders");
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "23456788");
+
+    // And for the main window's command on the menu's company.
+    elsewhere({{"23456788", "12345674"}, {"33333331", "23456788"}});
+    toldGone([&] { Command(ID_MEDARBEJDERE); }, "23 45 67 88  Anders");
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "12345674");
+
+    // The company the menu now shows, unchanged since, opens.
+    Click(menu, CLoenView::ID_MEDARBEJDERE);
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{2, 3}));
 }
 
 } // namespace
