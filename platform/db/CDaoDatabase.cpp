@@ -49,9 +49,8 @@ private:
     const std::string* m_forrige;
 };
 
-/// BEGIN, COMMIT, savepoints and pragmas say when and how the statements around them write;
-/// a pragma that changes what the file stores is told by the authorizer (Godkend).
-bool Transaktionsstyring(std::string_view sql)
+/// A statement's first word, in capitals.
+std::string ForsteOrd(std::string_view sql)
 {
     std::size_t i = 0;
     while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t'))
@@ -59,6 +58,14 @@ bool Transaktionsstyring(std::string_view sql)
     std::string ord;
     for (; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
         ord += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    return ord;
+}
+
+/// BEGIN, COMMIT, savepoints and pragmas say when and how the statements around them write;
+/// a pragma that changes what the file stores is told by the authorizer (Godkend).
+bool Transaktionsstyring(std::string_view sql)
+{
+    const std::string ord = ForsteOrd(sql);
     return ord == "BEGIN" || ord == "COMMIT" || ord == "END" || ord == "ROLLBACK"
            || ord == "SAVEPOINT" || ord == "RELEASE" || ord == "PRAGMA";
 }
@@ -66,12 +73,7 @@ bool Transaktionsstyring(std::string_view sql)
 /// Statements the engine refuses inside a transaction.
 bool UdenTransaktion(std::string_view sql)
 {
-    std::size_t i = 0;
-    while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t'))
-        ++i;
-    std::string ord;
-    for (; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
-        ord += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    const std::string ord = ForsteOrd(sql);
     return ord == "VACUUM" || ord == "ATTACH" || ord == "DETACH";
 }
 
