@@ -376,8 +376,10 @@ TEST_F(CLoenDatabaseTest, CompactedCopyNeedsTenThousandBytes)
         EXPECT_EQ(db.Compact(m_path, ""), c.ok);
         EXPECT_EQ(Exists("IndenKomp"), c.ok);
         if (c.ok)
+        {
             EXPECT_GE(fs::file_size(m_path),
                       static_cast<std::uintmax_t>(CLoenDatabase::kMinCompactedSize));
+        }
         EXPECT_EQ(Rows(db), 20);
         db.CloseAll();
         for (const char* suffix : {"", "comp", "IndenKomp"})
