@@ -3,6 +3,7 @@
 #include "app/Tabelregistrering.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CSettingsStore.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "data/TabelRegister.h"
 #include "data/VistAnsat.h"
@@ -152,6 +153,8 @@ CToStationer::CToStationer() : m_mappe(Programmappe())
     std::error_code ec;
     fs::remove(m_mappe / "loendb.mdb-wal", ec);
     fs::remove(m_mappe / "loendb.mdb-shm", ec);
+    // No settings file, as a new installation: a race that needs one writes it.
+    fs::remove(m_mappe / CSettingsStore::kFileName, ec);
     {
         std::ofstream ud(fil, std::ios::binary | std::ios::trunc);
         ud.write(skabelon.data(), static_cast<std::streamsize>(skabelon.size()));

@@ -121,6 +121,18 @@ enum class Traek
     SeFlyttet,
     /// The same for the employee's CPR number.
     CprFlyttet,
+    /// A row added under the employee the change acts on, in a table it did not write: a
+    /// counter of the company with his value of the current period. Kept, or the change
+    /// refused.
+    BarnAnsat,
+    /// Rows added under the company the change acts on: a new employee (his current row)
+    /// with a pay line, and a predefined line of the company. Kept, or the change refused.
+    BarnFirma,
+    /// A pay line of the employee's current period added: kept, or the change refused.
+    BarnPeriode,
+    /// The employee's tax card valid in his current period changed (its monthly tax-free
+    /// amount typed), or a card typed where he has none: kept, or the change refused.
+    Skattekort,
 };
 
 /// A move that is no race for a change, with the reason (e.g. the change recomputes the

@@ -216,7 +216,7 @@ TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
         spor = traek::Forskel(foer, efter);
     }
     std::string fund;
-    for (const traek::Plan& plan : traek::Planer(spor, foer))
+    for (const traek::Plan& plan : traek::Planer(spor, foer, efter))
     {
         if (Fritaget(k, plan))
             continue;
@@ -227,6 +227,8 @@ TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
         const traek::Anvendt anvendt = traek::Anvend(to, plan, spor, foer, efter);
         if (anvendt.tom())
             continue;
+        // What the other workstation's own steps told is no message of the user's change.
+        to.Beskeder().Nye();
         const traek::Billede foerA = traek::Tag(to.Mappe() / "loendb.mdb");
         const bool gjort = skriv();
         const bool fortalt = !to.Beskeder().Nye().empty();

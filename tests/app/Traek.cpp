@@ -1,5 +1,14 @@
 #include "app/Traek.h"
 
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaellevaerkTabel.h"
+#include "employees/CTfStockTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+
 #include "platform/db/Aendring.h"
 #include "platform/db/CDaoDatabase.h"
 
@@ -309,12 +318,15 @@ Anvendt FeltAendret(CToStationer& to, const Plan& plan, const Spor& spor, const 
         if (et != efter.end())
             if (const auto r = et->second.raekker.find(rowid); r != et->second.raekker.end())
                 brugerens = &r->second;
+        // The row as this run's preparation left it: a value taken from the clock may differ
+        // from the run without the other workstation, and the move must change it.
+        const std::vector<Vaerdi> nu = LaesRaekke(to, plan.tabel, rowid);
         while (!kandidater.empty())
         {
             const int k = Vaelg(t, kandidater);
             kandidater.erase(std::find(kandidater.begin(), kandidater.end(), k));
             const std::size_t i = static_cast<std::size_t>(k);
-            const auto v = Anden(raekke->second[i], t.typer[i],
+            const auto v = Anden(i < nu.size() ? nu[i] : raekke->second[i], t.typer[i],
                                  brugerens != nullptr && i < brugerens->size() ? &(*brugerens)[i]
                                                                                : nullptr);
             if (!v)
@@ -464,6 +476,253 @@ Anvendt Flyt(CToStationer& to, const Plan& plan, const Spor& spor, const Billede
     return ud;
 }
 
+// The column of the SE number (se) or the CPR number, by either name the record of changes
+// knows it by; -1 when the table has none.
+int NoegleKolonne(const Tabelbillede& t, bool se)
+{
+    const int k = t.Kolonne(se ? "se_nr" : "cpr_nr");
+    return k >= 0 ? k : t.Kolonne(se ? "senr" : "cprnr");
+}
+
+std::string TekstI(const std::vector<Vaerdi>& raekke, int k)
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= raekke.size())
+        return {};
+    const Vaerdi& v = raekke[static_cast<std::size_t>(k)];
+    return v.type == SQLITE_TEXT ? v.tekst : std::string();
+}
+
+// The keys of the first row the write touched that carries them (the company's and the
+// employee's own tables first): the row as it stood before the write, or as it was added.
+// cpr: the employee's keys (both), else the company's SE number alone.
+std::optional<std::pair<std::string, std::string>> Noegler(const Spor& spor, const Billede& foer,
+                                                           const Billede& efter, bool cpr)
+{
+    std::vector<std::string> tabeller = {"Virksomhedsdata", "Medarbejdere"};
+    for (const std::string& t : spor.Tabeller())
+        if (std::find(tabeller.begin(), tabeller.end(), t) == tabeller.end())
+            tabeller.push_back(t);
+    for (const std::string& tabel : tabeller)
+    {
+        for (const Billede* billede : {&foer, &efter})
+        {
+            const auto t = billede->find(tabel);
+            if (t == billede->end())
+                continue;
+            std::set<long long> rows = Beroert(spor, tabel);
+            if (billede == &efter)
+            {
+                const auto indsat = spor.indsat.find(tabel);
+                rows = indsat == spor.indsat.end() ? std::set<long long>() : indsat->second;
+            }
+            const int se = NoegleKolonne(t->second, true);
+            const int cprNr = NoegleKolonne(t->second, false);
+            for (long long rowid : rows)
+            {
+                const auto r = t->second.raekker.find(rowid);
+                if (r == t->second.raekker.end())
+                    continue;
+                const std::string s = TekstI(r->second, se);
+                const std::string c = TekstI(r->second, cprNr);
+                if (!s.empty() && (!cpr || !c.empty()))
+                    return std::make_pair(s, cpr ? c : std::string());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The columns of the table a row the other workstation added may see changed: the keys the
+// write moves elsewhere (a new CPR or SE number moves everything under it).
+std::set<int> Flyttes(const Spor& spor, const Billede& foer, const Tabelbillede& t)
+{
+    std::set<bool> noegler;
+    for (const auto& [tabel, rows] : spor.opdateret)
+    {
+        const Tabelbillede& ft = foer.at(tabel);
+        for (const auto& [rowid, kolonner] : rows)
+            for (int k : kolonner)
+            {
+                if (k == NoegleKolonne(ft, true))
+                    noegler.insert(true);
+                if (k == NoegleKolonne(ft, false))
+                    noegler.insert(false);
+            }
+    }
+    std::set<int> fri;
+    for (bool se : noegler)
+        if (NoegleKolonne(t, se) >= 0)
+            fri.insert(NoegleKolonne(t, se));
+    return fri;
+}
+
+long long SidsteRowid(CToStationer& to, const std::string& tabel)
+{
+    return std::stoll(
+        aendringer::Vaerdi(to.B(), "select coalesce(max(rowid), 0) from " + Q(tabel)));
+}
+
+// A row the other workstation added, to be found whole after the user's write.
+BSkrift Tilfoejet(CToStationer& to, const Spor& spor, const Billede& foer,
+                  const std::string& tabel, long long rowid, std::string hvad)
+{
+    BSkrift b;
+    b.tabel = tabel;
+    b.rowid = rowid;
+    b.raekke = LaesRaekke(to, tabel, rowid);
+    b.fri = Flyttes(spor, foer, foer.at(tabel));
+    b.hvad = std::move(hvad) + " (row " + std::to_string(rowid) + " of " + tabel + ")";
+    return b;
+}
+
+// The employee's current row as the other workstation reads it.
+std::optional<CMedarbejderData> Aktuel(CToStationer& to, const std::string& se,
+                                       const std::string& cpr)
+{
+    CMedarbejderData m;
+    if (cpr.empty() || !CMedarbejdereTabel(&to.B()).ReadCurrent(se, cpr, m))
+        return std::nullopt;
+    return m;
+}
+
+// A pay line of the period typed on the other workstation; its row id, 0 when not stored.
+long long Linje(CToStationer& to, const std::string& se, const std::string& cpr,
+                const CMedarbejderData& periode)
+{
+    CTillaegFradragData linie;
+    linie.kode = 1;
+    linie.se_nr = se;
+    linie.cpr_nr = cpr;
+    linie.startdato = periode.startdato;
+    linie.slutdato = periode.slutdato;
+    linie.text = "Tillæg B";
+    linie.total = 150;
+    linie.bKunTotal = true;
+    if (CTillaegFradragTabel(&to.B()).InsertRow(linie) <= 0)
+        return 0;
+    return SidsteRowid(to, CTillaegFradragTabel::kTableName);
+}
+
+// The moves below under the employee act on his current period (m) as the other
+// workstation reads it.
+Anvendt BarnPeriode(CToStationer& to, const Plan& plan, const Spor& spor, const Billede& foer,
+                    const CMedarbejderData& m)
+{
+    Anvendt ud;
+    if (const long long rowid = Linje(to, plan.se, plan.cpr, m))
+        ud.skrifter.push_back(Tilfoejet(to, spor, foer, plan.tabel, rowid,
+                                        "added a pay line of " + plan.cpr + "'s current period"));
+    return ud;
+}
+
+Anvendt BarnAnsat(CToStationer& to, const Plan& plan, const Spor& spor, const Billede& foer,
+                  const CMedarbejderData& m)
+{
+    Anvendt ud;
+    CTaellevaerkData def;
+    def.se_nr = plan.se;
+    def.navn = "Timer B";
+    def.plus = true;
+    def.udper = true;
+    def.udpertxt = "Timer B";
+    const int refid = CTaellevaerkTabel(&to.B()).InsertRow(def);
+    if (refid <= 0)
+        return ud;
+    ud.skrifter.push_back(Tilfoejet(to, spor, foer, CTaellevaerkTabel::kTableName,
+                                    SidsteRowid(to, CTaellevaerkTabel::kTableName),
+                                    "added a counter of " + plan.se));
+    CTaelData vaerdi;
+    vaerdi.refid = refid;
+    vaerdi.se_nr = plan.se;
+    vaerdi.cpr_nr = plan.cpr;
+    vaerdi.slut = m.slutdato;
+    vaerdi.opned = 7;
+    vaerdi.ialt = 7;
+    vaerdi.txt = "Timer B";
+    if (CTaelTabel(&to.B()).WriteRow(vaerdi, true))
+        ud.skrifter.push_back(Tilfoejet(to, spor, foer, CTaelTabel::kTableName,
+                                        SidsteRowid(to, CTaelTabel::kTableName),
+                                        "added " + plan.cpr + "'s value of the counter"));
+    return ud;
+}
+
+Anvendt BarnFirma(CToStationer& to, const Plan& plan, const Spor& spor, const Billede& foer)
+{
+    Anvendt ud;
+    // The new employee's period is that of the employee the change acts on, else January.
+    const auto aktuel = Aktuel(to, plan.se, plan.cpr);
+    const std::string nyCpr = "1712994327";
+    CMedarbejderData m = testsupport::MakeMedarbejder(plan.se, nyCpr, true);
+    m.navn = "Ny B";
+    m.startdato = aktuel ? aktuel->startdato : platform::CDateTime(2026, 1, 1);
+    m.slutdato = aktuel ? aktuel->slutdato : platform::CDateTime(2026, 1, 31);
+    m.dispdato = m.slutdato;
+    m.foedsel = platform::CDateTime(1999, 12, 17);
+    m.fast_lon = 25000;
+    if (!CMedarbejdereTabel(&to.B()).Save(m, true))
+        return ud;
+    ud.skrifter.push_back(Tilfoejet(to, spor, foer, CMedarbejdereTabel::kTableName,
+                                    SidsteRowid(to, CMedarbejdereTabel::kTableName),
+                                    "added employee " + nyCpr + " to " + plan.se));
+    if (const long long rowid = Linje(to, plan.se, nyCpr, m))
+        ud.skrifter.push_back(Tilfoejet(to, spor, foer, CTillaegFradragTabel::kTableName, rowid,
+                                        "added a pay line of the new employee " + nyCpr));
+    // A row of the company's own beside its employees: a predefined line.
+    CTfStockData foruddef;
+    foruddef.se_nr = plan.se;
+    foruddef.key = "Q";
+    foruddef.text = "Kørsel B";
+    foruddef.sats = 3.5;
+    if (CTfStockTabel(&to.B()).Insert(foruddef) >= 0)
+        ud.skrifter.push_back(Tilfoejet(to, spor, foer, CTfStockTabel::kTableName,
+                                        SidsteRowid(to, CTfStockTabel::kTableName),
+                                        "added a predefined line of " + plan.se));
+    return ud;
+}
+
+Anvendt Kort(CToStationer& to, const Plan& plan, const Spor& spor, const Billede& foer,
+             const CMedarbejderData& m)
+{
+    Anvendt ud;
+    const Tabelbillede& t = foer.at(plan.tabel);
+    const int md = t.Kolonne("md");
+    const std::string gyldigt = aendringer::Vaerdi(
+        to.B(),
+        "select rowid from Skattekort where se_nr = ? and cpr_nr = ? and dato <= ? "
+        "order by dato desc, rowid desc limit 1",
+        {plan.se, plan.cpr, m.slutdato});
+    if (!gyldigt.empty() && md >= 0)
+    {
+        // The card in force: its monthly tax-free amount typed anew.
+        const long long rowid = std::stoll(gyldigt);
+        if (Koer(to, "update Skattekort set md = coalesce(md, 0) + 250 where rowid = ?",
+                 {Heltal(rowid)})
+            != SQLITE_OK)
+            return ud;
+        BSkrift b = Tilfoejet(to, spor, foer, plan.tabel, rowid,
+                              "typed a new monthly amount on " + plan.cpr + "'s card");
+        const std::set<int> aendrede = Aendrede(spor, plan.tabel, rowid);
+        // The user's change writes the amount too: only a refusal keeps both.
+        b.afvises = aendrede.count(md) != 0 || Slettet(spor, plan.tabel, rowid);
+        if (!b.afvises)
+            b.fri.insert(aendrede.begin(), aendrede.end());
+        ud.skrifter.push_back(b);
+        return ud;
+    }
+    CSkattekortData kort;
+    kort.se_nr = plan.se;
+    kort.cpr_nr = plan.cpr;
+    kort.dato = m.startdato;
+    kort.type = 2;
+    kort.traekpct = 37;
+    kort.md = 4250;
+    if (CSkattekortTabel(&to.B()).WriteCard(kort, true))
+        ud.skrifter.push_back(Tilfoejet(to, spor, foer, plan.tabel,
+                                        SidsteRowid(to, plan.tabel),
+                                        "typed a card for " + plan.cpr));
+    return ud;
+}
+
 } // namespace
 
 bool Vaerdi::operator==(const Vaerdi& other) const
@@ -604,7 +863,7 @@ Spor Forskel(const Billede& foer, const Billede& efter)
     return spor;
 }
 
-std::vector<Plan> Planer(const Spor& spor, const Billede& foer)
+std::vector<Plan> Planer(const Spor& spor, const Billede& foer, const Billede& efter)
 {
     std::vector<Plan> planer;
     bool se = false;
@@ -629,6 +888,23 @@ std::vector<Plan> Planer(const Spor& spor, const Billede& foer)
         planer.push_back({Traek::SeFlyttet, "se_nr"});
     if (cpr)
         planer.push_back({Traek::CprFlyttet, "cpr_nr"});
+    // What hangs under the employee and the company the write acts on, added or changed in
+    // tables it may not have touched in the run without the other workstation.
+    if (const auto ansat = Noegler(spor, foer, efter, true))
+    {
+        planer.push_back({Traek::BarnAnsat, CTaelTabel::kTableName, ansat->first, ansat->second});
+        planer.push_back({Traek::BarnPeriode, CTillaegFradragTabel::kTableName, ansat->first,
+                          ansat->second});
+        planer.push_back({Traek::Skattekort, CSkattekortTabel::kTableName, ansat->first,
+                          ansat->second});
+    }
+    if (const auto firma = Noegler(spor, foer, efter, false))
+    {
+        // The employee the change acts on, when it acts on one, gives the new one his period.
+        const auto ansat = Noegler(spor, foer, efter, true);
+        planer.push_back({Traek::BarnFirma, CMedarbejdereTabel::kTableName, firma->first,
+                          ansat && ansat->first == firma->first ? ansat->second : ""});
+    }
     return planer;
 }
 
@@ -643,6 +919,24 @@ Anvendt Anvend(CToStationer& to, const Plan& plan, const Spor& spor, const Bille
     case Traek::NyRaekke: return NyRaekke(to, plan, spor, foer, efter);
     case Traek::SeFlyttet:
     case Traek::CprFlyttet: break;
+    case Traek::BarnFirma:
+    case Traek::BarnAnsat:
+    case Traek::BarnPeriode:
+    case Traek::Skattekort:
+    {
+        // A move needs the table it writes.
+        if (!foer.count(plan.tabel))
+            return {};
+        if (plan.traek == Traek::BarnFirma)
+            return BarnFirma(to, plan, spor, foer);
+        const auto m = Aktuel(to, plan.se, plan.cpr);
+        if (!m)
+            return {};
+        if (plan.traek == Traek::BarnAnsat)
+            return BarnAnsat(to, plan, spor, foer, *m);
+        return plan.traek == Traek::BarnPeriode ? BarnPeriode(to, plan, spor, foer, *m)
+                                                : Kort(to, plan, spor, foer, *m);
+    }
     }
     return Flyt(to, plan, spor, foer);
 }
@@ -656,6 +950,10 @@ const char* Navn(Traek traek)
     case Traek::NyRaekke: return "a row added under the same key";
     case Traek::SeFlyttet: return "the SE number moved to another row";
     case Traek::CprFlyttet: return "the CPR number moved to another row";
+    case Traek::BarnAnsat: return "a row added under the employee";
+    case Traek::BarnFirma: return "a row added under the company";
+    case Traek::BarnPeriode: return "a line added to the employee's period";
+    case Traek::Skattekort: return "the employee's tax card changed";
     }
     return "";
 }

@@ -90,8 +90,11 @@ struct Plan
 {
     Traek traek;
     std::string tabel;
+    /// For a row added under the employee or the company: the keys the change acts on.
+    std::string se = {};
+    std::string cpr = {};
 };
-std::vector<Plan> Planer(const Spor& spor, const Billede& foer);
+std::vector<Plan> Planer(const Spor& spor, const Billede& foer, const Billede& efter);
 
 /// Makes the move on B; empty when the rows give no such move. foer and efter are the dry
 /// run's rows before and after the user's write.

@@ -38,6 +38,39 @@ void NyAnsat(CToStationer& to)
                      {kCpr, kSe, "Anden"});
 }
 
+// The company with its employee in department 1, of the departments A's settings hold.
+void FirmaMedAfdelinger(CToStationer& to,
+                        const std::vector<std::pair<int, std::string>>& afdelinger)
+{
+    aendringer::Firma(to, kSe, "Anker");
+    aendringer::Ansat(to, kSe, kCpr);
+    auto firma = std::make_unique<CFirmaSettings>(kSe);
+    for (const auto& [nr, navn] : afdelinger)
+        firma->afdelinger.push_back(std::make_unique<CAfdSettings>(nr, navn));
+    to.Indstillinger().firmaer.push_back(std::move(firma));
+    aendringer::Koer(to.A(), "update Medarbejdere set afdeling = 1");
+}
+
+// A department's deletion moves whoever is in it when it is stored.
+const std::vector<aendringer::Fritagelse> kAfdelingFlytter = {
+    {aendringer::Traek::SammeFelt, "Medarbejdere",
+     "moves the employees still in the deleted department"},
+    {aendringer::Traek::SeFlyttet, "", "moves every employee of the number in the department"},
+    {aendringer::Traek::CprFlyttet, "", "moves every employee of the number in the department"},
+};
+
+// A's department dialog deletes the department at pos; the write is its "Luk vinduet".
+std::function<bool()> SletAfdeling(CToStationer& to, std::size_t pos)
+{
+    // A's settings as A's program read them from the shared folder.
+    auto lager = std::make_shared<CSettingsStore>(to.Mappe());
+    EXPECT_TRUE(lager->Save(to.Indstillinger()));
+    auto afd = std::make_shared<CAfdelinger>(&to.A(), to.Indstillinger(), *lager, kSe,
+                                             CAfdelinger::Slags::Afdeling);
+    afd->Slet(pos);
+    return [afd, lager] { return afd->Gem() == lagring::Udfald::Gemt; };
+}
+
 // The archived company as the archive lists it to A.
 ArkivLinje Arkiveret(CToStationer& to, const std::string& navn)
 {
@@ -220,24 +253,8 @@ const bool registreret[] = {
     aendringer::Registrer({
         "companies/CAfdelinger.cpp CAfdelinger::Gem",
         "puts another employee in the department being deleted",
-        [](CToStationer& to) {
-            aendringer::Firma(to, kSe, "Anker");
-            aendringer::Ansat(to, kSe, kCpr);
-            auto firma = std::make_unique<CFirmaSettings>(kSe);
-            firma->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Afd 1"));
-            firma->afdelinger.push_back(std::make_unique<CAfdSettings>(2, "Afd 2"));
-            to.Indstillinger().firmaer.push_back(std::move(firma));
-            aendringer::Koer(to.A(), "update Medarbejdere set afdeling = 1");
-        },
-        [](CToStationer& to) {
-            // A's settings as A's program read them from the shared folder.
-            auto lager = std::make_shared<CSettingsStore>(to.Mappe());
-            EXPECT_TRUE(lager->Save(to.Indstillinger()));
-            auto afd = std::make_shared<CAfdelinger>(&to.A(), to.Indstillinger(), *lager, kSe,
-                                                     CAfdelinger::Slags::Afdeling);
-            afd->Slet(0);
-            return [afd, lager] { return afd->Gem() == lagring::Udfald::Gemt; };
-        },
+        [](CToStationer& to) { FirmaMedAfdelinger(to, {{1, "Afd 1"}, {2, "Afd 2"}}); },
+        [](CToStationer& to) { return SletAfdeling(to, 0); },
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
                                      "feriekort, navn, afdeling) values (?, ?, -1, 0, 0, ?, 1)",
@@ -252,14 +269,50 @@ const bool registreret[] = {
                       "2");
         },
         false,
-        {
-            {aendringer::Traek::SammeFelt, "Medarbejdere",
-             "moves the employees still in the deleted department"},
-            {aendringer::Traek::SeFlyttet, "",
-             "moves every employee of the number in the department"},
-            {aendringer::Traek::CprFlyttet, "",
-             "moves every employee of the number in the department"},
+        kAfdelingFlytter,
+    }),
+    // Departments live in the settings file, and no other race's change touches them: the
+    // other workstation's renumbering is raced here alone.
+    aendringer::Registrer({
+        "companies/CAfdelinger.cpp CAfdelinger::Gem",
+        "deletes the department being deleted, makes another under its number and puts the "
+        "employee in it",
+        [](CToStationer& to) { FirmaMedAfdelinger(to, {{0, "Kontor"}, {1, "Lager"}}); },
+        [](CToStationer& to) { return SletAfdeling(to, 1); },
+        [](CToStationer& to) {
+            // The other workstation's dialog, on its settings as the file holds them: "Lager"
+            // deleted and stored, "Værksted" made under the freed number, then its data sheet
+            // puts the employee in it.
+            testsupport::CStandardSettings b;
+            CSettingsStore lager(to.Mappe());
+            ASSERT_EQ(lager.Load(b), CSettingsStore::ReadResult::Read);
+            CAfdelinger slet(&to.B(), b, lager, kSe, CAfdelinger::Slags::Afdeling);
+            slet.Slet(1);
+            ASSERT_EQ(slet.Gem(), lagring::Udfald::Gemt);
+            CAfdelinger ny(&to.B(), b, lager, kSe, CAfdelinger::Slags::Afdeling);
+            const std::size_t pos = ny.Ny();
+            ASSERT_EQ(ny.GetNummer(pos), 1);
+            ny.Omdoeb(pos, "Værksted");
+            ASSERT_EQ(ny.Gem(), lagring::Udfald::Gemt);
+            aendringer::Koer(to.B(), "update Medarbejdere set afdeling = 1 where cpr_nr = ?",
+                             {kCpr});
         },
+        [](CToStationer& to, bool gjort) {
+            // The employee stays in "Værksted", which stays in the file; A is told.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select afdeling from Medarbejdere where "
+                                                 "cpr_nr = ?",
+                                         {kCpr}),
+                      "1");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ikke slettet"))
+                << to.Beskeder().Alle();
+            testsupport::CStandardSettings fil;
+            ASSERT_EQ(CSettingsStore(to.Mappe()).Load(fil), CSettingsStore::ReadResult::Read);
+            ASSERT_NE(fil.FindFirma(kSe), nullptr);
+            EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(1), "Værksted");
+        },
+        false,
+        kAfdelingFlytter,
     }),
     aendringer::Registrer({
         "companies/CDosImport.cpp CDosImport::ImportFirma",
@@ -307,6 +360,7 @@ const bool registreret[] = {
         false,
         {
             {aendringer::Traek::NyRaekke, "", "the import replaces the company's rows whole"},
+            {aendringer::Traek::BarnFirma, "", "the import replaces the company's rows whole"},
         },
     }),
     aendringer::Registrer({

@@ -141,6 +141,13 @@ const bool registreret[] = {
              "deletes every row wholly before the cut-off"},
             {aendringer::Traek::SeFlyttet, "", "deletes every row wholly before the cut-off"},
             {aendringer::Traek::CprFlyttet, "", "deletes every row wholly before the cut-off"},
+            // What another workstation adds to a period before the cut-off (a line, a counter
+            // value, a card of its dates, an employee with no later period) is before the
+            // cut-off too: the deletion applies its rule to the rows as they stand then.
+            {aendringer::Traek::BarnAnsat, "", "deletes every row wholly before the cut-off"},
+            {aendringer::Traek::BarnPeriode, "", "deletes every row wholly before the cut-off"},
+            {aendringer::Traek::Skattekort, "", "deletes every row wholly before the cut-off"},
+            {aendringer::Traek::BarnFirma, "", "deletes every row wholly before the cut-off"},
         },
     }),
     // "Komprimer database" needs the file to itself: another workstation opening the

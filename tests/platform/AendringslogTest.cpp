@@ -1,6 +1,7 @@
 #include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/CDaoRecordset.h"
 #include "platform/db/StepFailure.h"
 
 #include "common/TestSupport.h"
@@ -191,6 +192,28 @@ TEST_F(AendringslogTest, OwnStoresStayOwnAcrossAReopenAndTheRecordIsEmptiedWhenA
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
     EXPECT_GT(sqlite3_column_int64(stmt, 1), foer.pos);
+    sqlite3_reset(stmt);
+}
+
+TEST_F(AendringslogTest, ARowAddedOutsideATransactionKeepsItsOwnIdAfterItsEntryIsWritten)
+{
+    Ny("id");
+    // Outside a transaction the insert commits alone, with its entry written after it: the id
+    // asked for afterwards is the added row's, never the entry's.
+    m_a.Execute("INSERT INTO Linje VALUES ('1', '0303', 7)");
+    EXPECT_EQ(sqlite3_last_insert_rowid(m_a.Handle()), 4);
+    CDaoRecordset rs(&m_a);
+    rs.OpenSql("SELECT * FROM Linje WHERE rowid = -1");
+    rs.AddNew();
+    rs.SetFieldValue("se_nr", "1");
+    rs.SetFieldValue("cpr_nr", "0404");
+    rs.Update();
+    EXPECT_EQ(rs.GetLastAddedId(), 5);
+    rs.Close();
+    sqlite3_stmt* stmt =
+        m_a.Prepare("SELECT count(*) FROM MSysAendringer WHERE cpr IN ('0303', '0404')");
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
     sqlite3_reset(stmt);
 }
 
