@@ -7,11 +7,16 @@
 #include "platform/db/CDaoRecordset.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::db;
 namespace fs = std::filesystem;
@@ -251,6 +256,73 @@ TEST_F(CLoenDatabaseTest, AWorkstationStartingDuringCompactionWaitsAndWritesToTh
     EXPECT_EQ(testsupport::IntegrityCheck(db.GetDatabase()), "ok");
 }
 
+TEST_F(CLoenDatabaseTest, WhatAKilledCompactionLeftGoesOnlyOnceNoOneHasTheFile)
+{
+    CLoenDatabase db;
+    Fill(db);
+    db.CloseAll();
+    // A compaction in a process of its own, stopped once its copy is written, before the copy
+    // takes the file's name, and killed there.
+    int written[2];
+    int never[2];
+    ASSERT_EQ(::pipe(written), 0);
+    ASSERT_EQ(::pipe(never), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        CTrinvisDatabase kompression;
+        kompression.mellem = [&](const std::string& t) {
+            char c = 1;
+            if (t == "kopien skrevet" && ::write(written[1], &c, 1) == 1)
+                (void)::read(never[0], &c, 1);
+        };
+        kompression.Compact(m_path, "");
+        ::_exit(1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(written[0], &c, 1), 1);
+    // While it compacts, its copy stays.
+    EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
+    EXPECT_TRUE(Exists("comp"));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    for (const int fd : {written[0], written[1], never[0], never[1]})
+        ::close(fd);
+    ASSERT_TRUE(Exists("comp"));
+    // The engine's files of a copy cut short, and the file kept by an earlier compaction.
+    for (const char* suffix : {"comp-journal", "comp-wal", "comp-shm", "IndenKomp"})
+        std::ofstream(m_path + suffix) << "rest";
+    // Another copy of the program has the file open: everything stays.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_path, false, "");
+        EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
+        EXPECT_TRUE(Exists("comp"));
+        EXPECT_TRUE(Exists("comp-journal"));
+    }
+    // Had alone, the copy and the engine's files beside it go; the database and the kept file
+    // stay as they were.
+    EXPECT_EQ(CLoenDatabase::RemoveCompactionLeftovers(m_path),
+              (std::vector<std::string>{"loendb.mdbcomp", "loendb.mdbcomp-journal",
+                                        "loendb.mdbcomp-wal", "loendb.mdbcomp-shm"}));
+    for (const char* suffix : {"comp", "comp-journal", "comp-wal", "comp-shm"})
+        EXPECT_FALSE(Exists(suffix)) << suffix;
+    EXPECT_TRUE(Exists("IndenKomp"));
+    db.Open(m_path, false, "");
+    EXPECT_EQ(Rows(db), 200);
+    EXPECT_EQ(testsupport::IntegrityCheck(db.GetDatabase()), "ok");
+    db.CloseAll();
+    EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
+    // Without the database file the copy may be all that is left of the data: it stays.
+    std::ofstream(m_path + "comp") << "kopi";
+    fs::rename(m_path, m_path + "-flyttet");
+    EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
+    EXPECT_TRUE(Exists("comp"));
+}
+
 TEST_F(CLoenDatabaseTest, FailedSecondRenameGivesTheFileItsNameBack)
 {
     CFailingRenameDatabase db;
@@ -407,8 +479,9 @@ TEST_F(CLoenDatabaseTest, CompactionWhileAnotherProgramWritesOrOnAFullDiskKeepsT
     EXPECT_EQ(Rows(db), 1000);
     EXPECT_EQ(fs::file_size(m_path), size);
     EXPECT_FALSE(Exists("IndenKomp"));
-    // The partial copy does not keep the space.
+    // The partial copy does not keep the space, nor does the engine's journal of it.
     EXPECT_FALSE(Exists("comp"));
+    EXPECT_FALSE(Exists("comp-journal"));
 }
 
 TEST_F(CLoenDatabaseTest, CompactionKeepsTheFileMode)
@@ -443,6 +516,7 @@ TEST_F(CLoenDatabaseTest, CompactionOnAFullDiskNamesTheDisk)
     EXPECT_FALSE(db.Compact(m_path, ""));
     ASSERT_TRUE(db.IsOpen());
     EXPECT_FALSE(Exists("comp"));
+    EXPECT_FALSE(Exists("comp-journal"));
     EXPECT_FALSE(Exists("IndenKomp"));
     // With room again the data is all there.
     disk.Free();
