@@ -77,6 +77,22 @@ std::vector<wxWeakRef<CChildFrame>> OpenTabs(wxAuiMDIParentFrame& frame)
     return tabs;
 }
 
+/// The screens' client areas, the primary first.
+std::vector<mainframe::WindowRect> Screens()
+{
+    std::vector<mainframe::WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+    {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        const mainframe::WindowRect screen{area.x, area.y, area.width, area.height};
+        if (wxDisplay(i).IsPrimary())
+            screens.insert(screens.begin(), screen);
+        else
+            screens.push_back(screen);
+    }
+    return screens;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
@@ -91,18 +107,18 @@ CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
                                                              wxAUI_NB_CLOSE_ON_ACTIVE_TAB)) |
                              wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_WINDOWLIST_BUTTON);
     tabs->SetArtProvider(new CFaneTegning);
-    std::vector<mainframe::WindowRect> screens;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
-    {
-        const wxRect area = wxDisplay(i).GetClientArea();
-        const mainframe::WindowRect screen{area.x, area.y, area.width, area.height};
-        if (wxDisplay(i).IsPrimary())
-            screens.insert(screens.begin(), screen);
-        else
-            screens.push_back(screen);
-    }
-    const auto r = mainframe::InitialRect(placement, screens);
+    const auto r = mainframe::InitialRect(placement, Screens());
     SetSize(r.x, r.y, r.width, r.height);
+    // wxGTK makes the window on the X server before it shows it (to learn the frame's size
+    // first), at 0,0: a window manager takes 0,0 for the program's wish, or, when 0,0 was
+    // asked (wx then passes no position on), places the window by its own rule, which may
+    // put it partly off the screen. Once it has placed the shown window, the window goes
+    // where it was asked.
+    if (!placement.maksimeret)
+    {
+        m_asked = r;
+        Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
+    }
     CreateMenus();
     CreateBars(placement);
     BindCommands();
@@ -154,6 +170,27 @@ void CMainFrame::CreateBars(const mainframe::WindowPlacement& placement)
     m_statusBar->Show(placement.visStatuslinje);
     SetStatusBarPane(0);
     PostSizeEvent();
+}
+
+void CMainFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    m_asked.reset();
+    wxAuiMDIParentFrame::DoSetSize(x, y, width, height, sizeFlags);
+}
+
+void CMainFrame::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    if (!m_asked || !IsShown())
+        return;
+    const mainframe::WindowRect asked = *m_asked;
+    m_asked.reset();
+    if (IsMaximized() || IsIconized())
+        return;
+    const wxRect placed = GetRect();
+    if (const auto r = mainframe::PlacementAfterShow(
+            asked, {placed.x, placed.y, placed.width, placed.height}, Screens()))
+        SetSize(r->x, r->y, r->width, r->height);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event)

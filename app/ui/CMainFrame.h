@@ -2,6 +2,7 @@
 
 #include "app/MainFrameRules.h"
 
+#include <optional>
 #include <string>
 #include <wx/defs.h> // before the tab frame header, which tests wxUSE_AUI first
 #include <wx/aui/tabmdi.h>
@@ -37,6 +38,8 @@ public:
 
 protected:
     wxAuiMDIClientWindow* OnCreateClient() override;
+    /// A size or position given by anyone ends the wait for the window manager's placement.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
     void CreateMenus();
@@ -49,6 +52,8 @@ private:
     void OnUpdatePrint(wxUpdateUIEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
+    /// The window manager's first placement of the shown window: back to the asked place.
+    void OnMove(wxMoveEvent& event);
     /// Closes the active screen, as its close box does (the switchboard may refuse).
     void CloseActiveView();
 
@@ -63,4 +68,7 @@ private:
     wxToolBar* m_toolBar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     std::string m_keyStates;
+    /// The rectangle given at creation, until the window manager has placed the shown
+    /// window (or anyone has placed it since); nothing for a window shown maximised.
+    std::optional<mainframe::WindowRect> m_asked;
 };
