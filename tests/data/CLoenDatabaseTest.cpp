@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,36 @@ protected:
         mellem("efter omdøbningen");
         return ok;
     }
+};
+
+/// Stops while the engine writes the compacted copy, once its journal of the copy exists:
+/// tells so on one pipe and waits on another for good (to be killed there).
+class CStandsMidtIKopien : public CLoenDatabase
+{
+public:
+    CStandsMidtIKopien(int tell, int wait) : m_tell(tell), m_wait(wait) {}
+
+protected:
+    void WriteCompactedCopy(CDaoDatabase& kilde, const std::string& comp) override
+    {
+        m_comp = comp;
+        sqlite3_progress_handler(kilde.Handle(), 10, &Stands, this);
+        CLoenDatabase::WriteCompactedCopy(kilde, comp);
+    }
+
+private:
+    static int Stands(void* self)
+    {
+        auto* db = static_cast<CStandsMidtIKopien*>(self);
+        char c = 1;
+        if (fs::exists(db->m_comp + "-journal") && ::write(db->m_tell, &c, 1) == 1)
+            (void)::read(db->m_wait, &c, 1);
+        return 0;
+    }
+
+    int m_tell;
+    int m_wait;
+    std::string m_comp;
 };
 
 class CLoenDatabaseTest : public testsupport::ProgramFolderTest
@@ -261,27 +292,25 @@ TEST_F(CLoenDatabaseTest, WhatAKilledCompactionLeftGoesOnlyOnceNoOneHasTheFile)
     CLoenDatabase db;
     Fill(db);
     db.CloseAll();
-    // A compaction in a process of its own, stopped once its copy is written, before the copy
-    // takes the file's name, and killed there.
-    int written[2];
+    // A compaction in a process of its own, stopped while it writes the copy, and killed
+    // there: the copy and the engine's journal of it are left.
+    int stopped[2];
     int never[2];
-    ASSERT_EQ(::pipe(written), 0);
+    ASSERT_EQ(::pipe(stopped), 0);
     ASSERT_EQ(::pipe(never), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        CTrinvisDatabase kompression;
-        kompression.mellem = [&](const std::string& t) {
-            char c = 1;
-            if (t == "kopien skrevet" && ::write(written[1], &c, 1) == 1)
-                (void)::read(never[0], &c, 1);
-        };
+        CStandsMidtIKopien kompression(stopped[1], never[0]);
         kompression.Compact(m_path, "");
-        ::_exit(1);
+        // Ended without stopping: told as such.
+        const char c = 0;
+        ::_exit(::write(stopped[1], &c, 1) == 1 ? 1 : 2);
     }
     char c = 0;
-    ASSERT_EQ(::read(written[0], &c, 1), 1);
+    ASSERT_EQ(::read(stopped[0], &c, 1), 1);
+    ASSERT_EQ(c, 1) << "the compaction ended without its journal being seen";
     // While it compacts, its copy stays.
     EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
     EXPECT_TRUE(Exists("comp"));
@@ -289,12 +318,12 @@ TEST_F(CLoenDatabaseTest, WhatAKilledCompactionLeftGoesOnlyOnceNoOneHasTheFile)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    for (const int fd : {written[0], written[1], never[0], never[1]})
+    for (const int fd : {stopped[0], stopped[1], never[0], never[1]})
         ::close(fd);
     ASSERT_TRUE(Exists("comp"));
-    // The engine's files of a copy cut short, and the file kept by an earlier compaction.
-    for (const char* suffix : {"comp-journal", "comp-wal", "comp-shm", "IndenKomp"})
-        std::ofstream(m_path + suffix) << "rest";
+    ASSERT_TRUE(Exists("comp-journal"));
+    // The file kept by an earlier compaction is no leftover.
+    std::ofstream(m_path + "IndenKomp") << "tidligere";
     // Another copy of the program has the file open: everything stays.
     {
         CLoenDatabase anden;
@@ -303,13 +332,12 @@ TEST_F(CLoenDatabaseTest, WhatAKilledCompactionLeftGoesOnlyOnceNoOneHasTheFile)
         EXPECT_TRUE(Exists("comp"));
         EXPECT_TRUE(Exists("comp-journal"));
     }
-    // Had alone, the copy and the engine's files beside it go; the database and the kept file
-    // stay as they were.
+    // Had alone, the copy and its journal go; the database and the kept file stay as they
+    // were.
     EXPECT_EQ(CLoenDatabase::RemoveCompactionLeftovers(m_path),
-              (std::vector<std::string>{"loendb.mdbcomp", "loendb.mdbcomp-journal",
-                                        "loendb.mdbcomp-wal", "loendb.mdbcomp-shm"}));
-    for (const char* suffix : {"comp", "comp-journal", "comp-wal", "comp-shm"})
-        EXPECT_FALSE(Exists(suffix)) << suffix;
+              (std::vector<std::string>{"loendb.mdbcomp", "loendb.mdbcomp-journal"}));
+    EXPECT_FALSE(Exists("comp"));
+    EXPECT_FALSE(Exists("comp-journal"));
     EXPECT_TRUE(Exists("IndenKomp"));
     db.Open(m_path, false, "");
     EXPECT_EQ(Rows(db), 200);
