@@ -36,53 +36,33 @@ bool Inside(const WindowRect& r, const WindowRect& screen)
            r.y + r.height <= screen.y + screen.height;
 }
 
-WindowRect Primary(const std::vector<WindowRect>& screens)
-{
-    return screens.empty() ? WindowRect{0, 0, 800, 600} : screens.front();
-}
-
-/// The rectangle as it is when it lies whole on a screen; otherwise (a screen that is gone,
-/// a damaged file, a frame larger than asked) its size where it fits, moved onto the primary
-/// screen.
-WindowRect Fitted(WindowRect r, const std::vector<WindowRect>& screens)
-{
-    for (const WindowRect& screen : screens)
-        if (Inside(r, screen))
-            return r;
-    const WindowRect primary = Primary(screens);
-    r.width = std::min(r.width, primary.width);
-    r.height = std::min(r.height, primary.height);
-    r.x = std::clamp(r.x, primary.x, primary.x + primary.width - r.width);
-    r.y = std::clamp(r.y, primary.y, primary.y + primary.height - r.height);
-    return r;
-}
-
 } // namespace
 
 WindowRect InitialRect(const WindowPlacement& stored, const std::vector<WindowRect>& screens)
 {
-    const WindowRect primary = Primary(screens);
+    const WindowRect primary = screens.empty() ? WindowRect{0, 0, 800, 600} : screens.front();
     const bool placed =
         stored.x != 0 || stored.y != 0 || stored.bredde != 0 || stored.hoejde != 0;
-    // A placement from a screen that is gone (or a damaged file) would put the window out
-    // of reach.
     if (!stored.maksimeret && placed && stored.bredde > 0 && stored.hoejde > 0)
-        return Fitted({stored.x, stored.y, stored.bredde, stored.hoejde}, screens);
+    {
+        WindowRect r{stored.x, stored.y, stored.bredde, stored.hoejde};
+        for (const WindowRect& screen : screens)
+            if (Inside(r, screen))
+                return r;
+        // A placement from a screen that is gone (or a damaged file) would put the window
+        // out of reach: keep its size where it fits and move it onto the primary screen.
+        r.width = std::min(r.width, primary.width);
+        r.height = std::min(r.height, primary.height);
+        r.x = std::clamp(r.x, primary.x, primary.x + primary.width - r.width);
+        r.y = std::clamp(r.y, primary.y, primary.y + primary.height - r.height);
+        return r;
+    }
     WindowRect r;
     r.height = primary.height * 5 / 6;
     r.width = primary.width * 5 / 6;
     r.y = primary.y + (primary.height - r.height) / 2;
     r.x = primary.x + (primary.width - r.width) / 2;
     return r;
-}
-
-std::optional<WindowRect> PlacementAfterShow(const WindowRect& asked, const WindowRect& placed,
-                                             const std::vector<WindowRect>& screens)
-{
-    const WindowRect wanted = Fitted({asked.x, asked.y, placed.width, placed.height}, screens);
-    if (wanted == placed)
-        return std::nullopt;
-    return wanted;
 }
 
 bool ShouldStorePlacement(const WindowPlacement& stored, const WindowPlacement& now,

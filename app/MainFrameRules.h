@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,6 @@ struct WindowRect
     int y = 0;
     int width = 0;
     int height = 0;
-
-    bool operator==(const WindowRect&) const = default;
 };
 
 /// The window's rectangle at creation: the stored one, or when the window was maximised or
@@ -53,14 +50,6 @@ WindowRect InitialRect(const WindowPlacement& stored, int screenWidth, int scree
 /// The same on several screens (their client areas, the primary first): a stored
 /// rectangle that lies on no screen whole is fitted onto the primary one.
 WindowRect InitialRect(const WindowPlacement& stored, const std::vector<WindowRect>& screens);
-
-/// Where the window goes once the window manager has placed it (placed: its rectangle then,
-/// with the frame's real size). A window manager places a new window by its own rule and
-/// may keep no position given before the window was first shown: the window goes back to
-/// the asked position, with its real size, fitted inside the screens. Nothing when it is
-/// where it was asked and inside a screen.
-std::optional<WindowRect> PlacementAfterShow(const WindowRect& asked, const WindowRect& placed,
-                                             const std::vector<WindowRect>& screens);
 
 /// True when the placement at close must be stored: the window is not minimised and the
 /// placement or a bar's visibility differs from the stored one.

@@ -77,22 +77,6 @@ std::vector<wxWeakRef<CChildFrame>> OpenTabs(wxAuiMDIParentFrame& frame)
     return tabs;
 }
 
-/// The screens' client areas, the primary first.
-std::vector<mainframe::WindowRect> Screens()
-{
-    std::vector<mainframe::WindowRect> screens;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
-    {
-        const wxRect area = wxDisplay(i).GetClientArea();
-        const mainframe::WindowRect screen{area.x, area.y, area.width, area.height};
-        if (wxDisplay(i).IsPrimary())
-            screens.insert(screens.begin(), screen);
-        else
-            screens.push_back(screen);
-    }
-    return screens;
-}
-
 } // namespace
 
 CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
@@ -107,17 +91,27 @@ CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
                                                              wxAUI_NB_CLOSE_ON_ACTIVE_TAB)) |
                              wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_WINDOWLIST_BUTTON);
     tabs->SetArtProvider(new CFaneTegning);
-    const auto r = mainframe::InitialRect(placement, Screens());
+    std::vector<mainframe::WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+    {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        const mainframe::WindowRect screen{area.x, area.y, area.width, area.height};
+        if (wxDisplay(i).IsPrimary())
+            screens.insert(screens.begin(), screen);
+        else
+            screens.push_back(screen);
+    }
+    const auto r = mainframe::InitialRect(placement, screens);
     SetSize(r.x, r.y, r.width, r.height);
-    // wxGTK makes the window on the X server before it shows it (to learn the frame's size
-    // first), at 0,0: a window manager takes 0,0 for the program's wish, or, when 0,0 was
-    // asked (wx then passes no position on), places the window by its own rule, which may
-    // put it partly off the screen. Once it has placed the shown window, the window goes
-    // where it was asked.
+    // wxGTK makes the window on the X server at 0,0 before it shows it (to learn the size of
+    // the frame first), and the position given here does not reach the window manager: it
+    // takes 0,0 for the program's wish, or, when 0,0 was asked (wx then passes no position
+    // on), places the window by its own rule, partly off the screen on a small one. Given
+    // again once the window is shown, the position is a move the window manager carries out.
     if (!placement.maksimeret)
     {
         m_asked = r;
-        Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
+        Bind(wxEVT_SHOW, &CMainFrame::OnFirstShow, this);
     }
     CreateMenus();
     CreateBars(placement);
@@ -172,25 +166,19 @@ void CMainFrame::CreateBars(const mainframe::WindowPlacement& placement)
     PostSizeEvent();
 }
 
-void CMainFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags)
-{
-    m_asked.reset();
-    wxAuiMDIParentFrame::DoSetSize(x, y, width, height, sizeFlags);
-}
-
-void CMainFrame::OnMove(wxMoveEvent& event)
+void CMainFrame::OnFirstShow(wxShowEvent& event)
 {
     event.Skip();
-    if (!m_asked || !IsShown())
+    if (!m_asked || !event.IsShown())
         return;
-    const mainframe::WindowRect asked = *m_asked;
+    const mainframe::WindowRect r = *m_asked;
     m_asked.reset();
-    if (IsMaximized() || IsIconized())
+    if (IsMaximized())
         return;
-    const wxRect placed = GetRect();
-    if (const auto r = mainframe::PlacementAfterShow(
-            asked, {placed.x, placed.y, placed.width, placed.height}, Screens()))
-        SetSize(r->x, r->y, r->width, r->height);
+    // wx passes a position on only when it differs from the one it holds: a step aside
+    // first makes it pass the asked one.
+    SetSize(r.x + 1, r.y, r.width, r.height);
+    SetSize(r.x, r.y, r.width, r.height);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event)

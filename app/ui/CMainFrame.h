@@ -38,8 +38,6 @@ public:
 
 protected:
     wxAuiMDIClientWindow* OnCreateClient() override;
-    /// A size or position given by anyone ends the wait for the window manager's placement.
-    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
     void CreateMenus();
@@ -52,8 +50,8 @@ private:
     void OnUpdatePrint(wxUpdateUIEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
-    /// The window manager's first placement of the shown window: back to the asked place.
-    void OnMove(wxMoveEvent& event);
+    /// The window's first showing: gives the window manager the asked place again.
+    void OnFirstShow(wxShowEvent& event);
     /// Closes the active screen, as its close box does (the switchboard may refuse).
     void CloseActiveView();
 
@@ -68,7 +66,7 @@ private:
     wxToolBar* m_toolBar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     std::string m_keyStates;
-    /// The rectangle given at creation, until the window manager has placed the shown
-    /// window (or anyone has placed it since); nothing for a window shown maximised.
+    /// The rectangle given at creation until the window is first shown; nothing for a
+    /// window shown maximised.
     std::optional<mainframe::WindowRect> m_asked;
 };

@@ -149,37 +149,6 @@ TEST(MainFrameRules, PlacementOffEveryScreenIsFittedToThePrimary)
     }
 }
 
-TEST(MainFrameRules, TheWindowManagersPlacementGivesWayToTheAskedOneInsideTheScreens)
-{
-    using mainframe::WindowRect;
-    const std::vector<WindowRect> screens = {{0, 0, 1280, 1024}, {1280, 0, 800, 600}};
-    struct Case
-    {
-        const char* name;
-        WindowRect asked;
-        WindowRect placed;
-        std::optional<WindowRect> want;
-    };
-    const Case cases[] = {
-        {"placed where asked", {2, 40, 1066, 853}, {2, 40, 1066, 853}, std::nullopt},
-        {"asked 0,0 and placed by the manager's own rule", {0, 0, 1066, 853},
-         {214, 171, 1066, 853}, WindowRect{0, 0, 1066, 853}},
-        {"asked elsewhere and left at 0,0", {107, 85, 1066, 853}, {0, 0, 1066, 853},
-         WindowRect{107, 85, 1066, 853}},
-        {"on the second screen", {1300, 10, 500, 400}, {0, 0, 500, 400},
-         WindowRect{1300, 10, 500, 400}},
-        {"the frame higher than asked reaches past the bottom", {200, 171, 1066, 853},
-         {214, 171, 1066, 868}, WindowRect{200, 156, 1066, 868}},
-        {"the frame larger than the screen", {0, 0, 1280, 1024}, {0, 0, 1282, 1050},
-         WindowRect{0, 0, 1280, 1024}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(mainframe::PlacementAfterShow(c.asked, c.placed, screens), c.want);
-    }
-}
-
 TEST(MainFrameRules, PlacementStoredOnlyWhenChangedAndNotMinimised)
 {
     mainframe::WindowPlacement stored;
