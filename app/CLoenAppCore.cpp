@@ -118,6 +118,7 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
     const std::string path = platform::ProgramFile(kDatabaseName).string();
     if (!CheckMissingDatabase(path))
         return false;
+    RemoveCompactionLeftovers(path);
     m_database = std::make_unique<CLoenDatabase>();
     bool askPassword = false;
     OpenOutcome outcome;
@@ -367,6 +368,22 @@ void CLoenAppCore::Close()
     m_gateSet = false;
     m_declined = false;
     m_database.reset();
+}
+
+void CLoenAppCore::RemoveCompactionLeftovers(const std::string& path)
+{
+    // A compaction killed or failed before its copy took the file's name left the copy (the
+    // whole of the data) and perhaps the engine's journal of it; the database is as before.
+    const std::vector<std::string> removed = CLoenDatabase::RemoveCompactionLeftovers(path);
+    if (removed.empty())
+        return;
+    std::string names;
+    for (const std::string& name : removed)
+        names += (names.empty() ? "" : ", ") + name;
+    platform::ui::Message("En komprimering af databasen blev ikke gjort færdig. Det, den "
+                          "efterlod ved siden af databasen (" + names + "), er slettet nu.\n\n"
+                          "Databasen loendb.mdb selv er ikke berørt.",
+                          platform::ui::Buttons::Ok, platform::ui::Icon::Information);
 }
 
 void CLoenAppCore::RemoveOldCloseMark(const std::string& path)

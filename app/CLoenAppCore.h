@@ -118,6 +118,9 @@ private:
     bool CheckMissingDatabase(const std::string& path);
     /// Removes the clean-close mark an earlier version left beside the database.
     static void RemoveOldCloseMark(const std::string& path);
+    /// Removes what a compaction killed or failed left beside the database, when no other
+    /// copy of the program has it open, and tells the user; nothing when nothing was left.
+    static void RemoveCompactionLeftovers(const std::string& path);
     /// The check of the open file at start: at once, or started in the background behind
     /// the write gate. False when start-up must end.
     bool CheckIntegrity(const std::string& path);

@@ -65,6 +65,20 @@ bool Exists(const std::string& path)
     return fs::exists(path, ec);
 }
 
+/// The compacted copy and the files the engine keeps beside it while it writes the copy.
+std::vector<std::string> CopyFiles(const std::string& comp)
+{
+    return {comp, comp + "-journal", comp + "-wal", comp + "-shm"};
+}
+
+/// Removes the compacted copy with the engine's files beside it.
+void RemoveCopy(const std::string& comp)
+{
+    std::error_code ec;
+    for (const std::string& file : CopyFiles(comp))
+        fs::remove(file, ec);
+}
+
 } // namespace
 
 CLoenDatabase::CLoenDatabase() = default;
@@ -165,7 +179,8 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     const std::string comp = path + kCompSuffix;
     const std::string before = path + kIndenKompSuffix;
     std::error_code ec;
-    fs::remove(comp, ec);
+    // A journal left of an earlier copy would be rolled back into the new one.
+    RemoveCopy(comp);
     // The copy is made private before a byte is written to it (the engine would create it
     // readable to all), and takes the mode of the file it replaces before the rename.
     if (!platform::file::CUniqueFd(
@@ -178,13 +193,14 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     }
     catch (const CDaoException&)
     {
-        // A copy cut short (a full disk) would only hold the space the program needs.
-        fs::remove(comp, ec);
+        // A copy cut short (a full disk) would only hold the space the program needs, and
+        // so would the engine's journal of it.
+        RemoveCopy(comp);
         return false;
     }
     catch (const std::bad_alloc&)
     {
-        fs::remove(comp, ec);
+        RemoveCopy(comp);
         return false;
     }
     // Closed, the connection gives its log back to the file and removes it.
@@ -220,6 +236,41 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     }
     SyncFolder(path);
     return true;
+}
+
+std::vector<std::string> CLoenDatabase::RemoveCompactionLeftovers(const std::string& path)
+{
+    const std::string comp = path + kCompSuffix;
+    std::vector<std::string> left;
+    for (const std::string& file : CopyFiles(comp))
+        if (Exists(file))
+            left.push_back(file);
+    // Without the database file the copy may be all that is left of the data.
+    std::error_code ec;
+    if (left.empty() || !fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0 || ec)
+        return {};
+    // The users lock (CDaoDatabase::UsersFile, its first byte) had exclusively tells that no
+    // copy of the program has the file open, and so that none is compacting it: a compaction
+    // holds that lock exclusively from before it writes the copy until the copy has the
+    // file's name or is given up. Without the lock (another user, a file system without
+    // such locks, a folder that cannot be written) nothing is removed.
+    const platform::file::CUniqueFd users(
+        ::open(platform::db::CDaoDatabase::UsersFile(path).c_str(),
+               O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!users.IsOpen())
+        return {};
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    if (::fcntl(users.Get(), F_OFD_SETLK, &lock) != 0)
+        return {};
+    std::vector<std::string> removed;
+    for (const std::string& file : left)
+        if (fs::remove(file, ec))
+            removed.push_back(fs::path(file).filename().string());
+    return removed;
 }
 
 void CLoenDatabase::WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const std::string& comp)

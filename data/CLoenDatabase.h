@@ -57,6 +57,14 @@ public:
     /// The engine's database object, on which recordsets and definitions are made.
     platform::db::CDaoDatabase& GetDatabase() { return m_database; }
 
+    /// Removes what a compaction that was killed or failed left beside the file at path: the
+    /// compacted copy and the engine's files beside it (its journal, log and shared memory).
+    /// Only while no copy of the program has the file open (the users lock, which every
+    /// compaction holds exclusively while its copy exists, is to be had exclusively here),
+    /// and only beside a database file, which the copy never replaced. Returns the names
+    /// of the files removed; none when nothing was left or it may still be needed.
+    static std::vector<std::string> RemoveCompactionLeftovers(const std::string& path);
+
     /// The compacted copy's suffix and the previous file's suffix.
     static constexpr const char* kCompSuffix = "comp";
     static constexpr const char* kIndenKompSuffix = "IndenKomp";

@@ -103,6 +103,16 @@ CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
     }
     const auto r = mainframe::InitialRect(placement, screens);
     SetSize(r.x, r.y, r.width, r.height);
+    // wxGTK makes the window on the X server at 0,0 before it shows it (to learn the size of
+    // the frame first), and the position given here does not reach the window manager: it
+    // takes 0,0 for the program's wish, or, when 0,0 was asked (wx then passes no position
+    // on), places the window by its own rule, partly off the screen on a small one. Given
+    // again once the window is shown, the position is a move the window manager carries out.
+    if (!placement.maksimeret)
+    {
+        m_asked = r;
+        Bind(wxEVT_SHOW, &CMainFrame::OnFirstShow, this);
+    }
     CreateMenus();
     CreateBars(placement);
     BindCommands();
@@ -154,6 +164,21 @@ void CMainFrame::CreateBars(const mainframe::WindowPlacement& placement)
     m_statusBar->Show(placement.visStatuslinje);
     SetStatusBarPane(0);
     PostSizeEvent();
+}
+
+void CMainFrame::OnFirstShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!m_asked || !event.IsShown())
+        return;
+    const mainframe::WindowRect r = *m_asked;
+    m_asked.reset();
+    if (IsMaximized())
+        return;
+    // wx passes a position on only when it differs from the one it holds: a step aside
+    // first makes it pass the asked one.
+    SetSize(r.x + 1, r.y, r.width, r.height);
+    SetSize(r.x, r.y, r.width, r.height);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event)

@@ -2,6 +2,7 @@
 
 #include "app/MainFrameRules.h"
 
+#include <optional>
 #include <string>
 #include <wx/defs.h> // before the tab frame header, which tests wxUSE_AUI first
 #include <wx/aui/tabmdi.h>
@@ -49,6 +50,8 @@ private:
     void OnUpdatePrint(wxUpdateUIEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
+    /// The window's first showing: gives the window manager the asked place again.
+    void OnFirstShow(wxShowEvent& event);
     /// Closes the active screen, as its close box does (the switchboard may refuse).
     void CloseActiveView();
 
@@ -63,4 +66,7 @@ private:
     wxToolBar* m_toolBar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     std::string m_keyStates;
+    /// The rectangle given at creation until the window is first shown; nothing for a
+    /// window shown maximised.
+    std::optional<mainframe::WindowRect> m_asked;
 };

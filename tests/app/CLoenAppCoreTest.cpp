@@ -605,6 +605,38 @@ TEST_F(StartupTest, CompactionRightAfterTheStartWaitsForTheCheckAndHasTheFileToI
     }
 }
 
+TEST_F(StartupTest, WhatAFailedCompactionLeftIsRemovedByTheNextStartThatHasTheFileAlone)
+{
+    MakeDatabase({{"11111111", false}});
+    const std::string comp = DbPath() + "comp";
+    std::ofstream(comp) << "kopi af løndata";
+    std::ofstream(comp + "-journal") << "journal";
+    // Another workstation has the file open: the start goes on, removes nothing, says nothing.
+    {
+        CLoenDatabase anden;
+        anden.Open(DbPath(), false, "");
+        CLoenAppCore core;
+        Start(core);
+        EXPECT_EQ(core.GetFirstRealSeNr(), "11111111");
+        EXPECT_TRUE(std::filesystem::exists(comp));
+        EXPECT_TRUE(std::filesystem::exists(comp + "-journal"));
+    }
+    // The next start has the file alone: it removes both and says which.
+    m_messages.Expect("(loendb.mdbcomp, loendb.mdbcomp-journal), er slettet nu");
+    {
+        CLoenAppCore core;
+        Start(core);
+        EXPECT_EQ(core.GetFirstRealSeNr(), "11111111");
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(std::filesystem::exists(comp));
+    EXPECT_FALSE(std::filesystem::exists(comp + "-journal"));
+    // Nothing left: nothing said (any message would fail the test).
+    CLoenAppCore core;
+    Start(core);
+    EXPECT_EQ(core.GetFirstRealSeNr(), "11111111");
+}
+
 TEST_F(StartupTest, AWorkstationStartingAgainAndAgainDuringCompactionsLosesNoStoredRow)
 {
     MakeDatabase({{"11111111", false}});

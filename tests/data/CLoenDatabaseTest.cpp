@@ -7,11 +7,17 @@
 #include "platform/db/CDaoRecordset.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::db;
 namespace fs = std::filesystem;
@@ -86,6 +92,36 @@ protected:
         mellem("efter omdøbningen");
         return ok;
     }
+};
+
+/// Stops while the engine writes the compacted copy, once its journal of the copy exists:
+/// tells so on one pipe and waits on another for good (to be killed there).
+class CStandsMidtIKopien : public CLoenDatabase
+{
+public:
+    CStandsMidtIKopien(int tell, int wait) : m_tell(tell), m_wait(wait) {}
+
+protected:
+    void WriteCompactedCopy(CDaoDatabase& kilde, const std::string& comp) override
+    {
+        m_comp = comp;
+        sqlite3_progress_handler(kilde.Handle(), 10, &Stands, this);
+        CLoenDatabase::WriteCompactedCopy(kilde, comp);
+    }
+
+private:
+    static int Stands(void* self)
+    {
+        auto* db = static_cast<CStandsMidtIKopien*>(self);
+        char c = 1;
+        if (fs::exists(db->m_comp + "-journal") && ::write(db->m_tell, &c, 1) == 1)
+            (void)::read(db->m_wait, &c, 1);
+        return 0;
+    }
+
+    int m_tell;
+    int m_wait;
+    std::string m_comp;
 };
 
 class CLoenDatabaseTest : public testsupport::ProgramFolderTest
@@ -253,6 +289,70 @@ TEST_F(CLoenDatabaseTest, AWorkstationStartingDuringCompactionWaitsAndWritesToTh
     EXPECT_EQ(testsupport::IntegrityCheck(db.GetDatabase()), "ok");
 }
 
+TEST_F(CLoenDatabaseTest, WhatAKilledCompactionLeftGoesOnlyOnceNoOneHasTheFile)
+{
+    CLoenDatabase db;
+    Fill(db);
+    db.CloseAll();
+    // A compaction in a process of its own, stopped while it writes the copy, and killed
+    // there: the copy and the engine's journal of it are left.
+    int stopped[2];
+    int never[2];
+    ASSERT_EQ(::pipe(stopped), 0);
+    ASSERT_EQ(::pipe(never), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        CStandsMidtIKopien kompression(stopped[1], never[0]);
+        kompression.Compact(m_path, "");
+        // Ended without stopping: told as such.
+        const char c = 0;
+        ::_exit(::write(stopped[1], &c, 1) == 1 ? 1 : 2);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(stopped[0], &c, 1), 1);
+    ASSERT_EQ(c, 1) << "the compaction ended without its journal being seen";
+    // While it compacts, its copy stays.
+    EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
+    EXPECT_TRUE(Exists("comp"));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    for (const int fd : {stopped[0], stopped[1], never[0], never[1]})
+        ::close(fd);
+    ASSERT_TRUE(Exists("comp"));
+    ASSERT_TRUE(Exists("comp-journal"));
+    // The file kept by an earlier compaction is no leftover.
+    std::ofstream(m_path + "IndenKomp") << "tidligere";
+    // Another copy of the program has the file open: everything stays.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_path, false, "");
+        EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
+        EXPECT_TRUE(Exists("comp"));
+        EXPECT_TRUE(Exists("comp-journal"));
+    }
+    // Had alone, the copy and its journal go; the database and the kept file stay as they
+    // were.
+    EXPECT_EQ(CLoenDatabase::RemoveCompactionLeftovers(m_path),
+              (std::vector<std::string>{"loendb.mdbcomp", "loendb.mdbcomp-journal"}));
+    EXPECT_FALSE(Exists("comp"));
+    EXPECT_FALSE(Exists("comp-journal"));
+    EXPECT_TRUE(Exists("IndenKomp"));
+    db.Open(m_path, false, "");
+    EXPECT_EQ(Rows(db), 200);
+    EXPECT_EQ(testsupport::IntegrityCheck(db.GetDatabase()), "ok");
+    db.CloseAll();
+    EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
+    // Without the database file the copy may be all that is left of the data: it stays.
+    std::ofstream(m_path + "comp") << "kopi";
+    fs::rename(m_path, m_path + "-flyttet");
+    EXPECT_TRUE(CLoenDatabase::RemoveCompactionLeftovers(m_path).empty());
+    EXPECT_TRUE(Exists("comp"));
+}
+
 TEST_F(CLoenDatabaseTest, FailedSecondRenameGivesTheFileItsNameBack)
 {
     CFailingRenameDatabase db;
@@ -416,8 +516,9 @@ TEST_F(CLoenDatabaseTest, CompactionWhileAnotherProgramWritesOrOnAFullDiskKeepsT
     EXPECT_EQ(Rows(db), 1000);
     EXPECT_EQ(fs::file_size(m_path), size);
     EXPECT_FALSE(Exists("IndenKomp"));
-    // The partial copy does not keep the space.
+    // The partial copy does not keep the space, nor does the engine's journal of it.
     EXPECT_FALSE(Exists("comp"));
+    EXPECT_FALSE(Exists("comp-journal"));
 }
 
 TEST_F(CLoenDatabaseTest, CompactionKeepsTheFileMode)
@@ -452,6 +553,7 @@ TEST_F(CLoenDatabaseTest, CompactionOnAFullDiskNamesTheDisk)
     EXPECT_FALSE(db.Compact(m_path, ""));
     ASSERT_TRUE(db.IsOpen());
     EXPECT_FALSE(Exists("comp"));
+    EXPECT_FALSE(Exists("comp-journal"));
     EXPECT_FALSE(Exists("IndenKomp"));
     // With room again the data is all there.
     disk.Free();
