@@ -6,10 +6,7 @@
 #include "employees/CTillaegFradragTabel.h"
 
 #include "platform/db/CDaoDatabase.h"
-#include "platform/db/SqliteErrors.h"
-#include "platform/db/StepFailure.h"
-
-#include <sqlite3.h>
+#include "platform/db/CDaoRecordset.h"
 
 namespace visteperioder
 {
@@ -31,23 +28,20 @@ const char* const kForrige = " where se_nr = ? and cpr_nr = ? and nyeste = 0 ord
 
 /// The row id of the employee's current and newest closed rows (0 for none).
 std::pair<long long, long long> Ider(CLoenDatabase& database, const std::string& seNr,
-                                         const std::string& cprNr)
+                                     const std::string& cprNr)
 {
-    platform::db::CDaoDatabase& db = database.GetDatabase();
     const std::string tabel = CMedarbejdereTabel::kTableName;
     const auto id = [&](const std::string& sql) {
-        sqlite3_stmt* stmt = db.Prepare(sql);
-        platform::db::CStatementReset nulstil(stmt);
-        db.Bind(stmt, {seNr, cprNr});
-        const int rc = platform::db::Step(stmt);
-        if (rc == SQLITE_ROW)
-            return static_cast<long long>(sqlite3_column_int64(stmt, 0));
-        if (rc != SQLITE_DONE)
-            db.Throw(rc, true);
-        return 0LL;
+        platform::db::CDaoRecordset rs(&database.GetDatabase());
+        rs.OpenSqlForward(sql, {seNr, cprNr});
+        const long long fundet = rs.IsEOF() ? 0 : rs.GetFieldValue(0).AsLong();
+        rs.Close();
+        return fundet;
     };
+    // The first row of the order is the newest.
     return {id("select rowid from " + tabel + " where " + kAktuel),
-            id("select rowid from " + tabel + kForrige)};
+            id("select rowid from " + tabel
+               + " where se_nr = ? and cpr_nr = ? and nyeste = 0 order by slutdato desc")};
 }
 } // namespace
 
