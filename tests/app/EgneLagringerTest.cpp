@@ -335,6 +335,15 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
          }},
         {"the company list's \"Slet\"", rentFirma,
          [](CToStationer& to) { return FirmaKommando(to, true); }, AdressenGemt, andenAdresse},
+        {"the company list's \"Slet\" after the employee list made an employee", rentFirma,
+         [](CToStationer& to) { return FirmaKommando(to, true); },
+         [](CToStationer& to) { aendringer::Ansat(to, kSe, kCpr); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, "
+                                      "startdato, slutdato, text, total) values (1, ?, ?, ?, ?, "
+                                      "'Bonus', 10000)",
+                              {kCpr, kSe, kJan.start, kJan.slut});
+         }},
         {"the archive's \"Slet\" of a company",
          [](CToStationer& to) { JanuarArkiveret(to, true); },
          [](CToStationer& to) { return ArkivKommando(to, "firma"); }, loenGemt, andenLoen},
