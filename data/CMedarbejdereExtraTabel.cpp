@@ -200,7 +200,9 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
     CMedarbejdereExtraData nu;
     if (!ReadCurrent(rettet.se_nr, rettet.cpr_nr, nu))
         return !fejl.Fejlet() && Save(rettet, false);
-    const fletning::Resultat<E> flettet = fletning::Flet<E>(laest, laest, rettet, nu, kGrupper);
+    const fletning::Resultat<E> flettet = fletning::Flet<E>(
+        laest, laest, rettet, nu, kGrupper,
+        fletning::KunEgne(m_database->GetDatabase(), GetTableName()));
     if (!flettet.modstrid.empty())
     {
         modstrid = flettet.modstrid;
