@@ -190,8 +190,10 @@ TEST_F(OekonomiskTabelTest, TheWindowsStoreComparesTheLoginAsStored)
     EXPECT_EQ(Gemt("kodeord"), seglet);
 
     {
-        const platform::db::CAendring opsaetning("opsætning");
-        m_db.GetDatabase().Execute("update oekonomisk set kodeord = 'fremmed-segl'", {});
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        const platform::db::CAendring opsaetning("den anden arbejdsstation");
+        anden.GetDatabase().Execute("update oekonomisk set kodeord = 'fremmed-segl'", {});
     }
     data.brugerid = "ny";
     testsupport::CScriptedMessages beskeder;

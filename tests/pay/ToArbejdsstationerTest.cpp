@@ -6,6 +6,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Numre.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "employees/SkattekortTestSupport.h"
 #include "data/CMedarbejderTabeller.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenVisning.h"
@@ -387,9 +388,12 @@ TEST_F(ToArbejdsstationerTest, CloseOfEveryEmployeeClosesOnlyTheRowsItsListCount
     const std::vector<afslutperiode::AabenPeriode> perioder = Januar(2, true);
     ASSERT_EQ(perioder.size(), 1u);
     ASSERT_EQ(perioder.front().antal, 2);
-    // After the list was read, a third employee comes into January.
-    Gem(Medarbejder(Cpr(2), m_jan));
-    Skattekort(Cpr(2), m_jan.start);
+    // After the list was read, another workstation brings a third employee into January.
+    {
+        const platform::db::CAendring anden("den anden arbejdsstation");
+        ASSERT_TRUE(CMedarbejdereTabel(&m_anden).Save(Medarbejder(Cpr(2), m_jan), true));
+        testsupport::GemSkattekort(&m_anden, kSeA, Cpr(2), m_jan.start);
+    }
     m_messages.Expect("2 medarbejdere fik afsluttet perioden 01-01-2024 - 31-01-2024.");
     CIngenDialoger dialoger;
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 2);

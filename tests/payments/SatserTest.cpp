@@ -82,9 +82,11 @@ TEST_F(SatserTest, ASetChangedHereAndElsewhereIsRefusedAndTheStoredSetsTakeOver)
     // class B's meanwhile.
     CSatsRedigering r(m_settings.satsRegister, true);
     (*r.Ny(kSatsAtpA))[0] = 101;
-    const auto anden = [this](const std::string& sql) {
-        const platform::db::CAendring opsaetning("opsætning");
-        m_db.GetDatabase().Execute(sql);
+    CLoenDatabase andenStation;
+    andenStation.Open(m_db.GetName(), false, "");
+    const auto anden = [&andenStation](const std::string& sql) {
+        const platform::db::CAendring opsaetning("den anden arbejdsstation");
+        andenStation.GetDatabase().Execute(sql);
     };
     anden("update Satser set sats0 = 77 where ordning = 1");
     EXPECT_EQ(GemSatser(&m_db, m_settings, r.Vist(), r.Resultat()), SatsGemning::Gemt);

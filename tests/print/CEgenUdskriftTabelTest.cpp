@@ -1,6 +1,7 @@
 #include "print/CEgenUdskriftTabel.h"
 
 #include "data/MedarbejdereTestSupport.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,13 @@ TEST_F(EgenUdskriftTabelTest, AFieldNoLongerThereIsUntickedOnlyWithItsPrintout)
 {
     const std::int32_t id = Add("En");
     EXPECT_TRUE(m_felter.Save({0, id, "navn"}, true));
-    EXPECT_TRUE(m_felter.DeleteField(id, "navn"));
+    // Taken off by another workstation: told.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        const platform::db::CAendring andenStation("den anden arbejdsstation");
+        EXPECT_TRUE(CEgenUdskriftFelterTabel(&anden).DeleteField(id, "navn"));
+    }
     m_messages.Expect("Feltet «navn» er ændret fra en anden arbejdsstation");
     EXPECT_FALSE(m_felter.DeleteField(id, "navn"));
     EXPECT_TRUE(m_felter.DeleteField(id + 1, "navn"));

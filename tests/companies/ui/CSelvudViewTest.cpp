@@ -206,8 +206,10 @@ TEST_F(SelvudViewTest, AFieldChangedElsewhereIsToldOnceAndTheStoredFieldsAreShow
     ASSERT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
     const std::int32_t id = view->GetCurrentId();
     {
-        const platform::db::CAendring anden("den anden arbejdsstation");
-        m_db.GetDatabase().Execute(
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        const platform::db::CAendring andenStation("den anden arbejdsstation");
+        anden.GetDatabase().Execute(
             "update EgenUdskriftFelter set feltnavn = 'navn' where selvudId = ?", {id});
     }
     view->GetSheet()->GetUdvaelg()->GetList()->Deselect(36);
