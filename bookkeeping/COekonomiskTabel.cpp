@@ -186,7 +186,7 @@ fletning::Udfald COekonomiskTabel::GemForbindelse(COekonomiskData& laest, COekon
         return !fejlet;
     };
     const fletning::Udfald udfald = fletning::GemFlettet<O>(
-        m_database->GetDatabase(), laest, gemt, kGrupper, laes,
+        m_database->GetDatabase(), GetTableName(), laest, gemt, kGrupper, laes,
         [&](const O& ny) {
             O efter;
             if (!Save(ny) || !laes(efter))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FerieKonto.h"
+#include "platform/db/Aendringslog.h"
 
 #include <cstdint>
 #include <string>
@@ -64,10 +65,12 @@ struct VistFirma
     long long id = 0;
     std::string seNr;
     std::string navn;
-    /// Every stored field as the read found them (platform::db::VistRaekke::felter), by
-    /// which a store tells this workstation's own stores since from another's; empty when
-    /// not read.
+    /// Every stored field as the read found them (platform::db::VistRaekke::felter); empty
+    /// when not read.
     std::string felter;
+    /// Where the record of changes stood when the row was read: a store asks it whether
+    /// another workstation changed the company since.
+    platform::db::Stand stand = {};
 
     /// Whether the row read under the id is still the company shown.
     bool Er(const CFirmaData& raekke) const;

@@ -217,7 +217,9 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     // A group of fields both this dialog and another screen changed is refused whole.
     std::string modstrid;
     const auto build = [&](const CFirmaData& base) -> std::optional<CFirmaData> {
-        auto flettet = CVirksomhedsdataTabel::Flet(dialogens, vist, rettet, base);
+        // Read again under the write lock after SomLaest: what changed since the dialog read
+        // the company is this workstation's own stores, which never refuse the dialog's.
+        auto flettet = CVirksomhedsdataTabel::Flet(dialogens, vist, rettet, base, true);
         if (!flettet.modstrid.empty())
         {
             modstrid = flettet.modstrid;
@@ -377,7 +379,13 @@ bool CFirmaOplysninger::SomLaest(const CFirmaData& laest, CFirmaData& fresh)
             ui::Warning(firmatabeller::FirmaVaekTekst());
         return false;
     }
-    if (!fresh.IsEqual(laest))
+    // A change since the read by this workstation's own screens (the bank tab, the company
+    // list) is laid under the dialog's; one by another workstation is shown first.
+    if (!fresh.IsEqual(laest)
+        && platform::db::AndreHarAendret(
+            m_db->GetDatabase(), m_vist.stand,
+            {platform::db::Omfang::Firma(laest.se_nr).I("Virksomhedsdata"),
+             platform::db::Omfang::Firma(fresh.se_nr).I("Virksomhedsdata")}))
     {
         m_firma = fresh;
         m_aendretAndetSted = true;

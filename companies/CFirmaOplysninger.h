@@ -113,9 +113,10 @@ private:
     bool Gem(const CFirmaData& laest, const std::string& seNr, bool ansatte,
              const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
              CFirmaData& ny);
-    /// Reads the company again (into fresh): true when it is as laest; else another
-    /// workstation changed it, which is told, and the dialog's data become the current
-    /// (AendretAndetSted). False too when it could not be read, or is gone (told).
+    /// Reads the company again (into fresh): true when it is as laest or changed since only
+    /// by this workstation's own stores; else another workstation changed it, which is
+    /// told, and the dialog's data become the current (AendretAndetSted). False too when it
+    /// could not be read, or is gone (told).
     bool SomLaest(const CFirmaData& laest, CFirmaData& fresh);
     void MoveSettings(const std::string& oldSeNr, const std::string& newSeNr);
     CFirmaData FromFelter(const CFirmaData& base, const FirmaFelter& felter) const;

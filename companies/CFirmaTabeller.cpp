@@ -83,13 +83,10 @@ std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& 
                                           const std::string& vist, const std::string& gjort,
                                           platform::db::Stand stand)
 {
-    const auto nu = LaesAnsatte(db, seNr);
-    if (!nu)
-        return std::nullopt;
-    // The same employees, and nothing under the company changed by another workstation
-    // since: a pay line or a tax card added meanwhile would go unseen with the company.
-    // The company rows themselves are known by identity (new companies share a placeholder
-    // number), each checked by its caller.
+    // Nothing under the company changed by another workstation since: an employee, a pay
+    // line or a tax card added meanwhile would go unseen with the company. This
+    // workstation's own stores never count. The company rows themselves are known by
+    // identity (new companies share a placeholder number), each checked by its caller.
     const auto underFirmaet = [&] {
         for (const platform::db::AndenAendring& a : platform::db::AndresAendringer(
                  db->GetDatabase(), stand, {platform::db::Omfang::Firma(seNr)}))
@@ -97,8 +94,12 @@ std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& 
                 return true;
         return false;
     };
-    if (viste && *viste == *nu && !underFirmaet())
+    if (viste && !underFirmaet())
         return std::string();
+    // What the user is told: which employees came, went or were made again.
+    const auto nu = LaesAnsatte(db, seNr);
+    if (!nu)
+        return std::nullopt;
     const std::string forskel = viste ? AnsatForskel(*viste, *nu) : std::string();
     return platform::text::Format(
         "Virksomhedens medarbejdere er ændret, efter listen blev læst (måske på en anden "

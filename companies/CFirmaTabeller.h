@@ -28,12 +28,11 @@ namespace firmatabeller
 /// read.
 std::optional<std::vector<FirmaAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr);
 
-/// Reads the company's employees again (in the caller's write transaction) and compares
-/// them with those shown (viste; nothing when they could not be read then), and asks
-/// whether another workstation changed anything under the company since stand (a pay line,
-/// a tax card, a row of an employee). "" when neither; else what the user is told: which
-/// came, went or were made again, the company (vist, as shown) not <gjort>. Nothing when
-/// they cannot be read now.
+/// Asks, in the caller's write transaction, whether another workstation changed anything
+/// under the company since stand (an employee, a pay line, a tax card): "" when none did
+/// and the employees were shown (viste; nothing when they could not be read then); else
+/// what the user is told: which employees came, went or were made again since those shown,
+/// the company (vist, as shown) not <gjort>. Nothing when they cannot be read now.
 std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
                                           const std::optional<std::vector<FirmaAnsat>>& viste,
                                           const std::string& vist, const std::string& gjort,

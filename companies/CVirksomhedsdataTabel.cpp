@@ -315,7 +315,10 @@ bool CVirksomhedsdataTabel::ReadFirma(const std::string& seNr, const std::string
             const std::vector<platform::db::VistRaekke> raekke = platform::db::LaesViste(
                 m_database->GetDatabase(), GetTableName(), "rowid = ?", {vist->id});
             if (!raekke.empty())
+            {
                 vist->felter = raekke.front().felter;
+                vist->stand = raekke.front().stand;
+            }
         }
         catch (const CDaoException&)
         {
@@ -463,7 +466,7 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(const VistFirma& vist, CFirmaData&
             const bool egne =
                 !vist.felter.empty()
                 && platform::db::Tjek(m_database->GetDatabase(),
-                                      {{GetTableName(), vist.id, vist.felter}})
+                                      {{GetTableName(), vist.id, vist.felter, vist.stand}})
                        == platform::db::Syn::Som;
             const fletning::Resultat<CFirmaData> flettet =
                 Flet(laest, laest, rettet, raekke, egne);

@@ -227,7 +227,9 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
     CMedarbejdereExtraData nu;
     if (!ReadCurrent(rettet.se_nr, rettet.cpr_nr, nu))
         return !fejl.Fejlet() && Save(rettet, false);
-    const fletning::Resultat<E> flettet = fletning::Flet<E>(laest, laest, rettet, nu, grupper);
+    const fletning::Resultat<E> flettet = fletning::Flet<E>(
+        laest, laest, rettet, nu, grupper,
+        fletning::KunEgne(m_database->GetDatabase(), GetTableName()));
     if (!flettet.modstrid.empty())
     {
         modstrid = flettet.modstrid;

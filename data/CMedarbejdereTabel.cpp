@@ -451,9 +451,14 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     const bool check = !addNew && record.laestAftryk != 0;
     // The very row read, by its id where the read knew it, with the values it had: a row
     // another workstation gave the numbers to meanwhile may hold the same values.
+    // Fields changed since only by this workstation's own stores are no conflict.
     const auto unchanged = [&](const CTabelRecordset* current) {
-        m_saveConflict = current == nullptr || RowAftryk(*current) != record.laestAftryk
-                         || (record.laestId != 0 && current->GetRowId() != record.laestId);
+        m_saveConflict =
+            current == nullptr || (record.laestId != 0 && current->GetRowId() != record.laestId)
+            || (RowAftryk(*current) != record.laestAftryk
+                && !platform::db::KunEgne(
+                    m_database->GetDatabase(),
+                    {platform::db::Omfang::Ansat(record.se_nr, record.cpr_nr)}));
         return !m_saveConflict;
     };
     std::int64_t skrevetId = 0;

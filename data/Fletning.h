@@ -5,6 +5,7 @@
 #include "data/TabelKolonner.h"
 
 #include "platform/Text.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
@@ -184,6 +185,22 @@ void Kopier(R& til, const R& fra, const Gruppe<R>& gruppe)
             felt);
 }
 
+/// Whether only this workstation changed the table since its screens read it (Flet's egne):
+/// what differs from a read is then its own stores.
+inline bool KunEgne(platform::db::CDaoDatabase& db, const std::string& tabel)
+{
+    return platform::db::KunEgne(db, {platform::db::Omfang::Tabel(tabel)});
+}
+
+/// A row read again under the write lock is as a screen read it (laest): the same, or
+/// changed since only by this workstation's own stores.
+template <class R>
+bool SomLaest(platform::db::CDaoDatabase& db, const std::string& tabel, const R& nu,
+              const R& laest)
+{
+    return nu.IsEqual(laest) || KunEgne(db, tabel);
+}
+
 /// The row to write over nu, the row as it stands now: laest is the row as the screen read
 /// it, vist as it showed it, rettet as the user left it (a value in the form the screen
 /// stores it). In each group the user changed (rettet differs from vist) rettet's values,
@@ -282,15 +299,16 @@ enum class Udfald
     Fejlet
 };
 
-/// The store of a screen's one-row change: in one write transaction, laes reads the row as
-/// it stands now (false when it could not be read; a missing row reads as what it leaves),
+/// The store of a screen's one-row change to a row of tabel: in one write transaction, laes
+/// reads the row as it stands now (false when it could not be read; a missing row reads as what it leaves),
 /// Flet lays the user's change over it, and skriv writes it when it differs. On Gemt rettet
 /// becomes the row as stored, on Modstrid the row as it stands (modstrid naming the group). Engine failures are not
 /// told here: the caller tells its failure once, with the cause (skrivefejl::CSkrivning).
 template <class R>
-Udfald GemFlettet(platform::db::CDaoDatabase& database, const R& laest, R& rettet,
-                  std::span<const Gruppe<R>> grupper, const std::function<bool(R&)>& laes,
-                  const std::function<bool(const R&)>& skriv, std::string& modstrid)
+Udfald GemFlettet(platform::db::CDaoDatabase& database, const std::string& tabel, const R& laest,
+                  R& rettet, std::span<const Gruppe<R>> grupper,
+                  const std::function<bool(R&)>& laes, const std::function<bool(const R&)>& skriv,
+                  std::string& modstrid)
 {
     try
     {
@@ -298,7 +316,7 @@ Udfald GemFlettet(platform::db::CDaoDatabase& database, const R& laest, R& rette
         R nu{};
         if (!laes(nu))
             return Udfald::Fejlet;
-        Resultat<R> flettet = Flet(laest, laest, rettet, nu, grupper);
+        Resultat<R> flettet = Flet(laest, laest, rettet, nu, grupper, KunEgne(database, tabel));
         if (!flettet.modstrid.empty())
         {
             modstrid = flettet.modstrid;

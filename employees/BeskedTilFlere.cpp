@@ -22,7 +22,7 @@ std::string Combine(const std::string& earlier, const std::string& tekst, bool k
 }
 
 std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
-                                          const std::vector<VistAnsat>& ansatte,
+                                          std::vector<VistAnsat>& ansatte,
                                           const std::string& seNr, const std::string& tekst,
                                           bool keep)
 {
@@ -34,7 +34,7 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
     CMedarbejdereTabel tabel(database);
     std::vector<std::string> borte;
     std::vector<std::string> aendrede;
-    for (const VistAnsat& ansat : ansatte)
+    for (VistAnsat& ansat : ansatte)
     {
         // The message alone is read and written, in one transaction per employee, on the
         // row shown while it is still his current row and his message is as shown: what
@@ -42,6 +42,7 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
         // stored is never added to or replaced unseen, and a number given to another
         // employee meanwhile never takes the message to him.
         platform::db::Syn syn = platform::db::Syn::Som;
+        platform::db::VistRaekke skrevet;
         const bool gjort = tabelrows::StilleTransaktion(database, [&] {
             syn = TjekVistAnsat(database, seNr, ansat, SomVist::SammeAnsat, {"besked"});
             if (syn != platform::db::Syn::Som)
@@ -52,12 +53,18 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
                     {ansat.raekke.id},
                     [&] { earlier = tabel.Recordset().GetFieldValue(0).AsText(); }, false))
                 return false;
-            return tabel.ExecuteCount(tabel.TableSql("update %s set besked = ? where rowid = ?"),
-                                      {Combine(*earlier, tekst, keep), ansat.raekke.id})
-                   == 1;
+            if (tabel.ExecuteCount(tabel.TableSql("update %s set besked = ? where rowid = ?"),
+                                   {Combine(*earlier, tekst, keep), ansat.raekke.id})
+                != 1)
+                return false;
+            skrevet = platform::db::SomSkrevet(database->GetDatabase(), ansat.raekke);
+            return true;
         });
         if (gjort)
+        {
+            ansat.raekke = std::move(skrevet);
             continue;
+        }
         skipped.push_back(ansat.cprNr);
         if (syn == platform::db::Syn::Aendret)
             aendrede.push_back(ansat.Navngivet());

@@ -21,9 +21,10 @@ std::string Combine(const std::string& earlier, const std::string& tekst, bool k
 /// by another workstation), whose message another workstation changed since it was shown, or
 /// who cannot be read or stored is skipped: named to the user once
 /// (SkippedMessage, with the cause of a failed write; AendredeMessage) and his CPR number
-/// returned.
+/// returned. Each employee given the message is shown from then on as stored, so that the
+/// screen's next message finds this store its own.
 std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
-                                          const std::vector<VistAnsat>& ansatte,
+                                          std::vector<VistAnsat>& ansatte,
                                           const std::string& seNr, const std::string& tekst,
                                           bool keep);
 

@@ -1,4 +1,5 @@
 #include "employees/CTFLinjeListe.h"
+#include "data/Fletning.h"
 
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -169,7 +170,8 @@ bool CTFLinjeListe::Write(bool& written)
                 CTillaegFradragData stored;
                 const CTillaegFradragData* read = Snapshot(e.line.id);
                 if (!m_tabel->ReadById(e.line.id, stored) || read == nullptr
-                    || !stored.IsEqual(*read))
+                    || !fletning::SomLaest(m_tabel->GetLoenDatabase()->GetDatabase(),
+                                           m_tabel->GetTableName(), stored, *read))
                 {
                     m_aendret = true;
                     return false;

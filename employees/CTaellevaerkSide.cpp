@@ -1,4 +1,5 @@
 #include "employees/CTaellevaerkSide.h"
+#include "data/Fletning.h"
 
 #include "employees/CTaeladmTabel.h"
 
@@ -421,7 +422,8 @@ bool CTaellevaerkSide::Save()
         {
             CTaelData g;
             Find(r, g);
-            if (!SammeVaerdi(g, r.g))
+            if (!SammeVaerdi(g, r.g)
+                && !fletning::KunEgne(database->GetDatabase(), CTaelTabel::kTableName))
             {
                 aendret = true;
                 return false;

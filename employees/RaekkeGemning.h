@@ -31,7 +31,9 @@ template <class R>
     if (!tabelrows::ReadFirst(tabel, tabel.TableSql("select * from %s where id = ?"), {laest.id},
                               [&] { laesRaekke(nu, tabel.Recordset()); }, false, &fejlet))
         return fejlet ? Raekkeudfald::Fejlet : Raekkeudfald::Borte;
-    const fletning::Resultat<R> flettet = fletning::Flet<R>(laest, laest, rettet, nu, kGrupper);
+    const fletning::Resultat<R> flettet = fletning::Flet<R>(
+        laest, laest, rettet, nu, kGrupper,
+        fletning::KunEgne(tabel.GetLoenDatabase()->GetDatabase(), tabel.GetTableName()));
     if (!flettet.modstrid.empty())
     {
         modstrid = flettet.modstrid;

@@ -1,5 +1,6 @@
 #include "holiday/CEFeriekortTabel.h"
 
+#include "data/Fletning.h"
 #include "data/TabelSkriv.h"
 
 #include "data/TabelRows.h"
@@ -114,7 +115,9 @@ bool CEFeriekortTabel::Save(const D& card, bool asNew, const D* somLaest, bool* 
         {
             D stored;
             ReadRow(stored, rs);
-            if (!tabelkolonner::Equal(stored, *somLaest, Kolonner()))
+            // Changed since only by this workstation's own stores: the user's latest word.
+            if (!tabelkolonner::Equal(stored, *somLaest, Kolonner())
+                && !fletning::KunEgne(m_database->GetDatabase(), GetTableName()))
             {
                 if (aendret != nullptr)
                     *aendret = true;

@@ -286,7 +286,9 @@ void CFerieData::RedigerGammel()
         if (laesefejl || flyttet)
             return false;
         const CFerieregnskabData& nu = rows.back();
-        fletning::Resultat<D> flettet = fletning::Flet<D>(laest, laest, redigeret, nu, kGrupper);
+        fletning::Resultat<D> flettet = fletning::Flet<D>(
+            laest, laest, redigeret, nu, kGrupper,
+            fletning::KunEgne(m_database->GetDatabase(), "Ferieregnskab"));
         modstrid = flettet.modstrid;
         if (!modstrid.empty())
             return false;

@@ -11,6 +11,7 @@
 
 #include "pay/LoenAdvarsler.h"
 #include "platform/MessageHook.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -130,6 +131,11 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         ui::Warning(std::string(laesefejl::kMedarbejdere) + " Perioden er ikke afsluttet.");
         return 0;
     }
+    // Employees made or changed since the count only by this workstation's own screens are
+    // closed as if they had been counted.
+    const bool kunEgne =
+        !periode.ansatte.empty()
+        && platform::db::KunEgne(database->GetDatabase(), {platform::db::Omfang::Firma(seNr)});
     for (const Aktuel& m : aktuelle)
     {
         if (!(m.periode == periode.periode))
@@ -137,7 +143,12 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         const bool talt = std::find(periode.ansatte.begin(), periode.ansatte.end(),
                                     std::pair{m.cprNr, m.id})
                           != periode.ansatte.end();
-        if (periode.ansatte.empty() || talt)
+        if (kunEgne && !talt)
+        {
+            cprNumre.push_back(m.cprNr);
+            ider.push_back(0);
+        }
+        else if (periode.ansatte.empty() || talt)
         {
             cprNumre.push_back(m.cprNr);
             ider.push_back(periode.ansatte.empty() ? 0 : m.id);

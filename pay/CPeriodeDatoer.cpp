@@ -122,7 +122,10 @@ CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std
                 udfald = Udfald::Borte;
             return false;
         }
-        if (!(Loenperiode{r.startdato, r.slutdato, r.dispdato} == current)
+        // Dates changed since only by this workstation's own stores are the user's own word.
+        if ((!(Loenperiode{r.startdato, r.slutdato, r.dispdato} == current)
+             && !platform::db::KunEgne(m_database->GetDatabase(),
+                                       {platform::db::Omfang::Ansat(seNr, cprNr)}))
             || visteperioder::Tjek(*m_database, seNr, cprNr, vist) != platform::db::Syn::Som)
         {
             udfald = Udfald::AndenPeriode;

@@ -146,7 +146,10 @@ CPeriodeFjern::Udfald Kontroller(CLoenDatabase* database, CMedarbejdereTabel& me
     if (fundet)
         forrige = lukket;
     const CDateTime forrigeSlut = fundet ? lukket.slutdato : CDateTime(0.0);
-    if (!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut))
+    // Dates changed since only by this workstation's own stores are the user's own word.
+    if ((!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut))
+        && !platform::db::KunEgne(database->GetDatabase(),
+                                  {platform::db::Omfang::Ansat(seNr, cprNr)}))
         return Udfald::AndenPeriode;
     // What goes with the period goes as it was shown, never with a line added meanwhile, and
     // what the removal writes back (the tax card's rest) is never written over a card typed

@@ -1,4 +1,5 @@
 #include "payentry/CArkModel.h"
+#include "data/Fletning.h"
 
 #include "data/CBeloebFormat.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -245,7 +246,8 @@ bool CArkModel::DeleteLine(int field)
         const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
         CTillaegFradragData nu;
         // (The sheet now shows the lines as read again: the button's line must be it.)
-        if (!m_tfTabel->ReadById(gone.id, nu) || !nu.IsEqual(gone)
+        if (!m_tfTabel->ReadById(gone.id, nu)
+            || !fletning::SomLaest(m_database->GetDatabase(), m_tfTabel->GetTableName(), nu, gone)
             || m_storedLines[button.line - 1].id != gone.id)
             aendret = !laesefejl.Fejlet();
         else if (m_tfTabel->ExecuteCount(m_tfTabel->TableSql("delete from %s where id = ?"),

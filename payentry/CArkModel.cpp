@@ -467,7 +467,8 @@ bool CArkModel::CommitRow()
                 const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
                 CTillaegFradragData nu;
                 if (!m_tfTabel->ReadById(m_storedLines[j].id, nu)
-                    || !nu.IsEqual(m_storedLines[j]))
+                    || !fletning::SomLaest(m_database->GetDatabase(), m_tfTabel->GetTableName(),
+                                           nu, m_storedLines[j]))
                 {
                     linjeKonflikt = !laesefejl.Fejlet();
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke læses.");

@@ -2,6 +2,7 @@
 
 #include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
+#include "data/Fletning.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
@@ -212,8 +213,12 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
             });
             if (!nySats && stored != nu.end() && Ens(*stored, ny))
                 continue; // the same change made elsewhere
+            // A rate changed since only by this workstation's own stores takes the user's.
             if (nySats ? stored != nu.end()
-                       : stored == nu.end() || i >= vist.size() || !Ens(*stored, vist[i]))
+                       : stored == nu.end() || i >= vist.size()
+                             || (!Ens(*stored, vist[i])
+                                 && !fletning::KunEgne(database->GetDatabase(),
+                                                       tabel.GetTableName())))
             {
                 aendret = true;
                 return false;

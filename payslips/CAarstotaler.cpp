@@ -331,15 +331,24 @@ void CAarstotaler::Gem()
     std::vector<int> rettet;
     // Moves each change into the row's receiving column: false, changing nothing, when a
     // changed total of the row is no longer the one shown.
+    // A total changed since only by this workstation's own stores takes the user's total
+    // from what is stored now.
     const auto ret = [&](M& raekke) {
-        for (const auto& [i, vist] : aendrede)
-            if (m_fmt.Rounded(Beregn(raekke, i)) != vist)
-                return false;
+        const bool egne = platform::db::KunEgne(m_medarbejdere.GetLoenDatabase()->GetDatabase(),
+                                                {platform::db::Omfang::Ansat(m_seNr, m_cprNr)});
+        std::vector<double> nu;
         for (const auto& [i, vist] : aendrede)
         {
+            nu.push_back(m_fmt.Rounded(Beregn(raekke, i)));
+            if (nu.back() != vist && !egne)
+                return false;
+        }
+        for (std::size_t n = 0; n < aendrede.size(); ++n)
+        {
+            const int i = aendrede[n].first;
             const Kolonne k = GetKolonne(i);
             double& modtager = raekke.*k.modtager;
-            modtager = m_fmt.Rounded(modtager + m_vaerdier[static_cast<std::size_t>(i)] - vist);
+            modtager = m_fmt.Rounded(modtager + m_vaerdier[static_cast<std::size_t>(i)] - nu[n]);
             if (k.gulv && modtager < 0)
             {
                 // The period's own amount already exceeds the total entered.

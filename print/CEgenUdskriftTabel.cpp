@@ -1,5 +1,6 @@
 #include "print/CEgenUdskriftTabel.h"
 
+#include "data/Fletning.h"
 #include "data/TabelKolonner.h"
 #include "data/SkriveFejl.h"
 #include "data/Laesefejl.h"
@@ -172,10 +173,11 @@ Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& vist,
                                          const CEgenUdskriftData& row)
 {
     const Raekkeudfald udfald = SaveRow(*this, row, false, [&](CTabelRecordset& rs) {
-        // Another workstation's name is not written over unseen.
+        // Another workstation's name is not written over unseen; this workstation's own
+        // stores since are.
         CEgenUdskriftData nu;
         ReadRow(nu, rs);
-        if (nu.navn == vist.navn)
+        if (nu.navn == vist.navn || fletning::KunEgne(m_database->GetDatabase(), kTableName))
             return true;
         platform::ui::Warning("Udskriften kunne ikke omdøbes. Den er omdøbt fra en anden "
                               "arbejdsstation, efter at den blev vist her. Intet er ændret "
@@ -285,7 +287,8 @@ bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::str
         // there without it had its fields changed elsewhere since they were shown.
         CEgenUdskriftData udskrift;
         const laesefejl::CFejlTaeller laesning(m_database->GetDatabase());
-        aendret = CEgenUdskriftTabel(m_database).ReadById(selvudId, udskrift);
+        aendret = CEgenUdskriftTabel(m_database).ReadById(selvudId, udskrift)
+                  && !fletning::KunEgne(m_database->GetDatabase(), kTableName);
         return !aendret && !laesning.Fejlet();
     });
     if (aendret)

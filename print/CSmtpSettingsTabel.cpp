@@ -147,7 +147,7 @@ fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(CMailData& laest, CMailDat
     std::string modstrid;
     M gemt = data;
     const fletning::Udfald udfald = fletning::GemFlettet<M>(
-        m_database->GetDatabase(), laest, gemt, kGrupper,
+        m_database->GetDatabase(), GetTableName(), laest, gemt, kGrupper,
         [&](M& nu) {
             bool fejlet = false;
             (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},

@@ -217,7 +217,7 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
 {
     const platform::db::CAendring aendringsnavn("CDABarsel::SetOrdning");
     CMedarbejdereTabel tabel(m_db);
-    std::vector<std::size_t> gemte;
+    std::vector<std::pair<std::size_t, platform::db::VistRaekke>> gemte;
     std::vector<std::string> borte;
     std::vector<std::string> aendrede;
     // One change: every row takes the scheme, or none does.
@@ -244,15 +244,20 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
                                    {ordning, r.vist.id})
                 != 1)
                 return false;
-            gemte.push_back(static_cast<std::size_t>(i));
+            gemte.emplace_back(static_cast<std::size_t>(i),
+                               platform::db::SomSkrevet(m_db->GetDatabase(), r.vist));
         }
         return true;
     });
-    // A row takes the scheme only once it is stored; the user has been told why not.
+    // A row takes the scheme only once it is stored, and is shown from then on as stored: the
+    // list's next scheme finds this store its own. The user has been told why not.
     if (!gjort)
         return false;
-    for (std::size_t i : gemte)
+    for (auto& [i, skrevet] : gemte)
+    {
         m_raekker[i].ordning = ordning;
+        m_raekker[i].vist = std::move(skrevet);
+    }
     const auto fortael = [](const char* indledning, const std::vector<std::string>& navne) {
         FortaelRaekker(indledning, indledning, "", navne);
     };

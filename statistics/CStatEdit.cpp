@@ -156,7 +156,7 @@ bool CStatEdit::SaveSpell()
     std::string modstrid;
     CStatcprData gemt = m_spell;
     const fletning::Udfald udfald = fletning::GemFlettet<S>(
-        m_database->GetDatabase(), m_loadedSpell, gemt, kGrupper,
+        m_database->GetDatabase(), m_statcpr.GetTableName(), m_loadedSpell, gemt, kGrupper,
         [&](S& nu) {
             bool fejlet = false;
             const bool fundet = tabelrows::ReadFirst(

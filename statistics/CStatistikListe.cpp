@@ -136,7 +136,7 @@ bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
     bool borte = false;
     std::string modstrid;
     const fletning::Udfald udfald = fletning::GemFlettet<I>(
-        m_database->GetDatabase(), laest, rettet, kGrupper,
+        m_database->GetDatabase(), m_statinfo.GetTableName(), laest, rettet, kGrupper,
         [&](I& nu) {
             bool fejlet = false;
             const bool fundet = tabelrows::ReadFirst(

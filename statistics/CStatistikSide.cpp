@@ -222,7 +222,11 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
     CStatistikData vist = Byg(m_vist);
     if (nu != nullptr)
     {
-        ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid);
+        // Read again under the write lock (nu): a field changed since only by this
+        // workstation's own stores takes the user's value.
+        ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid,
+                                  fletning::KunEgne(m_database->GetDatabase(),
+                                                    m_statistik.GetTableName()));
         if (!plan.modstrid.empty())
             return plan;
     }

@@ -58,7 +58,7 @@ bool CStatistikData::IsEqual(const CStatistikData& o) const
 }
 
 CStatistikData CStatistikData::Flet(const CStatistikData& vist, const CStatistikData& rettet,
-                                    const CStatistikData& nu, std::string& modstrid)
+                                    const CStatistikData& nu, std::string& modstrid, bool egne)
 {
     // Every column a field of its own: the user's value where the user changed it, refused
     // where another workstation changed it too.
@@ -76,7 +76,7 @@ CStatistikData CStatistikData::Flet(const CStatistikData& vist, const CStatistik
     };
     static const std::vector<fletning::Gruppe<S>> kFelter = fletning::Grupper<S>(
         std::span<const tabelkolonner::Kolonne<S>>(kKolonner), {}, kFeltnavne);
-    fletning::Resultat<S> flettet = fletning::Flet<S>(vist, vist, rettet, nu, kFelter);
+    fletning::Resultat<S> flettet = fletning::Flet<S>(vist, vist, rettet, nu, kFelter, egne);
     modstrid = flettet.modstrid;
     CStatistikData& ny = flettet.raekke;
     ny.id = nu.id;

@@ -40,9 +40,11 @@ struct CStatistikData
     /// The row a screen writes over the row as it now stands (nu): in each field the user
     /// changed (rettet differs from vist, the row as the screen showed it) the user's value,
     /// in every other field the stored one; id, employee and date are nu's. modstrid names
-    /// a field the user changed that another workstation changed too ("" when none).
+    /// a field the user changed that another workstation changed too ("" when none); egne as
+    /// fletning::Flet.
     static CStatistikData Flet(const CStatistikData& vist, const CStatistikData& rettet,
-                               const CStatistikData& nu, std::string& modstrid);
+                               const CStatistikData& nu, std::string& modstrid,
+                               bool egne = false);
 };
 
 /// Table class of "Statistik": constructing it brings an older table up to date.

@@ -371,7 +371,8 @@ lagring::Udfald CLetRegler::GemRapport()
         if (rapportAendret)
         {
             const fletning::Resultat<L> flettet =
-                fletning::Flet<L>(m_vist, m_vist, row, gemt, kGrupper);
+                fletning::Flet<L>(m_vist, m_vist, row, gemt, kGrupper,
+                                  fletning::KunEgne(m_database->GetDatabase(), "Letloendata"));
             if (!flettet.modstrid.empty())
             {
                 modstrid = flettet.modstrid;

@@ -110,7 +110,7 @@ void CBesked::PrepareForSeveral()
     Layout();
 }
 
-std::vector<std::string> CBesked::ApplyToEmployees(const std::vector<VistAnsat>& ansatte,
+std::vector<std::string> CBesked::ApplyToEmployees(std::vector<VistAnsat>& ansatte,
                                                    const std::string& seNr)
 {
     const std::string tekst = ReplaceAll(m_besked->GetValue().utf8_string(), "\n", "\r\n");

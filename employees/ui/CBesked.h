@@ -31,7 +31,7 @@ public:
     void PrepareForSeveral();
     /// Several employees: the typed message into each one's current period
     /// (besked::ApplyToEmployees); the skipped ones are named to the user and returned.
-    std::vector<std::string> ApplyToEmployees(const std::vector<VistAnsat>& ansatte,
+    std::vector<std::string> ApplyToEmployees(std::vector<VistAnsat>& ansatte,
                                               const std::string& seNr);
 
     void LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,

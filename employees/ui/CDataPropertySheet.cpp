@@ -441,7 +441,7 @@ void CDataPropertySheet::SaveBuiltPages(CMedarbejderData& record, CMedarbejdereE
 }
 
 std::vector<std::string> CDataPropertySheet::ApplyToEmployees(
-    const std::vector<VistAnsat>& ansatte, const std::string& seNr)
+    std::vector<VistAnsat>& ansatte, const std::string& seNr)
 {
     return GetBesked()->ApplyToEmployees(ansatte, seNr);
 }

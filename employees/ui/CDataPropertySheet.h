@@ -122,7 +122,7 @@ public:
     void SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra);
     /// Several mode: writes the typed message into each employee's current period, as
     /// shown. The CPR numbers of the employees skipped are returned.
-    std::vector<std::string> ApplyToEmployees(const std::vector<VistAnsat>& ansatte,
+    std::vector<std::string> ApplyToEmployees(std::vector<VistAnsat>& ansatte,
                                               const std::string& seNr);
 
     /// The pay view's scratch record, calculator, line table and lines after RefreshPages,

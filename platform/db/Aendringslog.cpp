@@ -280,6 +280,11 @@ Stand LaesStand(CDaoDatabase& db)
     return {sqlite3_column_int64(stmt, 0)};
 }
 
+bool KunEgne(CDaoDatabase& db, const std::vector<Omfang>& omfang)
+{
+    return !AndreHarAendret(db, {db.AabnetVed()}, omfang);
+}
+
 std::vector<AndenAendring> AndresAendringer(CDaoDatabase& db, Stand stand,
                                             const std::vector<Omfang>& omfang)
 {

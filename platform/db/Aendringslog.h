@@ -84,6 +84,12 @@ inline bool AndreHarAendret(CDaoDatabase& db, Stand stand, const std::vector<Omf
     return !AndresAendringer(db, stand, omfang).empty();
 }
 
+/// The question for a screen that keeps no position of its read: whether every change under
+/// omfang since this program opened the file is its own. Every screen read after the open,
+/// so a row that differs from what one read then differs by this program's own stores
+/// alone, which never refuse its change. Asked inside the caller's write transaction.
+bool KunEgne(CDaoDatabase& db, const std::vector<Omfang>& omfang);
+
 /// The record's table, hidden from the program's table lists.
 inline constexpr const char* kAendringslog = "MSysAendringer";
 

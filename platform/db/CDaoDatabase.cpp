@@ -578,7 +578,8 @@ void CDaoDatabase::OpenLog(bool alone)
     m_log = std::make_unique<CAendringslog>(m_db.get(), m_program);
     m_log->Opret();
     m_log->LaesNoegler();
-    ++m_opens;
+    if (++m_opens == 1)
+        m_aabnetVed = LaesStand(*this).pos;
     if (alone)
     {
         // No other program can ask about the entries made so far: emptied at the first

@@ -227,6 +227,12 @@ Syn TjekFelter(CDaoDatabase& db, const VistRaekke& vist, const std::vector<std::
     return !skrevne || SomVist(db, vist, nu) ? Syn::Som : Syn::Aendret;
 }
 
+VistRaekke SomSkrevet(CDaoDatabase& db, const VistRaekke& vist)
+{
+    std::vector<VistRaekke> nu = LaesViste(db, vist.tabel, "rowid = ?", {vist.id});
+    return nu.empty() ? vist : std::move(nu.front());
+}
+
 Syn TjekAlle(CDaoDatabase& db, const std::string& tabel, const std::string& betingelse,
              const Params& params, const std::vector<VistRaekke>& viste, Stand stand)
 {

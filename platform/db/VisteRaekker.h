@@ -61,9 +61,15 @@ Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste);
 /// of a row shown: Som when the row is there and holds in each of them what it held when
 /// shown (what another workstation stored in the other columns is kept), or differs from
 /// the row shown only by this connection's own stores; Borte when it is gone; Aendret when
-/// another workstation changed one of the columns, or stored in the row after this
-/// connection's own store of one of them.
+/// another workstation changed one of the columns since. A screen that goes on showing the
+/// row after its own store keeps the row as stored (SomSkrevet): another workstation's store
+/// of the other columns after it then leaves the screen's next change alone.
 Syn TjekFelter(CDaoDatabase& db, const VistRaekke& vist, const std::vector<std::string>& kolonner);
+
+/// Inside the caller's write transaction, after its own write of a row shown: the row as it
+/// now stands, with where the record of changes stands, for the screen to keep in place of
+/// vist once the transaction is committed. vist itself when the row is gone.
+VistRaekke SomSkrevet(CDaoDatabase& db, const VistRaekke& vist);
 
 /// Inside the caller's write transaction: Som when the rows a condition selects are still
 /// the rows shown (viste, read by LaesViste with the same condition), else Aendret: a row

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -230,10 +231,11 @@ void Firma(CToStationer& to, const std::string& seNr, const std::string& navn, b
 std::function<bool()> Besked(CToStationer& to, CLoenDatabase& db, const std::string& seNr,
                              const std::string& cprNr, const std::string& tekst)
 {
-    const std::vector<VistAnsat> viste =
-        CLoenVisning(&db, to.Indstillinger()).LaesFlere(seNr, {cprNr}).viste;
+    // The screen's employees, as the screen keeps them from one message to the next.
+    auto viste = std::make_shared<std::vector<VistAnsat>>(
+        CLoenVisning(&db, to.Indstillinger()).LaesFlere(seNr, {cprNr}).viste);
     return [&db, viste, seNr, tekst] {
-        return besked::ApplyToEmployees(&db, viste, seNr, tekst, true).empty();
+        return besked::ApplyToEmployees(&db, *viste, seNr, tekst, true).empty();
     };
 }
 

@@ -63,7 +63,11 @@ public:
     CToStationer& operator=(const CToStationer&) = delete;
 
     CLoenDatabase& A() { return m_a; }
-    CLoenDatabase& B() { return m_b; }
+    /// The other workstation; A itself once BErA() was called.
+    CLoenDatabase& B() { return m_bErA ? m_a : m_b; }
+    /// From now on the other workstation's moves are made by A's own program, as another
+    /// screen of the same workstation stores.
+    void BErA() { m_bErA = true; }
     /// A's settings (the program's in-memory settings of workstation A).
     CSettings& Indstillinger() { return m_indstillinger; }
     CBeskeder& Beskeder() { return m_beskeder; }
@@ -80,6 +84,7 @@ private:
     CBeskeder m_beskeder;
     CLoenDatabase m_a;
     CLoenDatabase m_b;
+    bool m_bErA = false;
 };
 
 /// What differs between two Indhold(): the tables whose rows differ, each with a few of the

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
 
 using aendringer::CToStationer;
@@ -237,6 +238,75 @@ TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
         if (her.empty())
             continue;
         fund += std::string(traek::Navn(plan.traek)) + " (" + plan.tabel + "):\n" + her;
+    }
+    EXPECT_EQ(fund, "");
+}
+
+// The same moves made by another screen of the user's own workstation: the change goes
+// through as if no one had acted, and no message speaks of another workstation. A moved key
+// and a copy under the same key are left out: the program's own screens make neither (a key
+// is moved by one command that moves everything under it), and a row shown may then be
+// gone by the user's own hand.
+TEST_P(AendringerTraek, NoChangeIsRefusedBecauseOfThisWorkstationsOwnStoreOfItsRows)
+{
+    namespace traek = aendringer::traek;
+    // Changes whose own test of being done fails once their rows changed, whoever changed
+    // them, with the move (every move when none) and why; none says another workstation.
+    struct IkkeGjort
+    {
+        const char* skriver;
+        std::optional<Traek> traek;
+        const char* grund;
+    };
+    static const IkkeGjort kIkkeGjort[] = {
+        {"payslips/CLoensedelKoersel.cpp CLoensedelKoersel::MaerkUdleveret", std::nullopt,
+         "the payslip printed no longer shows the row its mark would name: not marked"},
+        {"payslips/CAarstotaler.cpp CAarstotaler::Gem", Traek::Skattekort,
+         "stored; the A-tax total shown is computed again with the tax card as it now is"},
+    };
+    const Kaploeb& k = aendringer::Alle()[GetParam()];
+    const auto ikkeGjort = [&k](Traek traek) {
+        for (const IkkeGjort& i : kIkkeGjort)
+            if (k.skriver == i.skriver && (!i.traek || *i.traek == traek))
+                return true;
+        return false;
+    };
+    SCOPED_TRACE(k.skriver);
+    traek::Spor spor;
+    traek::Billede foer;
+    traek::Billede efter;
+    {
+        CToStationer to;
+        Forbered(k, to);
+        const std::function<bool()> skriv = k.kig(to);
+        foer = traek::Tag(to.Mappe() / "loendb.mdb");
+        if (!skriv())
+            GTEST_SKIP() << "the change does nothing without the other workstation";
+        efter = traek::Tag(to.Mappe() / "loendb.mdb");
+        spor = traek::Forskel(foer, efter);
+    }
+    std::string fund;
+    for (const traek::Plan& plan : traek::Planer(spor, foer, efter))
+    {
+        if (plan.traek == Traek::SeFlyttet || plan.traek == Traek::CprFlyttet
+            || plan.traek == Traek::NyRaekke)
+            continue;
+        CToStationer to;
+        Forbered(k, to);
+        const std::function<bool()> skriv = k.kig(to);
+        to.BErA();
+        if (traek::Anvend(to, plan, spor, foer, efter).tom())
+            continue;
+        to.Beskeder().Nye();
+        const bool gjort = skriv();
+        std::string andre;
+        for (const std::string& besked : to.Beskeder().Nye())
+            if (besked.find("arbejdsstation") != std::string::npos)
+                andre += "\n  " + besked;
+        if ((gjort || ikkeGjort(plan.traek)) && andre.empty())
+            continue;
+        fund += std::string(traek::Navn(plan.traek)) + " (" + plan.tabel + "): "
+                + (gjort ? "done" : "refused") + andre + "\n";
     }
     EXPECT_EQ(fund, "");
 }

@@ -142,6 +142,18 @@ std::function<bool()> BankValgGemt(CToStationer& to)
     };
 }
 
+// Firma oplysninger open, another telephone number typed.
+std::function<bool()> FirmaOplysningerOk(CToStationer& to)
+{
+    auto firma = std::make_shared<CFirmaOplysninger>(&to.A(), &to.Indstillinger(), nullptr, kSe);
+    EXPECT_TRUE(firma->Load());
+    return [firma] {
+        FirmaFelter felter = firma->GetFelter();
+        felter.telefon = "11223344";
+        return firma->Ok(felter);
+    };
+}
+
 std::function<bool()> FirmaKommando(CToStationer& to, bool slet)
 {
     FirmaRaekke vist;
@@ -314,8 +326,24 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
                               "update Virksomhedsdata set konto = '9999999999' where se_nr = ?",
                               {kSe});
          }},
+        {"Firma oplysninger's Ok after the bank tab stored another account", rentFirma,
+         FirmaOplysningerOk, [](CToStationer& to) { EXPECT_TRUE(BankValgGemt(to)()); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(),
+                              "update Virksomhedsdata set telefon = '99999999' where se_nr = ?",
+                              {kSe});
+         }},
         {"the company list's \"Slet\"", rentFirma,
          [](CToStationer& to) { return FirmaKommando(to, true); }, AdressenGemt, andenAdresse},
+        {"the company list's \"Slet\" after the employee list made an employee", rentFirma,
+         [](CToStationer& to) { return FirmaKommando(to, true); },
+         [](CToStationer& to) { aendringer::Ansat(to, kSe, kCpr); },
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, "
+                                      "startdato, slutdato, text, total) values (1, ?, ?, ?, ?, "
+                                      "'Bonus', 10000)",
+                              {kCpr, kSe, kJan.start, kJan.slut});
+         }},
         {"the archive's \"Slet\" of a company",
          [](CToStationer& to) { JanuarArkiveret(to, true); },
          [](CToStationer& to) { return ArkivKommando(to, "firma"); }, loenGemt, andenLoen},
@@ -537,6 +565,53 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
                 EXPECT_FALSE(aendringer::Viser(to.Beskeder().Nye(), "arbejdsstation"))
                     << to.Beskeder().Alle();
             }
+        }
+    }
+}
+
+// A command that writes some fields of a row goes on from its own screen's store: the other
+// workstation's store of other fields after it is kept, and its store of the same field is
+// refused.
+TEST(EgneLagringer, AScreenThatWritesSomeFieldsKeepsItsOwnStoreWhenAnotherStoresOtherFields)
+{
+    struct Felt
+    {
+        const char* navn;
+        std::function<std::function<bool()>(CToStationer&)> skaerm;
+        /// What the other workstation stores in the field the screen writes.
+        const char* sammeFelt;
+    };
+    const Felt felter[] = {
+        {"the message for several employees", [](CToStationer& to) { return Besked(to, "Hej"); },
+         "update Medarbejdere set besked = 'B' where cpr_nr = ?"},
+        {"DA-Barsel's scheme", [](CToStationer& to) { return Ordning(to, 1); },
+         "update Medarbejdere set dabarsel = 2 where cpr_nr = ?"},
+    };
+    for (const Felt& f : felter)
+    {
+        for (const bool sammeFelt : {false, true})
+        {
+            SCOPED_TRACE(std::string(f.navn) + (sammeFelt ? ", B stores the same field" : ""));
+            CToStationer to;
+            {
+                const platform::db::CAendring forbered("forbered");
+                Januar(to);
+            }
+            const std::function<bool()> skaerm = f.skaerm(to);
+            ASSERT_TRUE(skaerm());
+            {
+                const platform::db::CAendring anden("den anden arbejdsstation");
+                aendringer::Koer(to.B(), "update Medarbejdere set navn = 'Anden' where cpr_nr = ?",
+                                 {kCpr});
+                if (sammeFelt)
+                    aendringer::Koer(to.B(), f.sammeFelt, {kCpr});
+            }
+            to.Beskeder().Nye();
+            EXPECT_EQ(skaerm(), !sammeFelt) << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Medarbejdere where cpr_nr = ? "
+                                                 "and nyeste = -1",
+                                         {kCpr}),
+                      "Anden");
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
+#include "platform/db/Aendring.h"
 
 #include <optional>
 #include <sqlite3.h>
@@ -125,13 +126,14 @@ TEST_F(CFirmaListeTest, DeletesACompanyOnlyWithTheEmployeesTheListShowedWithIt)
         /// "" when the company is deleted; else a part of what the user is told.
         const char* afvist;
     };
+    // Another workstation changed rows under the company, though the employees are the same.
+    const char* const kSammeAnsatte = ". Virksomheden 11 11 11 11 Bager er ikke slettet.";
     const Case cases[] = {
         {"nothing", {}, ""},
-        // The same employees, however their rows changed: the ones shown go.
         {"a new pay period", {"insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
                               "feriekort) values ('0101010001', '11111111', 0, 0, 0)"},
-         ""},
-        {"an employee stopped", {"update Medarbejdere set stoppet = -1"}, ""},
+         kSammeAnsatte},
+        {"an employee stopped", {"update Medarbejdere set stoppet = -1"}, kSammeAnsatte},
         {"an employee made", {"insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
                               "feriekort) values ('0101010003', '11111111', -1, 0, 0)"},
          "CPR-nr 01 01 01-0003 er kommet til"},
@@ -148,6 +150,10 @@ TEST_F(CFirmaListeTest, DeletesACompanyOnlyWithTheEmployeesTheListShowedWithIt)
     };
     MakeMedarbejdere();
     CVirksomhedsdataTabel(&m_db).OpenTable();
+    // The changes after the list read are another workstation's: this one's own stores are
+    // never asked about.
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.navn);
@@ -162,12 +168,15 @@ TEST_F(CFirmaListeTest, DeletesACompanyOnlyWithTheEmployeesTheListShowedWithIt)
         const FirmaRaekke bager = Vist(liste, "Bager");
         EXPECT_EQ(bager.medarbejdere, 1);
         for (const std::string& sql : c.imens)
-            Exec(sql);
+        {
+            const platform::db::CAendring andenStation("den anden arbejdsstation");
+            anden.GetDatabase().Execute(sql);
+        }
         const bool slettes = *c.afvist == '\0';
         if (!slettes)
             m_messages.Expect(std::string("Virksomhedens medarbejdere er ændret, efter listen "
-                                          "blev læst (måske på en anden arbejdsstation): ")
-                              + c.afvist);
+                                          "blev læst (måske på en anden arbejdsstation)")
+                              + (*c.afvist == '.' ? "" : ": ") + c.afvist);
         EXPECT_EQ(liste.Slet(bager, nullptr),
                   slettes ? FirmaUdfald::Gjort : FirmaUdfald::IkkeSomVist);
         EXPECT_TRUE(m_messages.AllShown());

@@ -283,13 +283,19 @@ TEST_F(CFirmaOplysningerTest, PostCodeLookup)
 TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsNotOverwritten)
 {
     AddFirma("87654321");
-    CFirmaOplysninger a(&m_db, &m_settings, &m_app, "87654321");
+    // The dialog a on another workstation, b here.
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    CFirmaOplysninger a(&anden, &m_settings, &m_app, "87654321");
     CFirmaOplysninger b(&m_db, &m_settings, &m_app, "87654321");
     ASSERT_TRUE(a.Load());
     ASSERT_TRUE(b.Load());
     FirmaFelter fa = a.GetFelter();
     fa.telefon = "11223344";
-    ASSERT_TRUE(a.Ok(fa));
+    {
+        const platform::db::CAendring andenStation("den anden arbejdsstation");
+        ASSERT_TRUE(a.Ok(fa));
+    }
 
     FirmaFelter fb = b.GetFelter();
     fb.navn = "Andet navn";

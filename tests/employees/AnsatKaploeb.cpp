@@ -642,8 +642,8 @@ const bool registreret[] = {
         "renames the employee and gives a message of its own",
         FirmaMedAnsat,
         [](CToStationer& to) {
-            const std::vector<VistAnsat> viste = FlereVist(to, {kCpr});
-            return [&to, viste] {
+            std::vector<VistAnsat> viste = FlereVist(to, {kCpr});
+            return [&to, viste]() mutable {
                 return besked::ApplyToEmployees(&to.A(), viste, kSe, "Hej", true).empty();
             };
         },
@@ -669,8 +669,8 @@ const bool registreret[] = {
         "swaps the CPR numbers of a chosen employee and another with its CPR change",
         FirmaMedToAnsatte,
         [](CToStationer& to) {
-            const std::vector<VistAnsat> viste = FlereVist(to, {kCpr});
-            return [&to, viste] {
+            std::vector<VistAnsat> viste = FlereVist(to, {kCpr});
+            return [&to, viste]() mutable {
                 return besked::ApplyToEmployees(&to.A(), viste, kSe, "Hej", true).empty();
             };
         },

@@ -114,7 +114,7 @@ TEST_F(BeskedTilFlereTest, KeepAddsOnANewLineOverwriteReplacesEmptyChangesNothin
 {
     Add("0101801111", "");
     Add("0101802222", "Tidligere");
-    const std::vector<VistAnsat> both = Viste({"0101801111", "0101802222"});
+    std::vector<VistAnsat> both = Viste({"0101801111", "0101802222"});
 
     EXPECT_TRUE(besked::ApplyToEmployees(&m_db, both, kSe, "", false).empty());
     EXPECT_EQ(Besked("0101802222"), "Tidligere");
@@ -133,8 +133,8 @@ TEST_F(BeskedTilFlereTest, AnEmployeeWithoutCurrentRowIsSkippedAndNamed)
     Add("0101801111", "");
     Add("0101803333", "");
     m_messages.Expect("Beskeden kunne ikke gives til disse medarbejdere:\n01 01 80-2222");
-    const auto skipped = besked::ApplyToEmployees(
-        &m_db, Viste({"0101801111", "0101802222", "0101803333"}), kSe, "Hej", false);
+    std::vector<VistAnsat> viste = Viste({"0101801111", "0101802222", "0101803333"});
+    const auto skipped = besked::ApplyToEmployees(&m_db, viste, kSe, "Hej", false);
     ASSERT_EQ(skipped, std::vector<std::string>{"0101802222"});
     EXPECT_EQ(Besked("0101803333"), "Hej");
     EXPECT_NE(besked::SkippedMessage(skipped).find("01 01 80-2222"), std::string::npos);
@@ -173,7 +173,7 @@ TEST_F(BeskedTilFlereTest, AnEmployeeWhoseRowIsNoLongerHisCurrentOneIsSkippedAnd
         SCOPED_TRACE(t.hvad);
         Add("0101801111", "");
         Add("0101802222", "");
-        const std::vector<VistAnsat> vist = Viste({"0101801111"});
+        std::vector<VistAnsat> vist = Viste({"0101801111"});
         for (const auto& [sql, params] : t.imens)
             Koer(sql, params);
         const std::string foer = Besked("0101801111");

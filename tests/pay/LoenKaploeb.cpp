@@ -704,7 +704,7 @@ const bool registreret[] = {
                 return !perioder.empty()
                        && afslutperiode::Afslut(&to.A(), to.Indstillinger(), kSe,
                                                 perioder.front(), dialoger)
-                              == 1;
+                              >= 1;
             };
         },
         [](CToStationer& to) {
