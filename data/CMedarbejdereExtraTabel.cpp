@@ -181,10 +181,13 @@ bool CMedarbejdereExtraTabel::Save(const CMedarbejdereExtraData& record, bool ad
     return false;
 }
 
-bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
-                                        CMedarbejdereExtraData& rettet, std::string& modstrid)
+namespace
 {
-    // The keys find the row; the own password is read and written by the table itself.
+// The keys find the row; the own password is read and written by the table itself.
+const fletning::Gruppe<E> kKodeord{nullptr, {&E::mailKodeord}, "Kodeord på PDF"};
+
+std::span<const fletning::Gruppe<E>> Grupper()
+{
     static const std::vector<fletning::Gruppe<E>> kGrupper = [] {
         const std::pair<const char*, const char*> navne[] = {
             {"feriepengeUdbetaler", "Feriepenge-ordning"},
@@ -192,16 +195,40 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
             {"betalteFerieDage", "Betalte feriedage"},
             {"storeBededag", "Store bededag"},
             {"stBedGrundlag", "Grundlag for store bededag"}};
-        return fletning::Uden<E>(
-            fletning::Grupper<E>(kSpan, {{nullptr, {&E::mailKodeord}, "Kodeord på PDF"}}, navne),
-            {&E::cpr_nr, &E::se_nr, &E::nyeste});
+        return fletning::Uden<E>(fletning::Grupper<E>(kSpan, {kKodeord}, navne),
+                                 {&E::cpr_nr, &E::se_nr, &E::nyeste});
     }();
+    return kGrupper;
+}
+} // namespace
+
+CMedarbejdereExtraData CMedarbejdereExtraTabel::LagtOver(const E& laest, const E& rettet,
+                                                         const E& nu)
+{
+    return fletning::Flet<E>(laest, laest, rettet, nu, Grupper(), true).raekke;
+}
+
+std::vector<fletning::Modstrid> CMedarbejdereExtraTabel::Modstrider(const E& laest,
+                                                                    const E& rettet, const E& nu)
+{
+    std::vector<fletning::Modstrid> modstrider =
+        fletning::Modstrider<E>(laest, laest, rettet, nu, Grupper());
+    for (fletning::Modstrid& modstrid : modstrider)
+        if (modstrid.navn == fletning::Navn(kKodeord))
+            modstrid.skrevet = modstrid.gemt = "(skjult)";
+    return modstrider;
+}
+
+bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
+                                        CMedarbejdereExtraData& rettet, std::string& modstrid)
+{
+    const std::span<const fletning::Gruppe<E>> grupper = Grupper();
     const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     CMedarbejdereExtraData nu;
     if (!ReadCurrent(rettet.se_nr, rettet.cpr_nr, nu))
         return !fejl.Fejlet() && Save(rettet, false);
     const fletning::Resultat<E> flettet = fletning::Flet<E>(
-        laest, laest, rettet, nu, kGrupper,
+        laest, laest, rettet, nu, grupper,
         fletning::KunEgne(m_database->GetDatabase(), GetTableName()));
     if (!flettet.modstrid.empty())
     {
@@ -209,7 +236,7 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
         return false;
     }
     CMedarbejdereExtraData ny = rettet;
-    for (const fletning::Gruppe<E>& gruppe : kGrupper)
+    for (const fletning::Gruppe<E>& gruppe : grupper)
         fletning::Kopier(ny, flettet.raekke, gruppe);
     if (!Save(ny, false))
         return false;

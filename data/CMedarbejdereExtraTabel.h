@@ -3,11 +3,13 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CTabel.h"
+#include "data/Fletning.h"
 
 #include "platform/db/CVariant.h"
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 /// Table class of "MedarbejdereExtra": the extra values of an employee's pay periods, one
 /// row per employee, company and period beside the row of "Medarbejdere".
@@ -56,6 +58,18 @@ public:
     /// row as written; false when refused or not written.
     [[nodiscard]] bool GemRettet(const CMedarbejdereExtraData& laest,
                                  CMedarbejdereExtraData& rettet, std::string& modstrid);
+    /// rettet, edited from laest, laid over nu (the current row as it stands now) as
+    /// GemRettet lays it, nothing refused: the user's value in each field the user changed,
+    /// nu's in every other.
+    static CMedarbejdereExtraData LagtOver(const CMedarbejdereExtraData& laest,
+                                           const CMedarbejdereExtraData& rettet,
+                                           const CMedarbejdereExtraData& nu);
+    /// The fields both the user (rettet against laest) and another workstation (nu against
+    /// laest) changed, to different values, with both values as a message shows them; a
+    /// password's are not shown.
+    static std::vector<fletning::Modstrid> Modstrider(const CMedarbejdereExtraData& laest,
+                                                      const CMedarbejdereExtraData& rettet,
+                                                      const CMedarbejdereExtraData& nu);
 
     void ReadRow(CMedarbejdereExtraData& record);
     void WriteRow(const CMedarbejdereExtraData& record, CTabelRecordset& recordset);

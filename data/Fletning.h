@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CBeloebFormat.h"
+#include "data/SkaermDato.h"
 #include "data/TabelKolonner.h"
 
 #include "platform/Text.h"
@@ -8,6 +10,7 @@
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -44,6 +47,100 @@ struct Gruppe
 
 /// How a refusal names a lone field, set apart from a group's name.
 inline constexpr const char* kFeltet = "Feltet ";
+
+/// The name a refusal gives a group: its own, or a lone field's as kFeltet «name».
+template <class R>
+std::string Navn(const Gruppe<R>& gruppe)
+{
+    return gruppe.navn != nullptr
+               ? std::string(gruppe.navn)
+               : std::string(kFeltet) + "«" + (gruppe.feltnavn != nullptr ? gruppe.feltnavn : "?")
+                     + "»";
+}
+
+/// A group both the user and another workstation changed, as a refusal that keeps the user's
+/// typing on the screen tells it: what the user typed and what is stored now, each as the
+/// screen shows it.
+struct Modstrid
+{
+    /// The refusal's name of the group (Navn).
+    std::string navn;
+    /// The label alone ("Fast løn"), or the group's name.
+    std::string etiket;
+    std::string skrevet;
+    std::string gemt;
+};
+
+/// A member's value as a message shows it: an amount in Danish form ("31.000,00"), a date
+/// dd-mm-yyyy ("ingen dato" for none), text in quotes, "ja" or "nej".
+template <class R>
+std::string VisVaerdi(const R& r, const Felt<R>& felt)
+{
+    return std::visit(
+        [&r](auto member) -> std::string {
+            using M = decltype(member);
+            if constexpr (tabelkolonner::kIsEmpty<M>)
+                return {};
+            else if constexpr (std::is_same_v<M, double R::*>)
+                return CBeloebFormat().Format(r.*member);
+            else if constexpr (std::is_same_v<M, bool R::*>)
+                return r.*member ? "ja" : "nej";
+            else if constexpr (std::is_same_v<M, std::string R::*>)
+                return "\"" + r.*member + "\"";
+            else if constexpr (std::is_same_v<M, platform::CDateTime R::*>)
+            {
+                const std::string dato = SkaermDato(r.*member);
+                return dato.empty() ? "ingen dato" : dato;
+            }
+            else
+                return std::to_string(static_cast<long long>(r.*member));
+        },
+        felt);
+}
+
+/// The group's values as a message shows them, one after the other.
+template <class R>
+std::string VisVaerdi(const R& r, const Gruppe<R>& gruppe)
+{
+    std::string tekst;
+    for (const Felt<R>& felt : gruppe.felter)
+        if (!std::holds_alternative<std::monostate>(felt))
+            tekst += (tekst.empty() ? "" : ", ") + VisVaerdi(r, felt);
+    return tekst;
+}
+
+/// The group as a refusal that keeps the user's typing names it, with the user's values
+/// (rettet) and those stored now (nu).
+template <class R>
+Modstrid Beskriv(const Gruppe<R>& gruppe, const R& rettet, const R& nu)
+{
+    return {Navn(gruppe),
+            gruppe.navn != nullptr ? gruppe.navn
+                                   : (gruppe.feltnavn != nullptr ? gruppe.feltnavn : "?"),
+            VisVaerdi(rettet, gruppe), VisVaerdi(nu, gruppe)};
+}
+
+/// Every group that both the user (rettet against vist) and another workstation (nu against
+/// laest) changed, to different values, in the groups' order.
+template <class R>
+std::vector<Modstrid> Modstrider(const R& laest, const R& vist, const R& rettet, const R& nu,
+                                 std::span<const Gruppe<R>> grupper)
+{
+    std::vector<Modstrid> modstrider;
+    for (const Gruppe<R>& gruppe : grupper)
+        if (!Ens(rettet, vist, gruppe) && !Ens(nu, laest, gruppe) && !Ens(rettet, nu, gruppe))
+            modstrider.push_back(Beskriv(gruppe, rettet, nu));
+    return modstrider;
+}
+
+/// The end of a refusal that keeps the user's typing on the screen.
+inline constexpr const char* kBevaret =
+    "Det, du har skrevet, står stadig på skærmen; gem igen for at gemme det over det gemte.";
+
+/// What a refusal that keeps the user's typing tells of the groups both changed: that they
+/// were changed elsewhere and nothing is stored from here, then a line for each
+/// ("Fast løn: du har skrevet 31.000,00; gemt er nu 30.500,00"), then kBevaret.
+std::string BevaretTekst(std::span<const Modstrid> modstrider);
 
 template <class R>
 struct Resultat
@@ -124,10 +221,7 @@ Resultat<R> Flet(const R& laest, const R& vist, const R& rettet, const R& nu,
         const bool andre = !Ens(nu, laest, gruppe);
         if (bruger && andre && !egne && !Ens(rettet, nu, gruppe))
         {
-            ud.modstrid = gruppe.navn != nullptr
-                              ? std::string(gruppe.navn)
-                              : std::string(kFeltet) + "«"
-                                    + (gruppe.feltnavn != nullptr ? gruppe.feltnavn : "?") + "»";
+            ud.modstrid = Navn(gruppe);
             return ud;
         }
         if (bruger || !andre)

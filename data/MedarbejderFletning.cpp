@@ -104,17 +104,28 @@ bool Beregnet(const Beregning& beregning, const D& r, const Gruppe& gruppe)
     return beregning.beregn(proeve) && !fletning::Ens(proeve, forgiftet, gruppe);
 }
 
-/// The name a refusal gives a field: the label the screen shows, else the column's.
-std::string Navngiv(const Beregning& beregning, const Gruppe& gruppe)
+/// A field both changed as a refusal names it: by the label the screen shows, else the
+/// column's, with the user's value and the one stored now as the screen shows them.
+fletning::Modstrid Navngiv(const Beregning& beregning, const Gruppe& gruppe, const D& rettet,
+                           const D& nu)
 {
-    if (gruppe.navn == nullptr && gruppe.felter.size() == 1 && beregning.etiket)
-        if (const std::optional<std::string> etiket = beregning.etiket(gruppe.felter.front());
-            etiket && !etiket->empty())
-            return std::string(fletning::kFeltet) + "«" + *etiket + "»";
-    return gruppe.navn != nullptr
-               ? std::string(gruppe.navn)
-               : std::string(fletning::kFeltet) + "«"
-                     + (gruppe.feltnavn != nullptr ? gruppe.feltnavn : "?") + "»";
+    fletning::Modstrid modstrid = fletning::Beskriv(gruppe, rettet, nu);
+    if (gruppe.navn != nullptr || gruppe.felter.size() != 1 || !beregning.skaermfelt)
+        return modstrid;
+    const std::optional<SkaermFelt> felt = beregning.skaermfelt(gruppe.felter.front());
+    if (!felt || felt->Navn().empty())
+        return modstrid;
+    modstrid.etiket = felt->Navn();
+    modstrid.navn = std::string(fletning::kFeltet) + "«" + modstrid.etiket + "»";
+    // An amount as its field shows it: whole kroner where it takes no øre.
+    if (const auto* beloeb = std::get_if<double D::*>(&gruppe.felter.front());
+        beloeb != nullptr && felt->art.GetDecimaler() == 0)
+    {
+        CBeloebFormat format;
+        modstrid.skrevet = format.FormatNoDecimals(rettet.**beloeb);
+        modstrid.gemt = format.FormatNoDecimals(nu.**beloeb);
+    }
+    return modstrid;
 }
 
 // The merge of a row that was read, and changed since: the row laid into rettet and the
@@ -142,8 +153,9 @@ std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& n
             // this workstation's own, and is refused when another's differs from it.
             if (egne || fletning::Ens(givet, nu.gemt, gruppe) || Beregnet(beregning, nu.gemt, gruppe))
                 continue;
-            ud.modstrid = Navngiv(beregning, gruppe);
-            return Udfald::Modstrid;
+            // Every such field is named, not only the first.
+            ud.modstrider.push_back(Navngiv(beregning, gruppe, givet, nu.gemt));
+            continue;
         }
         // Stored since, left by the user: what is stored now.
         fletning::Kopier(rettet, nu.gemt, gruppe);
@@ -151,6 +163,8 @@ std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& n
         if (!egne)
             andres.push_back(&gruppe);
     }
+    if (!ud.modstrider.empty())
+        return Udfald::Modstrid;
     rettet.laestAftryk = nu.gemt.laestAftryk;
     rettet.laestId = nu.gemt.laestId;
     return std::nullopt;
@@ -211,12 +225,27 @@ Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<L
 
 std::string ModstridTekst(const Resultat& resultat, const std::string& derefter)
 {
-    if (!resultat.modstrid.empty())
-        return fletning::ModstridTekst(resultat.modstrid, derefter);
+    if (!resultat.modstrider.empty())
+        return fletning::ModstridTekst(resultat.modstrider.front().navn, derefter);
     CMedarbejderData hvem;
     hvem.navn = resultat.navn;
     hvem.cpr_nr = resultat.cprNr;
     return CMedarbejdereTabel::ConflictMessage(hvem) + (derefter.empty() ? "" : "\n" + derefter);
+}
+
+CMedarbejderData LagtOver(const CMedarbejderData& vist, const CMedarbejderData& rettet,
+                          const CMedarbejderData& nu)
+{
+    // Merged as a store by this workstation alone would: nothing is refused.
+    return fletning::Flet<D>(vist, vist, rettet, nu, Grupper(), true).raekke;
+}
+
+std::string BevaretTekst(std::span<const fletning::Modstrid> modstrider,
+                         const CMedarbejderData& hvem)
+{
+    if (!modstrider.empty())
+        return fletning::BevaretTekst(modstrider);
+    return CMedarbejdereTabel::ConflictMessage(hvem) + "\n\n" + fletning::kBevaret;
 }
 
 } // namespace medarbejderfletning

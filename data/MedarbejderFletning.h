@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CMedarbejderData.h"
+#include "data/FeltArt.h"
 #include "data/Fletning.h"
 
 #include "platform/db/VisteRaekker.h"
@@ -9,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class CLoenDatabase;
 class CMedarbejdereTabel;
@@ -41,9 +43,9 @@ enum class Udfald
 {
     /// Computed and written (gem returned true).
     Gemt,
-    /// Refused: another workstation stored the row since it was read, in a field the user
-    /// changed too (modstrid names it) or in one the store's calculation would write over
-    /// (modstrid empty). Nothing is to be committed.
+    /// Refused: another workstation stored the row since it was read, in fields the user
+    /// changed too (modstrider names them) or in one the store's calculation would write over
+    /// (modstrider empty). Nothing is to be committed.
     Modstrid,
     /// Not read or not written: gem's failure, or the row could not be read.
     Fejlet
@@ -55,9 +57,10 @@ struct Resultat
     Udfald udfald = Udfald::Fejlet;
     /// On Gemt, the row as written: the screen's next laest once the caller commits.
     std::optional<Laest> skrevet;
-    /// On Modstrid, the field both workstations changed (as fletning names it); "" when
-    /// the calculation would have written over a field the other stored.
-    std::string modstrid;
+    /// On Modstrid, every field both workstations changed, with the user's value and the
+    /// one stored now as the screen shows them; none when the calculation would have written
+    /// over a field the other stored.
+    std::vector<fletning::Modstrid> modstrider;
     /// On Gemt, fields the user did not change took what was stored since: the screen
     /// shows the record again.
     bool flettet = false;
@@ -74,8 +77,9 @@ struct Beregning
     /// Computes the record and writes it onto the row (CMedarbejdereTabel::Save), given with
     /// the row's current fingerprint; false when it was not written.
     std::function<bool(CMedarbejderData&)> gem;
-    /// The label the screen shows for a field ("Fast løn"); nothing where it shows none.
-    std::function<std::optional<std::string>(const fletning::Felt<CMedarbejderData>&)> etiket;
+    /// The screen's field of a member (its label "Fast løn" and how it shows the value);
+    /// nothing where it shows none.
+    std::function<std::optional<SkaermFelt>(const fletning::Felt<CMedarbejderData>&)> skaermfelt;
 };
 
 /// Inside the caller's write transaction, before the record is computed: rettet is the
@@ -84,7 +88,8 @@ struct Beregning
 /// user did not change takes what is stored now. A field is another workstation's only when
 /// the record of changes says another workstation changed the employee since the read
 /// (platform::db::AndreHarAendret) and the field differs from what was read: then a field
-/// the user changed too, to another value, is refused, named by the label the screen shows;
+/// the user changed too, to another value, is refused, each such field named by the label
+/// the screen shows, with both values;
 /// with only this workstation's own stores since, the user's value is its latest word. The
 /// amounts the calculation writes are no one's: they are computed again from the merged
 /// fields, never kept or refused as the other's. Where another workstation stored, the row
@@ -98,5 +103,18 @@ Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<L
 /// What a refused store (Modstrid) tells, then derefter (what the screen does): the field
 /// named, or the row changed elsewhere, naming the employee as stored.
 std::string ModstridTekst(const Resultat& resultat, const std::string& derefter);
+
+/// rettet, edited from vist, laid over nu, the row as the screen reads it now: the user's
+/// value in every field the user changed, nu's in every other (and in the keys, the printed
+/// mark and the row's identity). Nothing is computed.
+CMedarbejderData LagtOver(const CMedarbejderData& vist, const CMedarbejderData& rettet,
+                          const CMedarbejderData& nu);
+
+/// What a store refused for another workstation's change tells when the screen keeps the
+/// user's typing over what is stored now: the fields both changed with both values
+/// (fletning::BevaretTekst), or, with none named, that hvem was changed elsewhere; then that
+/// the typing stays and a new store lays it over what is stored.
+std::string BevaretTekst(std::span<const fletning::Modstrid> modstrider,
+                         const CMedarbejderData& hvem);
 
 } // namespace medarbejderfletning

@@ -5,6 +5,7 @@
 #include "employees/CLoenRegler.h"
 #include "pay/CLoenBeregner.h"
 
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 #include <variant>
@@ -28,15 +29,13 @@ medarbejderfletning::Resultat GemBeregnet(CMedarbejdereTabel& tabel, CLoenDataba
         record.bset = printed;
         return tabel.Save(record, false);
     };
-    // A field is named as the pay page labels it.
-    beregning.etiket = [](const fletning::Felt<CMedarbejderData>& felt) -> std::optional<std::string> {
+    // A field is named, and its value shown, as the pay page shows it.
+    beregning.skaermfelt =
+        [](const fletning::Felt<CMedarbejderData>& felt) -> std::optional<SkaermFelt> {
         const auto* beloeb = std::get_if<double CMedarbejderData::*>(&felt);
         if (beloeb == nullptr)
             return std::nullopt;
-        const std::optional<SkaermFelt> skaermfelt = CLoenRegler::FeltFor(*beloeb);
-        if (!skaermfelt)
-            return std::nullopt;
-        return skaermfelt->Navn();
+        return CLoenRegler::FeltFor(*beloeb);
     };
     return medarbejderfletning::Gem(tabel, db, laest, vist, rettet, beregning);
 }
@@ -55,4 +54,38 @@ std::string BeregnetLagringTekst(const medarbejderfletning::Resultat& resultat,
     }
     konflikt = tabel.IsSaveConflict();
     return tabel.GetSaveError() + (konflikt && !derefter.empty() ? "\n" + derefter : "");
+}
+
+std::optional<BevaretRaekke> BevarRettelser(CMedarbejdereTabel& tabel, CLoenDatabase& db,
+                                            CLoenBeregner& beregner, const CMedarbejderData& vist,
+                                            CMedarbejderData& rettet,
+                                            const CMedarbejdereExtraData* extra)
+{
+    if (rettet.laestId == 0)
+        return std::nullopt;
+    BevaretRaekke bevaret;
+    try
+    {
+        // The row as shown and as stored from one snapshot.
+        const platform::db::CReadTransaction laesning(db.GetDatabase());
+        if (!tabel.ReadCurrent(rettet.se_nr, rettet.cpr_nr, bevaret.vist)
+            || bevaret.vist.laestId != rettet.laestId)
+            return std::nullopt;
+        std::optional<medarbejderfletning::Laest> laest =
+            medarbejderfletning::Laes(tabel, db, rettet.laestId);
+        if (!laest)
+            return std::nullopt;
+        bevaret.laest = std::move(*laest);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return std::nullopt;
+    }
+    CMedarbejderData flettet = medarbejderfletning::LagtOver(vist, rettet, bevaret.vist);
+    // Amounts that cannot be computed now are computed by the next store, which writes
+    // nothing it cannot compute.
+    (void)(extra != nullptr ? beregner.Compute(flettet, nullptr, nullptr, *extra)
+                            : beregner.Compute(flettet, nullptr, nullptr));
+    rettet = std::move(flettet);
+    return bevaret;
 }

@@ -29,3 +29,26 @@ medarbejderfletning::Resultat GemBeregnet(CMedarbejdereTabel& tabel, CLoenDataba
 std::string BeregnetLagringTekst(const medarbejderfletning::Resultat& resultat,
                                  CMedarbejdereTabel& tabel, const std::string& derefter,
                                  bool& konflikt);
+
+/// The row a screen keeps after a store refused for another workstation's change: the
+/// employee's current row as it stands now, as the screen's next store judges its edit by.
+struct BevaretRaekke
+{
+    /// The row as stored (medarbejderfletning::Gem's laest).
+    medarbejderfletning::Laest laest;
+    /// The row as the screen reads it (its vist).
+    CMedarbejderData vist;
+};
+
+/// After a store refused for another workstation's change (konflikt), once its transaction
+/// is rolled back: reads the employee's current row as it stands now, as the screen reads
+/// it, and lays over it every field the user changed (rettet, edited from vist); the amounts
+/// are computed again, with extra as the pay view gives it (nullptr: the stored extra row).
+/// rettet then holds the user's typing over what is stored now, with the row's current
+/// fingerprint: a new store writes it over what the user has now been shown. Nothing, and
+/// rettet as it was, when the row is gone, another row is the employee's current one, or it
+/// could not be read: nothing is left to store over.
+std::optional<BevaretRaekke> BevarRettelser(CMedarbejdereTabel& tabel, CLoenDatabase& db,
+                                            CLoenBeregner& beregner, const CMedarbejderData& vist,
+                                            CMedarbejderData& rettet,
+                                            const CMedarbejdereExtraData* extra);

@@ -315,6 +315,11 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     const CMedarbejderData givet = edited;
     const CMedarbejdereExtraData givetExtra = extra;
     m_konflikt = false;
+    m_bevaret = false;
+    // A refusal for another copy's change keeps the edit unless the row it was made on is
+    // no longer the employee's current one.
+    bool erstattet = false;
+    std::vector<fletning::Modstrid> modstrider;
     m_flettet = false;
     m_extraFlettet = false;
     skrivefejl::Nulstil(*m_database);
@@ -329,6 +334,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
             // Another row is the employee's current one now (the period removed and made
             // again, or the number given to another employee): nothing is laid over it.
             m_konflikt = true;
+            erstattet = true;
             fejl = CMedarbejdereTabel::ConflictMessage(edited) + "\nDe aktuelle data vises nu.";
         }
         else if (!sidernesSkrivning || sidernesSkrivning())
@@ -341,6 +347,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
             {
                 fejl = BeregnetLagringTekst(gemt, *m_medarbejdere, "De aktuelle data vises nu.",
                                             m_konflikt);
+                modstrider = std::move(gemt.modstrider);
                 if (!m_konflikt)
                     fejl += "\n" + std::string(ikkeGemt);
             }
@@ -381,6 +388,16 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     // Nothing was stored: the record stands for the row as it was read, as it was edited.
     edited = givet;
     extra = givetExtra;
+    // Refused for another copy's change: the edit stays, laid over what is stored now, and
+    // the user is shown both values of every field both changed. A view that closes keeps
+    // nothing.
+    if (m_konflikt && !erstattet && !lukkes
+        && BeholdRettelser(edited, extra, storedExtra, modstrider))
+    {
+        m_konflikt = false;
+        m_bevaret = true;
+        fejl = medarbejderfletning::BevaretTekst(modstrider, givet);
+    }
     // A row no longer there was deleted elsewhere: told as gone, not as changed. A read
     // that fails keeps the message of the conflict.
     if (m_konflikt)
@@ -394,6 +411,57 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     }
     VisFejl(fejl, skrivning);
     return false;
+}
+
+bool CLoenVisning::BeholdRettelser(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
+                                   const CMedarbejdereExtraData& storedExtra,
+                                   std::vector<fletning::Modstrid>& modstrider)
+{
+    // The edit is judged against the row the view read; without it there is nothing to lay
+    // it over.
+    if (!m_laest || m_laest->raekke.id != edited.laestId || !edited.nyeste)
+        return false;
+    CMedarbejdereExtraData extraNu;
+    CMedarbejdereExtraData rettetExtra = extra;
+    std::optional<platform::db::VistRaekke> aktuel;
+    std::optional<BevaretRaekke> bevaret;
+    CMedarbejderData rettet = edited;
+    try
+    {
+        // The row, its extra row and its identity from one snapshot.
+        const platform::db::CReadTransaction laesning(m_database->GetDatabase());
+        const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+        const bool extraFundet = m_extra->ReadCurrent(edited.se_nr, edited.cpr_nr, extraNu);
+        if (fejl.Fejlet())
+            return false;
+        if (extraFundet)
+            rettetExtra = CMedarbejdereExtraTabel::LagtOver(storedExtra, extra, extraNu);
+        else
+            extraNu = storedExtra;
+        bevaret = BevarRettelser(*m_medarbejdere, *m_database, *m_beregner, m_vist, rettet,
+                                 &rettetExtra);
+        if (!bevaret)
+            return false;
+        std::optional<platform::db::VistRaekke> forrige;
+        visteperioder::LaesRaekker(*m_database, edited.se_nr, edited.cpr_nr, aktuel, forrige);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return false;
+    }
+    if (!aktuel || aktuel->id != bevaret->laest.raekke.id)
+        return false;
+    const std::vector<fletning::Modstrid> extraModstrider =
+        CMedarbejdereExtraTabel::Modstrider(storedExtra, extra, extraNu);
+    modstrider.insert(modstrider.end(), extraModstrider.begin(), extraModstrider.end());
+    edited = std::move(rettet);
+    extra = std::move(rettetExtra);
+    m_laest = std::move(bevaret->laest);
+    m_vist = std::move(bevaret->vist);
+    m_gemtExtraNu = std::move(extraNu);
+    m_aktuelRaekke = aktuel;
+    m_aktuelAnsat = {edited.se_nr, edited.cpr_nr};
+    return true;
 }
 
 bool CLoenVisning::GemExtra(const CMedarbejdereExtraData& laest, CMedarbejdereExtraData& extra,

@@ -125,8 +125,18 @@ public:
     /// in a transaction of their own; false after a message, as Gem's.
     bool GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes = false);
     /// The last Gem found the row changed by another copy of the program since it was
-    /// read, and stored nothing: the view then shows the current data.
+    /// read, and stored nothing, with nothing left to store: the employee is gone or has
+    /// another current row. The view then shows the current data.
     bool AendretAndetSted() const;
+    /// The last Gem was refused for another copy's change since the read and kept the
+    /// user's edit (told, naming the fields both changed with both values): the record and
+    /// the extra record given hold the edit laid over what is stored now, the view's read
+    /// becomes that row (GemtNu, GemtExtraNu), and the next Gem stores the edit over it.
+    bool RettelserBevaret() const { return m_bevaret; }
+    /// The current row and its extra row as stored now, as the last Gem that kept the
+    /// user's edit read them.
+    const CMedarbejderData& GemtNu() const { return m_vist; }
+    const CMedarbejdereExtraData& GemtExtraNu() const { return m_gemtExtraNu; }
     /// The last Gem laid what was stored since the read into fields the user left: the
     /// record given holds them, and the view shows it again.
     bool Flettet() const { return m_flettet; }
@@ -151,6 +161,8 @@ private:
     std::unique_ptr<CLoenBeregner> m_beregner;
     std::unique_ptr<CTaellerBeregner> m_taeller;
     bool m_konflikt = false;
+    bool m_bevaret = false;
+    CMedarbejdereExtraData m_gemtExtraNu;
     bool m_ansatVaek = false;
     bool m_periodeVaek = false;
     std::optional<platform::db::VistRaekke> m_aktuelRaekke;
@@ -168,6 +180,13 @@ private:
     /// employee is still his current row under the numbers shown; true for a closed period
     /// and for an employee whose current row the view has not read.
     bool AktuelSomVist(const CMedarbejderData& edited);
+    /// After a store refused for another copy's change, rolled back: the edit (edited,
+    /// extra, edited from the rows the view read) laid over the rows as stored now, which
+    /// become the view's read; modstrider gets the extra row's fields both changed. False,
+    /// nothing changed, when there is nothing to store over (the row gone or replaced).
+    bool BeholdRettelser(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
+                         const CMedarbejdereExtraData& storedExtra,
+                         std::vector<fletning::Modstrid>& modstrider);
     /// Inside the store's transaction: the extra row as edited over what is stored now
     /// (CMedarbejdereExtraTabel::GemRettet), noting whether it took the other's fields.
     bool GemExtra(const CMedarbejdereExtraData& laest, CMedarbejdereExtraData& extra,

@@ -83,13 +83,17 @@ CPeriodeLager::Udfald CPeriodeLager::GemSom(Anledning anledning, bool ask, bool 
         m_navneCpr.clear();
         m_vistNavn.clear();
     }
-    // Another copy changed the row: what it stored is shown instead of the refused edits;
-    // a store that took what was stored since into fields the user left shows them, so that
-    // the pages never hold the values from before (a change of employee reads its own row
-    // anyway).
-    if ((m_aendretAndetSted || m_flettet) && anledning != Anledning::Skift)
+    // Another copy deleted or replaced the row: what it stored is shown instead of the
+    // refused edits; a store that took what was stored since into fields the user left shows
+    // them, so that the pages never hold the values from before (a change of employee reads
+    // its own row anyway). A store refused for another copy's change to the fields shows the
+    // edit laid over what that copy stored; the view stays on it, a change of employee too.
+    if (m_bevaret)
+        m_skaerm.ShowEdited(m_redigeret, m_extra);
+    else if ((m_aendretAndetSted || m_flettet) && anledning != Anledning::Skift)
         m_skaerm.ReloadEmployee();
     m_aendretAndetSted = false;
+    m_bevaret = false;
     m_flettet = false;
     return udfald;
 }
@@ -204,6 +208,16 @@ CPeriodeLager::Udfald CPeriodeLager::GemPeriode(bool ask, bool printed)
     if (!m_visning.Gem(m_redigeret, m_extra, m_gemtExtra, printed,
                        [this] { return m_skaerm.WritePageRows(); }, !KanBlive()))
     {
+        if (m_visning.RettelserBevaret())
+        {
+            // Refused, told with both values of each field both changed: the edit stays,
+            // over what is now the period as read, and the next store lays it over that.
+            m_gemt = m_visning.GemtNu();
+            m_gemtExtra = m_visning.GemtExtraNu();
+            m_bevaret = true;
+            m_ugemt = true;
+            return Udfald::Afvist;
+        }
         if (m_visning.AendretAndetSted())
         {
             // Refused, as the user was told: nothing is left to store.

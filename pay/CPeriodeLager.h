@@ -69,6 +69,11 @@ public:
     virtual void ShowEmployeeNumber(const std::string& cprNr, const std::string& medarbnr) = 0;
     /// Shows what is stored for the shown employee again.
     virtual void ReloadEmployee() = 0;
+    /// Shows the period as edited again (the record and extra record given), where a
+    /// refused store laid the user's edit over what is stored now: the pages that keep rows
+    /// of their own keep their edits as they are.
+    virtual void ShowEdited(const CMedarbejderData& record,
+                            const CMedarbejdereExtraData& extra) = 0;
 };
 
 /// The pay view's period store without a display: the shown period as edited and as stored,
@@ -80,8 +85,10 @@ class CPeriodeLager
 {
 public:
     /// What a store came to: stored (also when nothing was left to store, or another copy
-    /// of the program refused it, told and its data shown), refused (a field, or a page to
-    /// fill in first), failed (told with the cause) or cancelled; only Gemt stored.
+    /// of the program deleted or replaced the row, told and its data shown), refused (a
+    /// field, a page to fill in first, or another copy's change to the fields, told with the
+    /// edit kept over what it stored), failed (told with the cause) or cancelled; only Gemt
+    /// stored.
     using Udfald = lagring::Udfald;
     /// A close the user may call off keeps the view where its store left edits unstored;
     /// one that cannot be refused (the program must end) closes whatever its store came to.
@@ -104,7 +111,8 @@ public:
     bool GemFoerSkift();
     /// The store a close of the view does, and whether the view then closes: where it can
     /// stay, only when nothing was left unstored; it stays after a refused field, a page to
-    /// fill in, a failed write or "Annuller", with the edits shown. A close that cannot be
+    /// fill in, a store refused for another copy's change, a failed write or "Annuller",
+    /// with the edits shown. A close that cannot be
     /// refused stores what it can (a refused field keeps its stored value, a page lacking
     /// fields lets its edits go, told) and closes.
     [[nodiscard]] bool GemFoerLukning(Lukning lukning)
@@ -186,6 +194,9 @@ private:
     std::optional<Anledning> m_anledning;
     /// The last store was refused: another copy changed the employee since it was read.
     bool m_aendretAndetSted = false;
+    /// The last store was refused for another copy's change and kept the edit, laid over
+    /// what is stored now.
+    bool m_bevaret = false;
     /// The last store took what was stored since the read into fields the user left.
     bool m_flettet = false;
     /// The employee whose name was edited on the pages and not yet stored; a declined save

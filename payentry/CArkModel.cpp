@@ -447,7 +447,9 @@ bool CArkModel::CommitRow()
         }
     bool ok = true;
     bool konflikt = false;
+    bool bevaret = false;
     std::string konfliktTekst;
+    std::vector<fletning::Modstrid> modstrider;
     bool linjeKonflikt = false;
     bool igen = false;
     const std::uint64_t laest = m_working.laestAftryk;
@@ -483,6 +485,7 @@ bool CArkModel::CommitRow()
             if (gemt.udfald != medarbejderfletning::Udfald::Gemt)
             {
                 konfliktTekst = BeregnetLagringTekst(gemt, *m_medarbejdere, "", konflikt);
+                modstrider = std::move(gemt.modstrider);
                 throw platform::db::CDaoException(0, konfliktTekst);
             }
             CMedarbejderData reread;
@@ -494,14 +497,7 @@ bool CArkModel::CommitRow()
             // What was stored since into fields the user left is shown on the row, in its
             // edit boxes too: a later commit of the row stores what they show.
             if (gemt.flettet)
-            {
-                const bool locked = m_locked[m_current] && !m_unlocked;
-                for (const CArkFelt& f : m_felter)
-                    if (f.row == m_current && f.line == 0)
-                        if (CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column))
-                            cell->ShowValue(&m_working, nullptr, true, locked);
-                m_vindue->SyncCells();
-            }
+                ShowWorkingRow();
 
             for (std::size_t j : changedLines)
             {
@@ -546,10 +542,29 @@ bool CArkModel::CommitRow()
             }
             else if (konflikt)
             {
-                // Another copy stored the employee since the row was read: its data is
-                // shown instead of the refused edits.
-                platform::ui::Warning(konfliktTekst + "\n\nDe aktuelle data vises nu.");
-                ActivateRow(m_current);
+                // Another copy stored the employee since the row was read: the typed row
+                // stays, laid over what it stored, told with both values of each field both
+                // changed; the next commit stores it over that. A row gone or replaced, or
+                // a sheet that closes whatever comes, shows the data stored now instead.
+                const CMedarbejderData givet = m_working;
+                std::optional<BevaretRaekke> nu;
+                if (!m_lukkesTvunget)
+                    nu = BevarRettelser(*m_medarbejdere, *m_database, *m_beregner, m_stored,
+                                        m_working, nullptr);
+                if (nu)
+                {
+                    bevaret = true;
+                    m_laest = std::move(nu->laest);
+                    m_stored = std::move(nu->vist);
+                    m_atpDiff = m_stored.atp_aud_timer - m_stored.antal_timer;
+                    ShowWorkingRow();
+                    platform::ui::Warning(medarbejderfletning::BevaretTekst(modstrider, givet));
+                }
+                else
+                {
+                    platform::ui::Warning(konfliktTekst + "\n\nDe aktuelle data vises nu.");
+                    ActivateRow(m_current);
+                }
             }
             else
             {
@@ -578,11 +593,24 @@ bool CArkModel::CommitRow()
     InvalidateCurrentRow();
     if (igen)
         return CommitRow();
-    // A row another copy stored meanwhile shows that copy's data, told: nothing is left to
-    // store of it.
-    if (!ok && !konflikt)
+    // A row another copy deleted or replaced meanwhile shows the data stored now, told:
+    // nothing is left to store of it. One it stored shows the typed row over that: refused,
+    // to be stored again.
+    if (bevaret)
+        m_commitUdfald = lagring::Udfald::Afvist;
+    else if (!ok && !konflikt)
         m_commitUdfald = lagring::Udfald::Fejlet;
     return ok;
+}
+
+void CArkModel::ShowWorkingRow()
+{
+    const bool locked = m_locked[m_current] && !m_unlocked;
+    for (const CArkFelt& f : m_felter)
+        if (f.row == m_current && f.line == 0)
+            if (CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column))
+                cell->ShowValue(&m_working, nullptr, true, locked);
+    m_vindue->SyncCells();
 }
 
 void CArkModel::InvalidateCurrentRow()
@@ -652,8 +680,10 @@ lagring::Udfald CArkModel::Gem(lagring::Lukning lukning)
     // stay as it is, told once, without the question.
     // Where the sheet cannot stay the question is still asked, and the answer is the
     // commit's: the row being typed in was not stored.
+    m_lukkesTvunget = !kanBlive;
     const lagring::Udfald commit =
         CommitTypedRow() ? lagring::Udfald::Gemt : m_commitUdfald;
+    m_lukkesTvunget = false;
     if (kanBlive && commit != lagring::Udfald::Gemt)
         return commit;
     // "Annuller" (Escape), where the sheet can stay, returns to it with nothing taken back.

@@ -165,7 +165,9 @@ public:
     int FieldOf(const CArkGitterFelt& cell) const;
     /// The live cell of the current row with that line and field code.
     CArkGitterFelt* FindLiveCell(int line, int code) const;
+    /// The current row as read or last stored, and as edited.
     const CMedarbejderData& Stored() const { return m_stored; }
+    const CMedarbejderData& Working() const { return m_working; }
     const std::vector<CTillaegFradragData>& StoredLines() const { return m_storedLines; }
 
     static void BuildLineTemplate(CArkGitter& grid, int& counter);
@@ -207,6 +209,8 @@ private:
     void NoteLine(int id, const std::optional<CTillaegFradragData>& before,
                   const std::optional<CTillaegFradragData>& after);
     int InsertLine(const CTillaegFradragData& line);
+    /// The current row's cells show m_working, in the edit boxes too.
+    void ShowWorkingRow();
     void InvalidateCurrentRow();
     void InvalidateRow(int row);
     bool Restore();
@@ -227,6 +231,8 @@ private:
     bool m_changed = false;
     /// What the last commit of a row came to.
     lagring::Udfald m_commitUdfald = lagring::Udfald::Gemt;
+    /// The commit runs as the sheet closes whatever it comes to: a refused row is not kept.
+    bool m_lukkesTvunget = false;
     bool m_linesSaved = false;
     bool m_linesChanged = false;
     bool m_unlocked = false;

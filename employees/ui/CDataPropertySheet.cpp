@@ -340,6 +340,26 @@ void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
     }
 }
 
+void CDataPropertySheet::LoadRecordPages(const CMedarbejderData& record,
+                                         const CMedarbejdereExtraData& extra,
+                                         const DataArkRedigering& redigering)
+{
+    if (m_several)
+        return;
+    // A page built later is filled from this; the pages with rows of their own read them
+    // when they load, and would drop what the user typed in them.
+    m_indlaesning = Indlaesning{record, extra, redigering};
+    m_beregning.reset();
+    for (int i = 0; i < kAntalSider; ++i)
+    {
+        if (i == kTillaegFradrag || i == kTaellevaerk || i == kStatistik)
+            continue;
+        m_pages[i]->ForgetPendingEdit();
+        if (m_pages[i]->IsBuilt())
+            m_pages[i]->LoadPage(record, extra, redigering);
+    }
+}
+
 void CDataPropertySheet::CommitPendingEdits()
 {
     // Only a built page can hold an edit.

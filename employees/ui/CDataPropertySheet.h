@@ -101,6 +101,11 @@ public:
     /// Fills every page in sheet order from the period (several mode: empties the message).
     void LoadPages(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
                    const DataArkRedigering& redigering);
+    /// Fills the pages that show the period's record and extra record again (a refused
+    /// store laid the user's edit over what is stored now); the line, counter and statistics
+    /// pages keep what they hold, edits not yet stored included.
+    void LoadRecordPages(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
+                         const DataArkRedigering& redigering);
     /// Every page takes the edit of a field not yet left, as if the field had been left.
     void CommitPendingEdits();
     /// The pages that keep rows of their own (CDataSheetPage::HasOwnChanges and the rest),

@@ -127,6 +127,10 @@ public:
         m_view.Switchboard().UpdateEmployeeListNumber(cprNr, medarbnr);
     }
     void ReloadEmployee() override { m_view.ReloadEmployee(); }
+    void ShowEdited(const CMedarbejderData& record, const CMedarbejdereExtraData& extra) override
+    {
+        m_view.ShowEdited(record, extra);
+    }
 
 private:
     CDataPropertySheet& Sheet() { return *m_view.m_sheet; }
@@ -510,14 +514,34 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     return true;
 }
 
-void CDataView::LoadPages()
+DataArkRedigering CDataView::Redigering() const
 {
-    m_lager.SetAktuelVist(Vist().nyeste);
     DataArkRedigering redigering;
     redigering.n = Vist().nyeste && !m_lager.Laast();
     redigering.e = redigering.n && (Vist().slutdato.GetOleDate() != 0
                                     || m_periodeTekst == CLoenVisning::kMellemPerioder);
-    m_sheet->LoadPages(Vist(), m_lager.Extra(), redigering);
+    return redigering;
+}
+
+void CDataView::LoadPages()
+{
+    m_lager.SetAktuelVist(Vist().nyeste);
+    m_sheet->LoadPages(Vist(), m_lager.Extra(), Redigering());
+}
+
+void CDataView::ShowEdited(const CMedarbejderData& record, const CMedarbejdereExtraData& extra)
+{
+    if (m_sheet == nullptr || m_several)
+        return;
+    // The edit over what another workstation stored: the typed fields as typed, the others
+    // as stored now, the amounts computed again; the lines and the pages' own rows as they
+    // were left.
+    m_scratch = record;
+    m_sheet->LoadRecordPages(record, extra, Redigering());
+    ShowName(record.cpr_nr, record.navn);
+    RefreshPages();
+    PaintBackground();
+    RefreshFrameTitle();
 }
 
 void CDataView::UpdateButtons()

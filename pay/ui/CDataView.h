@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ui/CView.h"
+#include "employees/ui/CDataSheetPage.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CLoenVisningUdskrift.h"
@@ -157,6 +158,11 @@ private:
     /// Selects the employee in the CPR and name selectors.
     void ShowChoice(const std::string& cprNr);
     void LoadPages();
+    /// How far the pages may edit the shown period.
+    DataArkRedigering Redigering() const;
+    /// Shows the period as edited again after a refused store kept the edit over what is
+    /// stored now (IPeriodeSkaerm::ShowEdited).
+    void ShowEdited(const CMedarbejderData& record, const CMedarbejdereExtraData& extra);
     void UpdateButtons();
     void PaintBackground();
     void ClosePeriodeOfShown();

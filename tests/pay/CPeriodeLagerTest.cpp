@@ -97,6 +97,12 @@ public:
     }
     void ShowEmployeeNumber(const std::string&, const std::string&) override {}
     void ReloadEmployee() override { ++genindlaest; }
+    void ShowEdited(const CMedarbejderData& record, const CMedarbejdereExtraData&) override
+    {
+        vistRedigeret = record;
+    }
+
+    std::optional<CMedarbejderData> vistRedigeret;
 };
 
 /// Passes every message on to the scripted answers, keeping its buttons and the answer
@@ -505,6 +511,51 @@ TEST_F(PeriodeLagerTest, ALockedPeriodStoresThePagesOwnRowsAlone)
         EXPECT_EQ(m_skaerm.siderGemt, 0);
         EXPECT_EQ(StoredFastLon(), 20000);
     }
+}
+
+// Another workstation stored the same pay since the period was read: the store is refused,
+// told, and the edit stays on the pages over what the other stored (the pages' own edits
+// too); the view stays, and its next store writes the edit over what it has now shown.
+TEST_F(PeriodeLagerTest, AStoreRefusedForAnotherWorkstationsPayKeepsTheEditOnThePages)
+{
+    Vis();
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        CMedarbejdereTabel tabel(&anden);
+        CMedarbejderData m;
+        ASSERT_TRUE(tabel.ReadCurrent(kSeA, kCpr, m));
+        m.fast_lon = 22000;
+        m.stilling = "Bager";
+        ASSERT_TRUE(tabel.Save(m, false));
+        anden.CloseAll();
+    }
+    Rediger(25000);
+    m_skaerm.egneAendringer = true;
+    m_messages.Expect("Skal ændringerne for", Answer::Yes);
+    m_messages.Expect("Fast løn: du har skrevet 25.000,00; gemt er nu 22.000,00");
+    EXPECT_FALSE(m_lager.GemFoerLukning(Lukning::KanBlive));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(StoredFastLon(), 22000);
+    EXPECT_EQ(m_lager.Redigeret().fast_lon, 25000);
+    EXPECT_EQ(m_lager.Redigeret().stilling, "Bager");
+    EXPECT_EQ(m_lager.Gemt().fast_lon, 22000);
+    ASSERT_TRUE(m_skaerm.vistRedigeret);
+    EXPECT_EQ(m_skaerm.vistRedigeret->fast_lon, 25000);
+    EXPECT_EQ(m_skaerm.genindlaest, 0);
+    EXPECT_EQ(m_skaerm.kasseret, 0);
+    EXPECT_TRUE(*m_lager.UgemteAendringer());
+
+    // The pages give the edit as they show it; stored, with the other's position.
+    m_skaerm.redigering = nullptr;
+    m_messages.Expect("Skal ændringerne for", Answer::Yes);
+    EXPECT_TRUE(m_lager.Gem(true, false));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(StoredFastLon(), 25000);
+    EXPECT_EQ(m_skaerm.egneGemt, 1);
+    CMedarbejderData gemt;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, kCpr, gemt));
+    EXPECT_EQ(gemt.stilling, "Bager");
 }
 
 TEST_F(PeriodeLagerTest, AFailedWriteKeepsTheEditsAndTheNextStoreAsksAgain)

@@ -17,6 +17,11 @@
 #include "pay/CPeriodeDatoer.h"
 #include "pay/CPeriodeFjern.h"
 #include "pay/CPeriodeKontrol.h"
+#include "payentry/ArkFelter.h"
+#include "payentry/ArkTestSupport.h"
+#include "payentry/CArkModel.h"
+
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +311,147 @@ TEST(LoenVisningGem, AnotherWorkstationsPayIsKeptAndTheAmountsFollowBoth)
     }
 }
 
+// A's screen on the employee, read before the other workstation stores: the pay view or the
+// pay-entry sheet, through the functions their windows call.
+struct Skaerm
+{
+    /// Types the amount into the member's field.
+    std::function<void(double CMedarbejderData::*, double)> tast;
+    /// The window's store: true when stored.
+    std::function<bool()> gem;
+    /// The edit as the screen holds it, and the row it judges the edit against.
+    std::function<CMedarbejderData()> redigeret;
+    std::function<CMedarbejderData()> laest;
+    /// The text a field of the sheet's columns shows.
+    std::function<std::string(int kode)> felt;
+};
+
+Skaerm Loenvisning(CToStationer& to)
+{
+    std::shared_ptr<Visning> a = Vis(to, to.A());
+    return {[a](double CMedarbejderData::*m, double v) { a->record.*m = v; },
+            [a] {
+                const bool gemt = a->visning->Gem(a->record, a->extra, a->gemtExtra, false);
+                // As the view's store takes the extra row it now judges the edit against.
+                if (!gemt && a->visning->RettelserBevaret())
+                    a->gemtExtra = a->visning->GemtExtraNu();
+                return gemt;
+            },
+            [a] { return a->record; }, [a] { return a->visning->GemtNu(); },
+            [a](int kode) {
+                bool laast = false;
+                return arkfelt::VisTekst(kode, &a->record, nullptr, laast);
+            }};
+}
+
+Skaerm Indtastningsark(CToStationer& to)
+{
+    auto ark = testsupport::ArkIJanuar(&to.A(), to.Indstillinger(), kSe);
+    ark->Valg() = {{0, 2, 18, 21}, 0, false};
+    ark->LoadSheet();
+    return {[ark](double CMedarbejderData::*m, double v) {
+                testsupport::Tast(*ark, 0, m == &CMedarbejderData::fast_lon ? 18 : 21,
+                                  CBeloebFormat().Format(v));
+            },
+            [ark] { return ark->CommitRow(); }, [ark] { return ark->Working(); },
+            [ark] { return ark->Stored(); },
+            [ark](int kode) {
+                const CArkGitterFelt* celle = ark->FindLiveCell(0, kode);
+                return celle != nullptr ? celle->windowText : std::string("?");
+            }};
+}
+
+// A store refused because the other workstation stored the same pay fields keeps the user's
+// typing on the screen, beside what is stored now: the message names each field with both
+// values, the fields the user left show the other's values, and the screen's read becomes
+// the row as stored now, so that the next store, made having seen the other's values, writes
+// the typing over them and keeps the rest of what the other stored.
+TEST(LoenVisningOgArk, ARefusedStoreKeepsTheTypingBesideWhatIsStored)
+{
+    using D = CMedarbejderData;
+    struct Tilfaelde
+    {
+        const char* hvad;
+        std::vector<std::pair<double D::*, double>> andres;
+        std::vector<std::pair<double D::*, double>> egne;
+        std::vector<std::string> besked;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"Fast løn",
+         {{&D::fast_lon, 30500}},
+         {{&D::fast_lon, 31000}},
+         {"Feltet «Fast løn» er ændret fra en anden arbejdsstation",
+          "\nFast løn: du har skrevet 31.000,00; gemt er nu 30.500,00\n"}},
+        {"Fast løn and Akkordløn",
+         {{&D::fast_lon, 30500}, {&D::akkord_lon, 1200}},
+         {{&D::fast_lon, 31000}, {&D::akkord_lon, 1500}},
+         {"Felterne nedenfor er ændret fra en anden arbejdsstation",
+          "\nFast løn: du har skrevet 31.000,00; gemt er nu 30.500,00\n",
+          "\nAkkordløn: du har skrevet 1.500,00; gemt er nu 1.200,00\n"}},
+    };
+    const std::pair<const char*, Skaerm (*)(CToStationer&)> skaerme[] = {
+        {"the pay view", Loenvisning}, {"the pay-entry sheet", Indtastningsark}};
+    for (const auto& [skaermnavn, aabn] : skaerme)
+        for (const Tilfaelde& t : tilfaelde)
+        {
+            SCOPED_TRACE(std::string(skaermnavn) + ": " + t.hvad);
+            CToStationer to;
+            Januar(to);
+            aendringer::Koer(to.A(), "update Medarbejdere set fast_lon = 30000, akkord_lon = 1000 "
+                                     "where cpr_nr = ?",
+                             {kCpr});
+            const Skaerm a = aabn(to);
+            {
+                std::shared_ptr<Visning> b = Vis(to, to.B());
+                for (const auto& [felt, vaerdi] : t.andres)
+                    b->record.*felt = vaerdi;
+                b->record.navn = "Anna Bager";
+                b->record.stilling = "Bager";
+                ASSERT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
+            }
+            to.Beskeder().Nye();
+            for (const auto& [felt, vaerdi] : t.egne)
+                a.tast(felt, vaerdi);
+
+            EXPECT_FALSE(a.gem());
+            const std::vector<std::string> beskeder = to.Beskeder().Nye();
+            ASSERT_EQ(beskeder.size(), 1u) << to.Beskeder().Alle();
+            for (const std::string& del : t.besked)
+                EXPECT_NE(beskeder.front().find(del), std::string::npos) << beskeder.front();
+            EXPECT_NE(beskeder.front().find(fletning::kBevaret), std::string::npos);
+            EXPECT_EQ(beskeder.front().find("De aktuelle data vises nu"), std::string::npos);
+            // The typing stays, the fields left show what the other stored, and the amounts
+            // are computed from both.
+            for (const auto& [felt, vaerdi] : t.egne)
+                EXPECT_DOUBLE_EQ(a.redigeret().*felt, vaerdi);
+            EXPECT_EQ(a.felt(18), "31.000,00");
+            EXPECT_EQ(a.felt(2), "Anna Bager");
+            EXPECT_EQ(a.redigeret().stilling, "Bager");
+            CMedarbejderData frisk = a.redigeret();
+            ASSERT_TRUE(CLoenVisning(&to.A(), to.Indstillinger()).Beregn(frisk));
+            EXPECT_DOUBLE_EQ(a.redigeret().udbetaling, frisk.udbetaling);
+            EXPECT_DOUBLE_EQ(a.redigeret().a_skat, frisk.a_skat);
+            // The screen's read is the row as stored now; nothing of A's was stored.
+            EXPECT_DOUBLE_EQ(a.laest().fast_lon, 30500);
+            EXPECT_EQ(a.laest().stilling, "Bager");
+            EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"), "30500");
+
+            // Stored again: the typing over what the other stored.
+            EXPECT_TRUE(a.gem()) << to.Beskeder().Alle();
+            EXPECT_TRUE(to.Beskeder().Nye().empty()) << to.Beskeder().Alle();
+            CMedarbejderData gemt;
+            ASSERT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, gemt));
+            for (const auto& [felt, vaerdi] : t.egne)
+                EXPECT_DOUBLE_EQ(gemt.*felt, vaerdi);
+            EXPECT_EQ(gemt.navn, "Anna Bager");
+            EXPECT_EQ(gemt.stilling, "Bager");
+            frisk = gemt;
+            ASSERT_TRUE(CLoenVisning(&to.A(), to.Indstillinger()).Beregn(frisk));
+            EXPECT_DOUBLE_EQ(gemt.udbetaling, frisk.udbetaling);
+            platform::clock::Reset();
+        }
+}
+
 TEST(LoenVisningGem, TheExtraRowKeepsWhatAnotherWorkstationStoredInIt)
 {
     CToStationer to;
@@ -321,17 +467,26 @@ TEST(LoenVisningGem, TheExtraRowKeepsWhatAnotherWorkstationStoredInIt)
     EXPECT_EQ(a->extra.tin, "B");
     EXPECT_TRUE(a->visning->Flettet()) << "the view shows the other's field";
 
-    // Both change the same field: refused, named, and the other's value stays.
+    // Both change the same field: refused, named with both values, and the other's value
+    // stays; the typing is kept, and stored by the next store.
     a->gemtExtra = a->extra;
     aendringer::Koer(to.B(), "update MedarbejdereExtra set tin = 'B2' where cpr_nr = ?", {kCpr});
     a->extra.tin = "A";
     to.Beskeder().Nye();
     EXPECT_FALSE(a->visning->Gem(a->record, a->extra, a->gemtExtra, false));
-    EXPECT_TRUE(aendringer::Viser(to.Beskeder().Nye(),
-                                  "Feltet «tin» er ændret fra en anden arbejdsstation"))
+    const std::vector<std::string> beskeder = to.Beskeder().Nye();
+    EXPECT_TRUE(aendringer::Viser(beskeder, "Feltet «tin» er ændret fra en anden arbejdsstation"))
+        << to.Beskeder().Alle();
+    EXPECT_TRUE(aendringer::Viser(beskeder, "tin: du har skrevet \"A\"; gemt er nu \"B2\""))
         << to.Beskeder().Alle();
     EXPECT_EQ(Vaerdi(to, tin), "B2/1");
-    EXPECT_EQ(a->extra.tin, "A") << "the edit is given back as it was";
+    EXPECT_EQ(a->extra.tin, "A") << "the edit is kept";
+    ASSERT_TRUE(a->visning->RettelserBevaret());
+    EXPECT_EQ(a->visning->GemtExtraNu().tin, "B2");
+    a->gemtExtra = a->visning->GemtExtraNu();
+    EXPECT_TRUE(a->visning->Gem(a->record, a->extra, a->gemtExtra, false))
+        << to.Beskeder().Alle();
+    EXPECT_EQ(Vaerdi(to, tin), "A/1");
 }
 
 const bool registreret[] = {

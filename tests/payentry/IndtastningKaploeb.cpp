@@ -178,6 +178,41 @@ TEST(ArkCommitRow, LaysTheRowOverWhatWasStoredSinceItWasRead)
     }
 }
 
+// The sheet's close on a row refused for the other workstation's pay: where the sheet can
+// stay it stays, the typing in the row beside what the other stored; where it closes
+// whatever comes, the row shows what is stored and the close goes on.
+TEST(ArkGem, ARowRefusedForAnotherWorkstationsPayKeepsTheSheetWhereItCanStay)
+{
+    for (const lagring::Lukning lukning : {lagring::Lukning::KanBlive, lagring::Lukning::Tvungen})
+    {
+        const bool kanBlive = lukning == lagring::Lukning::KanBlive;
+        SCOPED_TRACE(kanBlive ? "can stay" : "closes");
+        CToStationer to;
+        AnsatMedLinje(to);
+        auto ark = Ark(to);
+        aendringer::Koer(to.B(), "update Medarbejdere set fast_lon = 22222 where cpr_nr = ?",
+                         {kCpr});
+        Tast(*ark, 0, 18, "25.000");
+        to.Beskeder().Nye();
+        const lagring::Udfald udfald = ark->Gem(lukning);
+        platform::clock::Reset();
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        EXPECT_EQ(beskeder.size(), 1u) << to.Beskeder().Alle();
+        EXPECT_EQ(udfald, kanBlive ? lagring::Udfald::Afvist : lagring::Udfald::Gemt);
+        EXPECT_EQ(aendringer::Viser(beskeder, "Fast løn: du har skrevet 25.000,00; gemt er nu "
+                                              "22.222,00"),
+                  kanBlive)
+            << to.Beskeder().Alle();
+        EXPECT_EQ(aendringer::Viser(beskeder, "De aktuelle data vises nu."), !kanBlive);
+        const CArkGitterFelt* fastLoen = ark->FindLiveCell(0, 18);
+        ASSERT_NE(fastLoen, nullptr);
+        EXPECT_EQ(fastLoen->windowText, kanBlive ? "25.000,00" : "22.222,00");
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select fast_lon from Medarbejdere where cpr_nr = ?",
+                                     {kCpr}),
+                  "22222");
+    }
+}
+
 // Pay another workstation stored while the sheet was open is merged into the sheet's store,
 // shown in the row's edit boxes, and never taken back: "Ja" keeps it, and "Nej" on leaving
 // takes back only what the sheet's user typed.

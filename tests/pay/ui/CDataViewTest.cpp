@@ -1204,23 +1204,32 @@ TEST_F(DataViewTest, AnEmployeeStoredElsewhereMeanwhileKeepsWhatTheOtherStored)
     EXPECT_EQ(Stored("0101800001").stilling, "Bager");
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25500);
 
-    // Her pay stored elsewhere too: refused, named, and what the other stored is shown.
-    AndenGemmerAnna(m_app.GetDatabase(), [](CMedarbejderData& m) { m.fast_lon = 22000; });
+    // Her pay stored elsewhere too: refused, told with both values, and the pay typed stays
+    // in its field; the field left shows what the other stored.
+    AndenGemmerAnna(m_app.GetDatabase(), [](CMedarbejderData& m) {
+        m.fast_lon = 22000;
+        m.akkord_lon = 500;
+    });
     fastLon()->SetValue("26.000,00");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
-    m_messages.Expect("Feltet «Fast løn» er ændret fra en anden arbejdsstation");
+    m_messages.Expect("Fast løn: du har skrevet 26.000,00; gemt er nu 22.000,00");
     view->OnDeactivateView();
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 22000);
-    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 22000);
+    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 26000);
     ASSERT_NE(fastLon(), nullptr);
-    EXPECT_EQ(fastLon()->GetValue().utf8_string(), "22.000,00");
+    EXPECT_EQ(fastLon()->GetValue().utf8_string(), "26.000,00");
+    const auto* akkord = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_AKKORD));
+    ASSERT_NE(akkord, nullptr);
+    EXPECT_EQ(akkord->GetValue().utf8_string(), "500,00");
 
-    // Typed again on the data shown, the change is stored.
-    fastLon()->SetValue("27.000,00");
+    // Stored again, having been shown the other's pay: the typed pay over it.
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     view->OnDeactivateView();
-    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 27000);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 26000);
+    EXPECT_DOUBLE_EQ(Stored("0101800001").akkord_lon, 500);
     EXPECT_EQ(Stored("0101800001").stilling, "Bager");
 }
 
