@@ -17,6 +17,7 @@
 #include <functional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace platform::db
 {
@@ -92,13 +93,14 @@ void CAendringslog::Opret()
     }
     if (findes)
         return;
-    // The positions keep growing after entries are removed (AUTOINCREMENT), so that a screen
-    // that read before a removal still finds every later entry after its position. One index
-    // serves the questions about an employee or a company; a question about a table reads the
-    // entries after its position, which are the ones made since the screen read. Each index
-    // costs every writing transaction a page more.
+    // The positions keep growing after entries are removed (Skriv places the first entry
+    // after a removal above every entry removed), so that a screen that read before a removal
+    // still finds every later entry after its position. One index serves the questions about
+    // an employee or a company; a question about a table reads the entries after its position,
+    // which are the ones made since the screen read. Each index costs every writing
+    // transaction a page more.
     const std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + kAendringslog
-                            + " (pos INTEGER PRIMARY KEY AUTOINCREMENT, program TEXT NOT NULL, "
+                            + " (pos INTEGER PRIMARY KEY, program TEXT NOT NULL, "
                               "tabel TEXT NOT NULL, se TEXT, cpr TEXT);"
                               "CREATE INDEX IF NOT EXISTS MSysAendringerNoegle ON "
                             + kAendringslog + " (se, cpr, pos);";
@@ -253,8 +255,15 @@ void CAendringslog::Skriv(CDaoDatabase& db)
         if (rc != SQLITE_DONE)
             db.Throw(rc);
     };
+    // The removal waits for a commit that writes entries, whose first entry then keeps the
+    // positions growing.
+    if (m_loebende.empty())
+        return;
+    // The first entry's position when entries were removed (0: the engine's next).
+    long long foerste = 0;
     if (m_ryddeTil >= 0)
     {
+        foerste = LaesStand(db).pos + 1;
         const std::string log = kAendringslog;
         if (m_ryddeAlt)
             koer("DELETE FROM " + log + " WHERE pos <= ?", {m_ryddeTil});
@@ -267,15 +276,13 @@ void CAendringslog::Skriv(CDaoDatabase& db)
         }
         m_ryddeTil = -1;
     }
-    if (m_loebende.empty())
-        return;
     const std::vector<Post> poster = std::move(m_loebende);
     RulletTilbage();
     // One statement serves every entry: prepared once, its program bound once per commit.
     if (!m_indsaet)
     {
         m_indsaet = PrepareOwned(m_db, (std::string("INSERT INTO ") + kAendringslog
-                                        + " (program, tabel, se, cpr) VALUES (?, ?, ?, ?)")
+                                        + " (pos, program, tabel, se, cpr) VALUES (?, ?, ?, ?, ?)")
                                            .c_str());
         if (!m_indsaet)
             db.Throw(sqlite3_errcode(m_db));
@@ -293,19 +300,23 @@ void CAendringslog::Skriv(CDaoDatabase& db)
     } ryd{stmt};
     const auto bind = [&db, stmt](int i, const std::string& vaerdi) {
         // An empty key is no key: NULL.
-        const int rc = vaerdi.empty() && i > 2
+        const int rc = vaerdi.empty() && i > 3
                            ? sqlite3_bind_null(stmt, i)
                            : sqlite3_bind_text(stmt, i, vaerdi.data(),
                                                static_cast<int>(vaerdi.size()), SQLITE_STATIC);
         if (rc != SQLITE_OK)
             db.Throw(rc);
     };
-    bind(1, m_program);
+    bind(2, m_program);
     for (const Post& p : poster)
     {
-        bind(2, p.tabel);
-        bind(3, p.se);
-        bind(4, p.cpr);
+        const int pos = foerste != 0 ? sqlite3_bind_int64(stmt, 1, std::exchange(foerste, 0))
+                                     : sqlite3_bind_null(stmt, 1);
+        if (pos != SQLITE_OK)
+            db.Throw(pos);
+        bind(3, p.tabel);
+        bind(4, p.se);
+        bind(5, p.cpr);
         const int rc = Step(stmt);
         if (rc != SQLITE_DONE)
             db.Throw(rc);
