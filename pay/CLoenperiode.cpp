@@ -141,12 +141,11 @@ bool CLoenperiode::Setup()
     m_useDatePickers = CSettingsExtraTabel(m_database).UseDatePickers();
 
     m_linjer.clear();
-    m_visteAnsatte.clear();
+    m_visteAnsatte = {m_current, {}, {}};
     // Where the record of changes stood before any employee is read.
-    platform::db::Stand stand;
     try
     {
-        stand = platform::db::LaesStand(m_database->GetDatabase());
+        m_visteAnsatte.stand = platform::db::LaesStand(m_database->GetDatabase());
     }
     catch (const platform::db::CDaoException&)
     {
@@ -164,22 +163,18 @@ bool CLoenperiode::Setup()
             return false;
         if (m_nyPeriode)
         {
-            VistePerioder vist;
-            vist.aktuel = m_current;
             try
             {
                 // The pay rows are known by id alone (the start asks the record of changes
                 // for the rest): a run over thousands keeps no copy of their fields.
-                visteperioder::LaesIder(*m_database, m_seNr, m_cprNumre[i], vist.aktuelRaekke,
-                                        vist.forrigeRaekke);
-                vist.stand = stand;
+                m_visteAnsatte.ider.emplace(
+                    m_cprNumre[i], visteperioder::LaesIder(*m_database, m_seNr, m_cprNumre[i]));
             }
             catch (const platform::db::CDaoException&)
             {
                 ui::Warning(laesefejl::kMedarbejdere);
                 return false;
             }
-            m_visteAnsatte.emplace(m_cprNumre[i], std::move(vist));
         }
         m_linjer.push_back(numre::FormatCprNr(m_cprNumre[i]) + "  " + navn);
     }

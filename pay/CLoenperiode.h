@@ -80,8 +80,8 @@ private:
     const CSettings& m_settings;
     Loenperiode m_current;
     VistePerioder m_viste;
-    /// Each employee's periods as Setup read them for a new period, by CPR number.
-    std::map<std::string, VistePerioder> m_visteAnsatte;
+    /// Each employee's periods as Setup read them for a new period.
+    VisteAnsatte m_visteAnsatte;
     Loenperiode m_proposed;
     Loenperiode m_preset;
     std::string m_seNr;

@@ -94,7 +94,7 @@ CNyLoenperiode::~CNyLoenperiode() = default;
 
 bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
                            const Loenperiode& current, const Loenperiode& ny,
-                           const std::map<std::string, VistePerioder>* viste)
+                           const VisteAnsatte* viste)
 {
     if (!SlutEfterNuvaerende(current, ny))
         return false;
@@ -108,17 +108,16 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
         m_udenKort.clear();
         m_navn.clear();
         Udfald udfald = Udfald::Fejlet;
-        const VistePerioder* vist = nullptr;
+        std::optional<VistePerioder> vist;
         if (viste != nullptr)
         {
-            const auto it = viste->find(cprNr);
+            vist = viste->Find(cprNr);
             // An employee the dialog did not read is not started unseen.
-            if (it == viste->end())
+            if (!vist)
             {
                 m_resultat.flyttet.push_back(cprNr);
                 continue;
             }
-            vist = &it->second;
         }
         if (!stop)
         {
@@ -128,7 +127,7 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
                 numre::FormatCprNr(cprNr).c_str());
             stop = skrivefejl::ForsoegIgen(*m_database, fejl,
                                            [&] {
-                                               udfald = StartEn(seNr, cprNr, current, ny, vist);
+                                               udfald = StartEn(seNr, cprNr, current, ny, vist ? &*vist : nullptr);
                                                return udfald != Udfald::Fejlet;
                                            })
                    == skrivefejl::Udfald::Afbrudt;

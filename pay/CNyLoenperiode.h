@@ -54,7 +54,7 @@ public:
     /// since (visteperioder::Tjek), is left out as changed.
     bool Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
                const Loenperiode& current, const Loenperiode& ny,
-               const std::map<std::string, VistePerioder>* viste = nullptr);
+               const VisteAnsatte* viste = nullptr);
     const Resultat& GetResultat() const { return m_resultat; }
     /// The new period must end after the current one; false after the message when not.
     static bool SlutEfterNuvaerende(const Loenperiode& current, const Loenperiode& ny);

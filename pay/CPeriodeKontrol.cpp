@@ -122,15 +122,10 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
     if (vist
         && visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som)
         return Lukning::AndenPeriode;
-    if (raekkeId)
-    {
-        // The very row the run counted, still current under the number.
-        std::optional<platform::db::VistRaekke> aktuel;
-        std::optional<platform::db::VistRaekke> forrige;
-        visteperioder::LaesRaekker(*m_database, seNr, cprNr, aktuel, forrige);
-        if (!aktuel || aktuel->id != *raekkeId)
-            return Lukning::AndenPeriode;
-    }
+    // The very row the run counted, still current under the number: the row just read is
+    // the current one, with its id.
+    if (raekkeId && r.laestId != *raekkeId)
+        return Lukning::AndenPeriode;
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;
     if (!m_beregner->Compute(r, nullptr, nullptr))

@@ -25,24 +25,6 @@ std::optional<VistRaekke> Foerste(std::vector<VistRaekke> raekker)
 
 const char* const kAktuel = "se_nr = ? and cpr_nr = ? and nyeste = -1";
 const char* const kForrige = " where se_nr = ? and cpr_nr = ? and nyeste = 0 order by slutdato desc limit 1";
-
-/// The row id of the employee's current and newest closed rows (0 for none).
-std::pair<long long, long long> Ider(CLoenDatabase& database, const std::string& seNr,
-                                     const std::string& cprNr)
-{
-    const std::string tabel = CMedarbejdereTabel::kTableName;
-    const auto id = [&](const std::string& sql) {
-        platform::db::CDaoRecordset rs(&database.GetDatabase());
-        rs.OpenSqlForward(sql, {seNr, cprNr});
-        const long long fundet = rs.IsEOF() ? 0 : rs.GetFieldValue(0).AsLong();
-        rs.Close();
-        return fundet;
-    };
-    // The first row of the order is the newest.
-    return {id("select rowid from " + tabel + " where " + kAktuel),
-            id("select rowid from " + tabel
-               + " where se_nr = ? and cpr_nr = ? and nyeste = 0 order by slutdato desc")};
-}
 } // namespace
 
 std::vector<PeriodensTabel> PeriodensRaekker(const std::string& seNr, const std::string& cprNr,
@@ -73,13 +55,23 @@ void LaesRaekker(CLoenDatabase& database, const std::string& seNr, const std::st
         db, tabel, "rowid = (select rowid from " + tabel + kForrige + ")", {seNr, cprNr}));
 }
 
-void LaesIder(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
-              std::optional<VistRaekke>& aktuel, std::optional<VistRaekke>& forrige)
+std::pair<long long, long long> LaesIder(CLoenDatabase& database, const std::string& seNr,
+                                         const std::string& cprNr)
 {
-    const auto [a, f] = Ider(database, seNr, cprNr);
     const std::string tabel = CMedarbejdereTabel::kTableName;
-    aktuel = a != 0 ? std::optional<VistRaekke>(VistRaekke{tabel, a, {}}) : std::nullopt;
-    forrige = f != 0 ? std::optional<VistRaekke>(VistRaekke{tabel, f, {}}) : std::nullopt;
+    // Read as a set: its statement is prepared once and kept, which a run over thousands of
+    // employees needs.
+    const auto id = [&](const std::string& sql) {
+        platform::db::CDaoRecordset rs(&database.GetDatabase());
+        rs.OpenSql(sql, {seNr, cprNr});
+        const long long fundet = rs.IsEOF() ? 0 : rs.GetFieldValue("rowid").AsLong();
+        rs.Close();
+        return fundet;
+    };
+    // The first row of the order is the newest.
+    return {id("select rowid from " + tabel + " where " + kAktuel),
+            id("select top 1 rowid from " + tabel
+               + " where se_nr = ? and cpr_nr = ? and nyeste = 0 order by slutdato desc")};
 }
 
 Syn Tjek(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
@@ -88,14 +80,20 @@ Syn Tjek(CLoenDatabase& database, const std::string& seNr, const std::string& cp
     if (!vist.aktuelRaekke)
         return Syn::Aendret;
     platform::db::CDaoDatabase& db = database.GetDatabase();
-    for (const std::optional<VistRaekke>* r : {&vist.aktuelRaekke, &vist.forrigeRaekke})
-        if (*r && platform::db::LaesViste(db, (*r)->tabel, "rowid = ?", {(*r)->id}).empty())
-            return Syn::Borte;
+    const auto [aktuel, forrige] = LaesIder(database, seNr, cprNr);
+    // A row shown that is still one of the two is there: only another is looked for.
+    const auto borte = [&db](const std::optional<VistRaekke>& vistRaekke, long long nu) {
+        return vistRaekke
+               && !(vistRaekke->tabel == CMedarbejdereTabel::kTableName && nu == vistRaekke->id)
+               && platform::db::LaesViste(db, vistRaekke->tabel, "rowid = ?", {vistRaekke->id})
+                      .empty();
+    };
+    if (borte(vist.aktuelRaekke, aktuel) || borte(vist.forrigeRaekke, forrige))
+        return Syn::Borte;
     if (platform::db::AndreHarAendret(db, vist.stand, {platform::db::Omfang::Ansat(seNr, cprNr)}))
         return Syn::Aendret;
     // A row started or closed since, or another row given the number, stands where a row
     // shown stood: another row id.
-    const auto [aktuel, forrige] = Ider(database, seNr, cprNr);
     const auto samme = [](long long nu, const std::optional<VistRaekke>& set) {
         return set ? nu == set->id : nu == 0;
     };
@@ -111,3 +109,21 @@ void Opdater(VistePerioder& vist, const std::optional<VistRaekke>& aktuel)
 }
 
 } // namespace visteperioder
+
+std::optional<VistePerioder> VisteAnsatte::Find(const std::string& cprNr) const
+{
+    const auto it = ider.find(cprNr);
+    if (it == ider.end())
+        return std::nullopt;
+    const auto raekke = [](long long id) -> std::optional<platform::db::VistRaekke> {
+        if (id == 0)
+            return std::nullopt;
+        return platform::db::VistRaekke{CMedarbejdereTabel::kTableName, id, {}};
+    };
+    VistePerioder vist;
+    vist.aktuel = aktuel;
+    vist.aktuelRaekke = raekke(it->second.first);
+    vist.forrigeRaekke = raekke(it->second.second);
+    vist.stand = stand;
+    return vist;
+}

@@ -3,8 +3,10 @@
 #include "platform/DateTime.h"
 #include "platform/db/VisteRaekker.h"
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CLoenDatabase;
@@ -48,6 +50,21 @@ struct VistePerioder
     platform::db::Stand stand = {};
 };
 
+/// The periods of the employees one dialog read for a run over them, all in one period: the
+/// period and where the record of changes stood are kept once, and each employee's rows by
+/// their ids alone (visteperioder::LaesIder), so that a run over thousands holds little of
+/// each.
+struct VisteAnsatte
+{
+    Loenperiode aktuel;
+    platform::db::Stand stand;
+    /// By CPR number: the ids of the current and newest closed rows (0 for none).
+    std::map<std::string, std::pair<long long, long long>> ider;
+
+    /// The employee's periods as read; nullopt for one not read.
+    std::optional<VistePerioder> Find(const std::string& cprNr) const;
+};
+
 namespace visteperioder
 {
 /// The employee's current row and newest closed row (none when there is none), by identity.
@@ -55,11 +72,10 @@ namespace visteperioder
 void LaesRaekker(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
                  std::optional<platform::db::VistRaekke>& aktuel,
                  std::optional<platform::db::VistRaekke>& forrige);
-/// The same rows by their ids alone (no fields): for a run over many employees, whose
+/// The ids of the same rows alone (0 for none): for a run over many employees, whose
 /// commands ask the record of changes for the rest.
-void LaesIder(CLoenDatabase& database, const std::string& seNr, const std::string& cprNr,
-              std::optional<platform::db::VistRaekke>& aktuel,
-              std::optional<platform::db::VistRaekke>& forrige);
+std::pair<long long, long long> LaesIder(CLoenDatabase& database, const std::string& seNr,
+                                         const std::string& cprNr);
 /// Inside a write transaction: whether the employee's periods are still those shown (Som):
 /// the current and newest closed rows are the very rows shown (by id), and no other
 /// workstation changed anything under the employee since the read (his rows, the period's

@@ -17,6 +17,7 @@
 #include <functional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace platform::db
 {
@@ -45,28 +46,26 @@ bool Foelges(std::string_view tabel)
     return !tabel.empty() && !begynder("sqlite_") && !begynder("MSys");
 }
 
-std::string Tekst(sqlite3_value* v)
-{
-    if (v == nullptr || sqlite3_value_type(v) == SQLITE_NULL)
-        return {};
-    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return t ? std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string();
-}
-
-std::string Felt(sqlite3* db, int (*hent)(sqlite3*, int, sqlite3_value**), int i)
+/// A key column's value as text, valid while the hook runs: "" for none or NULL, kUkendt
+/// when the engine could not give it.
+std::string_view Felt(sqlite3* db, int (*hent)(sqlite3*, int, sqlite3_value**), int i)
 {
     if (i < 0)
         return {};
     sqlite3_value* v = nullptr;
     if (hent(db, i, &v) != SQLITE_OK)
         return kUkendt;
-    return Tekst(v);
+    if (v == nullptr || sqlite3_value_type(v) == SQLITE_NULL)
+        return {};
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(v)))
+             : std::string_view();
 }
 } // namespace
 
-std::size_t CAendringslog::PostHash::operator()(const Post& p) const
+std::size_t CAendringslog::PostHash::operator()(PostVisning p) const
 {
-    const std::hash<std::string> h;
+    const std::hash<std::string_view> h;
     return h(p.tabel) ^ (h(p.se) * 31) ^ (h(p.cpr) * 131);
 }
 
@@ -94,15 +93,17 @@ void CAendringslog::Opret()
     }
     if (findes)
         return;
-    // The positions keep growing after entries are removed (AUTOINCREMENT), so that a screen
-    // that read before a removal still finds every later entry after its position.
+    // The positions keep growing after entries are removed (Skriv places the first entry
+    // after a removal above every entry removed), so that a screen that read before a removal
+    // still finds every later entry after its position. One index serves the questions about
+    // an employee or a company; a question about a table reads the entries after its position,
+    // which are the ones made since the screen read. Each index costs every writing
+    // transaction a page more.
     const std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + kAendringslog
-                            + " (pos INTEGER PRIMARY KEY AUTOINCREMENT, program TEXT NOT NULL, "
+                            + " (pos INTEGER PRIMARY KEY, program TEXT NOT NULL, "
                               "tabel TEXT NOT NULL, se TEXT, cpr TEXT);"
                               "CREATE INDEX IF NOT EXISTS MSysAendringerNoegle ON "
-                            + kAendringslog + " (se, cpr, pos);"
-                                              "CREATE INDEX IF NOT EXISTS MSysAendringerTabel ON "
-                            + kAendringslog + " (tabel, pos);";
+                            + kAendringslog + " (se, cpr, pos);";
     const int rc = sqlite3_exec(m_db, ("BEGIN IMMEDIATE;" + sql + "COMMIT").c_str(), nullptr,
                                 nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -132,7 +133,7 @@ void CAendringslog::LaesNoegler()
 
 void CAendringslog::KendTabel(std::string_view tabel)
 {
-    if (!Foelges(tabel) || m_noegler.find(std::string(tabel)) != m_noegler.end())
+    if (m_noegler.find(tabel) != m_noegler.end() || !Foelges(tabel))
         return;
     const SqliteStatement stmt = PrepareOwned(m_db, "SELECT name FROM pragma_table_info(?)");
     if (stmt)
@@ -155,7 +156,7 @@ void CAendringslog::KendTabel(std::string_view tabel)
 CAendringslog::NoegleKolonner CAendringslog::Kolonner(std::string_view tabel)
 {
     KendTabel(tabel);
-    const auto n = m_noegler.find(std::string(tabel));
+    const auto n = m_noegler.find(tabel);
     if (n == m_noegler.end())
         return {};
     return {n->second.se, n->second.cpr};
@@ -163,22 +164,32 @@ CAendringslog::NoegleKolonner CAendringslog::Kolonner(std::string_view tabel)
 
 void CAendringslog::GlemTabel(std::string_view tabel)
 {
-    m_noegler.erase(std::string(tabel));
+    if (const auto n = m_noegler.find(tabel); n != m_noegler.end())
+        m_noegler.erase(n);
 }
 
-void CAendringslog::Tilfoej(Post post)
+void CAendringslog::Tilfoej(PostVisning post)
 {
-    if (m_kendte.insert(post).second)
-        m_loebende.push_back(std::move(post));
+    // A transaction's rows mostly follow one another under the same keys.
+    if (!m_loebende.empty() && PostVisning(m_loebende.back()) == post)
+        return;
+    if (m_kendte.find(post) != m_kendte.end())
+        return;
+    Post ny{std::string(post.tabel), std::string(post.se), std::string(post.cpr)};
+    m_kendte.insert(ny);
+    m_loebende.push_back(std::move(ny));
 }
 
 void CAendringslog::FoerSkrivning(void* log, sqlite3* db, int op, const char* dbNavn,
                                   const char* tabel, long long, long long)
 {
     auto& self = *static_cast<CAendringslog*>(log);
-    if (tabel == nullptr || !Foelges(tabel) || (dbNavn && std::string_view(dbNavn) == "temp"))
+    if (tabel == nullptr || (dbNavn && std::string_view(dbNavn) == "temp"))
         return;
-    const auto noegler = self.m_noegler.find(tabel);
+    // Only followed tables' keys are known: the set answers for most rows at once.
+    const auto noegler = self.m_noegler.find(std::string_view(tabel));
+    if (noegler == self.m_noegler.end() && !Foelges(tabel))
+        return;
     if (noegler == self.m_noegler.end() || sqlite3_preupdate_count(db) < noegler->second.antal)
     {
         // A table whose columns are not known: the entry counts for every employee and
@@ -244,8 +255,15 @@ void CAendringslog::Skriv(CDaoDatabase& db)
         if (rc != SQLITE_DONE)
             db.Throw(rc);
     };
+    // The removal waits for a commit that writes entries, whose first entry then keeps the
+    // positions growing.
+    if (m_loebende.empty())
+        return;
+    // The first entry's position when entries were removed (0: the engine's next).
+    long long foerste = 0;
     if (m_ryddeTil >= 0)
     {
+        foerste = LaesStand(db).pos + 1;
         const std::string log = kAendringslog;
         if (m_ryddeAlt)
             koer("DELETE FROM " + log + " WHERE pos <= ?", {m_ryddeTil});
@@ -258,15 +276,52 @@ void CAendringslog::Skriv(CDaoDatabase& db)
         }
         m_ryddeTil = -1;
     }
-    if (m_loebende.empty())
-        return;
     const std::vector<Post> poster = std::move(m_loebende);
     RulletTilbage();
-    const std::string indsaet = "INSERT INTO " + std::string(kAendringslog)
-                                + " (program, tabel, se, cpr) VALUES (?, ?, ?, ?)";
+    // One statement serves every entry: prepared once, its program bound once per commit.
+    if (!m_indsaet)
+    {
+        m_indsaet = PrepareOwned(m_db, (std::string("INSERT INTO ") + kAendringslog
+                                        + " (pos, program, tabel, se, cpr) VALUES (?, ?, ?, ?, ?)")
+                                           .c_str());
+        if (!m_indsaet)
+            db.Throw(sqlite3_errcode(m_db));
+    }
+    sqlite3_stmt* stmt = m_indsaet.get();
+    // The texts are bound where they lie: the bindings go before the entries do.
+    struct CRyd
+    {
+        sqlite3_stmt* stmt;
+        ~CRyd()
+        {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    } ryd{stmt};
+    const auto bind = [&db, stmt](int i, const std::string& vaerdi) {
+        // An empty key is no key: NULL.
+        const int rc = vaerdi.empty() && i > 3
+                           ? sqlite3_bind_null(stmt, i)
+                           : sqlite3_bind_text(stmt, i, vaerdi.data(),
+                                               static_cast<int>(vaerdi.size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK)
+            db.Throw(rc);
+    };
+    bind(2, m_program);
     for (const Post& p : poster)
-        koer(indsaet, {m_program, p.tabel, p.se.empty() ? CVariant() : CVariant(p.se),
-                       p.cpr.empty() ? CVariant() : CVariant(p.cpr)});
+    {
+        const int pos = foerste != 0 ? sqlite3_bind_int64(stmt, 1, std::exchange(foerste, 0))
+                                     : sqlite3_bind_null(stmt, 1);
+        if (pos != SQLITE_OK)
+            db.Throw(pos);
+        bind(3, p.tabel);
+        bind(4, p.se);
+        bind(5, p.cpr);
+        const int rc = Step(stmt);
+        if (rc != SQLITE_DONE)
+            db.Throw(rc);
+        sqlite3_reset(stmt);
+    }
 }
 
 Stand LaesStand(CDaoDatabase& db)

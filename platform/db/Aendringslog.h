@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/db/SqliteHandle.h"
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -161,21 +164,52 @@ private:
         std::string cpr;
         bool operator==(const Post&) const = default;
     };
+    /// An entry as the hook sees it, before it is kept.
+    struct PostVisning
+    {
+        std::string_view tabel;
+        std::string_view se;
+        std::string_view cpr;
+        PostVisning(std::string_view t, std::string_view s, std::string_view c)
+            : tabel(t), se(s), cpr(c)
+        {
+        }
+        PostVisning(const Post& p) : tabel(p.tabel), se(p.se), cpr(p.cpr) {}
+        bool operator==(const PostVisning&) const = default;
+    };
+    /// Hashes and compares entries and their views alike, so that the hook looks an entry up
+    /// without copying its texts.
     struct PostHash
     {
-        std::size_t operator()(const Post& p) const;
+        using is_transparent = void;
+        std::size_t operator()(PostVisning p) const;
+    };
+    struct PostLig
+    {
+        using is_transparent = void;
+        bool operator()(PostVisning a, PostVisning b) const { return a == b; }
+    };
+    struct NavnHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view navn) const
+        {
+            return std::hash<std::string_view>()(navn);
+        }
     };
 
     static void FoerSkrivning(void* log, sqlite3* db, int op, const char* dbNavn,
                               const char* tabel, long long id, long long nytId);
-    void Tilfoej(Post post);
+    void Tilfoej(PostVisning post);
 
     sqlite3* m_db;
     std::string m_program;
-    std::unordered_map<std::string, Noegler> m_noegler;
+    std::unordered_map<std::string, Noegler, NavnHash, std::equal_to<>> m_noegler;
     /// The entries of the running transaction, in their order, and the same as a set.
     std::vector<Post> m_loebende;
-    std::unordered_set<Post, PostHash> m_kendte;
+    std::unordered_set<Post, PostHash, PostLig> m_kendte;
+    /// The statement that writes an entry, prepared at the first write and kept.
+    SqliteStatement m_indsaet;
     std::vector<std::size_t> m_savepoints;
     long long m_ryddeTil = -1;
     bool m_ryddeAlt = false;

@@ -547,6 +547,9 @@ TEST_F(CLoenDatabaseTest, CompactionOnAFullDiskNamesTheDisk)
     m_path = (disk.Path() / "loendb.mdb").string();
     CLoenDatabase db;
     Fill(db, 500);
+    // The log goes into the file first: the compaction's closing of the program's connection
+    // then gives no room back on the disk, whatever the log held.
+    db.GetDatabase().Run("PRAGMA wal_checkpoint(TRUNCATE)");
     disk.Fill();
     m_messages.Expect("Komprimeringen mislykkedes!\n\nDisken med mappen " + disk.Path().string() +
                       " er fuld");

@@ -543,7 +543,12 @@ const bool registreret[] = {
             const VistePerioder vist = Viste(to, to.A());
             return [&to, vist] {
                 CNyLoenperiode start(&to.A(), to.Indstillinger());
-                const std::map<std::string, VistePerioder> viste{{kCpr, vist}};
+                const auto id = [](const std::optional<platform::db::VistRaekke>& r) {
+                    return r ? r->id : 0;
+                };
+                const VisteAnsatte viste{
+                    vist.aktuel, vist.stand,
+                    {{kCpr, {id(vist.aktuelRaekke), id(vist.forrigeRaekke)}}}};
                 return start.Start(kSe, {kCpr}, vist.aktuel, kFeb, &viste)
                        && start.GetResultat().startet.size() == 1;
             };

@@ -195,6 +195,25 @@ TEST_F(AendringslogTest, OwnStoresStayOwnAcrossAReopenAndTheRecordIsEmptiedWhenA
     sqlite3_reset(stmt);
 }
 
+TEST_F(AendringslogTest, AScreenThatReadBeforeTheOwnEntriesWereRemovedFindsTheNextChange)
+{
+    Ny("voksende");
+    m_b.Close();
+    // A's own store is the newest entry when its screen reads; A, alone, opens the file again
+    // and writes, which removes its own entries, that one too.
+    m_a.Execute("UPDATE Linje SET beloeb = 1 WHERE rowid = 1");
+    const Stand laest = LaesStand(m_a);
+    m_a.Close();
+    m_a.Open(m_sti, false, "");
+    m_a.Execute("UPDATE Linje SET beloeb = 2 WHERE rowid = 3");
+    // B's store after that stands after what the screen read.
+    m_b.Open(m_sti, false, "");
+    m_b.Execute("UPDATE Linje SET beloeb = 3 WHERE rowid = 1");
+    CTransaction t(m_a);
+    EXPECT_EQ(AndresAendringer(m_a, laest, {kAnsat}),
+              (std::vector<AndenAendring>{{"Linje", "1", "0101"}}));
+}
+
 TEST_F(AendringslogTest, ARowAddedOutsideATransactionKeepsItsOwnIdAfterItsEntryIsWritten)
 {
     Ny("id");
