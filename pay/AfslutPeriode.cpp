@@ -136,13 +136,21 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     const bool kunEgne =
         !periode.ansatte.empty()
         && platform::db::KunEgne(database->GetDatabase(), {platform::db::Omfang::Firma(seNr)});
+    // The employees counted, in order, so that each one read is looked up, not searched for
+    // among thousands.
+    using Talt = std::pair<std::string, long long>;
+    std::vector<const Talt*> talte;
+    talte.reserve(periode.ansatte.size());
+    for (const Talt& t : periode.ansatte)
+        talte.push_back(&t);
+    const auto foer = [](const Talt* a, const Talt* b) { return *a < *b; };
+    std::sort(talte.begin(), talte.end(), foer);
     for (const Aktuel& m : aktuelle)
     {
         if (!(m.periode == periode.periode))
             continue;
-        const bool talt = std::find(periode.ansatte.begin(), periode.ansatte.end(),
-                                    std::pair{m.cprNr, m.id})
-                          != periode.ansatte.end();
+        const Talt denne{m.cprNr, m.id};
+        const bool talt = std::binary_search(talte.begin(), talte.end(), &denne, foer);
         if (kunEgne && !talt)
         {
             cprNumre.push_back(m.cprNr);
