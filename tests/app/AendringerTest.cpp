@@ -170,6 +170,30 @@ bool Fritaget(const Kaploeb& k, const aendringer::traek::Plan& plan)
     return false;
 }
 
+// What a change's write does when no one else acts: the rows before and after it and what
+// it inserted, updated and deleted; nothing when it does nothing.
+struct Toerloeb
+{
+    aendringer::traek::Spor spor;
+    aendringer::traek::Billede foer;
+    aendringer::traek::Billede efter;
+};
+
+std::optional<Toerloeb> Toer(const Kaploeb& k)
+{
+    namespace traek = aendringer::traek;
+    CToStationer to;
+    Forbered(k, to);
+    const std::function<bool()> skriv = k.kig(to);
+    Toerloeb t;
+    t.foer = traek::Tag(to.Mappe() / "loendb.mdb");
+    if (!skriv())
+        return std::nullopt;
+    t.efter = traek::Tag(to.Mappe() / "loendb.mdb");
+    t.spor = traek::Forskel(t.foer, t.efter);
+    return t;
+}
+
 class AendringerTraek : public ::testing::TestWithParam<std::size_t>
 {
 };
@@ -203,19 +227,10 @@ TEST_P(AendringerTraek, EachChangeKeepsWhatTheOtherWorkstationChangedInItsRows)
     namespace traek = aendringer::traek;
     const Kaploeb& k = aendringer::Alle()[GetParam()];
     SCOPED_TRACE(k.skriver);
-    traek::Spor spor;
-    traek::Billede foer;
-    traek::Billede efter;
-    {
-        CToStationer to;
-        Forbered(k, to);
-        const std::function<bool()> skriv = k.kig(to);
-        foer = traek::Tag(to.Mappe() / "loendb.mdb");
-        if (!skriv())
-            GTEST_SKIP() << "the change does nothing without the other workstation";
-        efter = traek::Tag(to.Mappe() / "loendb.mdb");
-        spor = traek::Forskel(foer, efter);
-    }
+    const std::optional<Toerloeb> t = Toer(k);
+    if (!t)
+        GTEST_SKIP() << "the change does nothing without the other workstation";
+    const auto& [spor, foer, efter] = *t;
     std::string fund;
     for (const traek::Plan& plan : traek::Planer(spor, foer, efter))
     {
@@ -272,19 +287,10 @@ TEST_P(AendringerTraek, NoChangeIsRefusedBecauseOfThisWorkstationsOwnStoreOfItsR
         return false;
     };
     SCOPED_TRACE(k.skriver);
-    traek::Spor spor;
-    traek::Billede foer;
-    traek::Billede efter;
-    {
-        CToStationer to;
-        Forbered(k, to);
-        const std::function<bool()> skriv = k.kig(to);
-        foer = traek::Tag(to.Mappe() / "loendb.mdb");
-        if (!skriv())
-            GTEST_SKIP() << "the change does nothing without the other workstation";
-        efter = traek::Tag(to.Mappe() / "loendb.mdb");
-        spor = traek::Forskel(foer, efter);
-    }
+    const std::optional<Toerloeb> t = Toer(k);
+    if (!t)
+        GTEST_SKIP() << "the change does nothing without the other workstation";
+    const auto& [spor, foer, efter] = *t;
     std::string fund;
     for (const traek::Plan& plan : traek::Planer(spor, foer, efter))
     {
