@@ -1,6 +1,7 @@
 #include "data/SkriveFejl.h"
 
 #include "data/CLoenDatabase.h"
+#include "data/RaekkeBeskeder.h"
 #include "data/CMedarbejdereTabel.h"
 
 #include "platform/FileIo.h"
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -63,6 +65,25 @@ std::string Fejlaarsag(const platform::db::CDaoDatabase& database)
     return laesefejl::Aarsag(database);
 }
 
+std::string AfvisningsAarsag(const platform::db::CDaoDatabase& database)
+{
+    const std::vector<platform::db::AndenAendring>& raekker = database.LastRefusal();
+    std::vector<std::string> hvem;
+    for (const platform::db::AndenAendring& r : raekker)
+    {
+        std::string navn = !r.cpr.empty() && r.cpr != "*" ? "medarbejder " + r.cpr
+                           : !r.se.empty() && r.se != "*" ? "SE-nr. " + r.se
+                                                          : std::string();
+        if (!navn.empty() && std::find(hvem.begin(), hvem.end(), navn) == hvem.end())
+            hvem.push_back(std::move(navn));
+    }
+    std::string tekst = "En anden arbejdsstation har ændret " + AndresAendringerTekst(raekker);
+    for (std::size_t i = 0; i < hvem.size(); ++i)
+        tekst += (i == 0 ? " (" : ", ") + hvem[i] + (i + 1 == hvem.size() ? ")" : "");
+    return tekst + ", efter at du så det. Intet er gemt: læs det gemte igen, og gentag "
+                   "ændringen.";
+}
+
 std::string DubletAarsag(const platform::db::CDaoDatabase& database)
 {
     // The indexes whose refusal says something the user can act on, by index name.
@@ -84,12 +105,14 @@ platform::db::CDaoDatabase& Glemt(platform::db::CDaoDatabase& database)
 
 CSkrivning::CSkrivning(platform::db::CDaoDatabase& database)
     : m_database(Glemt(database)), m_fejl(database),
-      m_dubletter(database.DuplicateKeyCount())
+      m_dubletter(database.DuplicateKeyCount()), m_afvisninger(database.RefusalCount())
 {
 }
 
 std::string CSkrivning::Aarsag() const
 {
+    if (m_database.RefusalCount() != m_afvisninger)
+        return AfvisningsAarsag(m_database);
     if (!m_fejl.Fejlet())
         return m_database.DuplicateKeyCount() != m_dubletter ? DubletAarsag(m_database)
                                                              : std::string();

@@ -34,6 +34,10 @@ std::string Fejlaarsag(const platform::db::CDaoDatabase& database);
 /// (a second current row of one employee) in Danish; "" for any other index.
 std::string DubletAarsag(const platform::db::CDaoDatabase& database);
 
+/// Why the database's last refused commit was refused: what another workstation changed
+/// after the screen read it, by what the user calls it, with the employee or company.
+std::string AfvisningsAarsag(const platform::db::CDaoDatabase& database);
+
 /// The full-disk cause of a failed write of the database at dbPath, naming the folder.
 std::string FuldDisk(const std::string& dbPath);
 
@@ -58,6 +62,7 @@ private:
     const platform::db::CDaoDatabase& m_database;
     laesefejl::CFejlTaeller m_fejl;
     unsigned long m_dubletter;
+    unsigned long m_afvisninger;
 };
 
 /// "Tabellen <tabel> kunne ikke skrives.", and after an empty line aarsag when not "".

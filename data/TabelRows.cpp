@@ -61,15 +61,24 @@ bool Koer(CLoenDatabase* database, const std::function<bool()>& body, bool& kast
 } // namespace
 
 bool InTransaction(CLoenDatabase* database, const std::string& tabel,
-                   const std::function<bool()>& body)
+                   const std::function<bool()>& body, bool* afvist)
 {
-    const skrivefejl::CSkrivning skrivning(database->GetDatabase());
+    platform::db::CDaoDatabase& db = database->GetDatabase();
+    const skrivefejl::CSkrivning skrivning(db);
+    const unsigned long afvisninger = db.RefusalCount();
     bool kastet = false;
     if (Koer(database, body, kastet))
         return true;
+    if (afvist != nullptr)
+    {
+        *afvist = db.RefusalCount() != afvisninger;
+        if (*afvist)
+            return false;
+    }
     // Begun or committed, the change met the engine's failure: a full disk, a disk error
-    // and another workstation's lock are each named as what they are. A failure inside
-    // the body has been told by the table with its cause.
+    // and another workstation's lock are each named as what they are, and so is a commit
+    // refused for a row another workstation wrote after the look. A failure inside the body
+    // has been told by the table with its cause.
     if (kastet)
         platform::ui::Warning(skrivefejl::TabelTekst(skrivning, tabel));
     return false;

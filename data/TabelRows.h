@@ -28,8 +28,11 @@ namespace tabelrows
 /// engine failed nowhere in it, not even in a read the body took for a missing row. False
 /// when body failed, or when the transaction could not be begun or committed: that is
 /// told as "Tabellen <tabel> kunne ikke skrives." with its cause (skrivefejl::TabelTekst).
+/// afvist, when given, is set when the commit was refused for a row another workstation
+/// wrote after the change's look (platform::db::CAndenArbejdsstation), which the caller then
+/// tells itself.
 [[nodiscard]] bool InTransaction(CLoenDatabase* database, const std::string& tabel,
-                                 const std::function<bool()>& body);
+                                 const std::function<bool()>& body, bool* afvist = nullptr);
 
 /// As InTransaction, telling nothing: the statements inside are silent (CStilleSkrivefejl)
 /// and a failed begin or commit is not told either. For a change that tells its failure

@@ -15,13 +15,6 @@ namespace
 
 constexpr const char* kAktuel = "se_nr = ? and cpr_nr = ? and nyeste = -1";
 
-bool Stoppet(platform::db::CDaoDatabase& db, const VistAnsat& vist)
-{
-    return !platform::db::LaesViste(db, vist.raekke.tabel, "rowid = ? and stoppet = -1",
-                                    {vist.raekke.id})
-                .empty();
-}
-
 } // namespace
 
 platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr,
@@ -34,16 +27,13 @@ platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr
     platform::db::CDaoDatabase& db = database->GetDatabase();
     if (som == SomVist::HeleRaekken)
     {
-        if (platform::db::LaesViste(db, vist.raekke.tabel, "rowid = ?", {vist.raekke.id}).empty())
-            return platform::db::Syn::Borte;
-        // Anything under the employee another workstation changed since the look (his row, a
-        // pay line, a tax card, a counter): the change acts on what its user saw or on
-        // nothing.
-        if (!platform::db::AndreHarAendret(db, vist.raekke.stand,
-                                           {platform::db::Omfang::Ansat(seNr, vist.cprNr)}))
-            return platform::db::Syn::Som;
-        // Moved to the terminated employees elsewhere: gone from the employees shown.
-        return Stoppet(db, vist) ? platform::db::Syn::Borte : platform::db::Syn::Aendret;
+        // Anything under the employee another workstation wrote since the look (his row, a
+        // pay line, a tax card, a counter) refuses the change at its commit: it acts on
+        // what its user saw or on nothing.
+        return platform::db::LaesViste(db, vist.raekke.tabel, "rowid = ?", {vist.raekke.id})
+                       .empty()
+                   ? platform::db::Syn::Borte
+                   : platform::db::Syn::Som;
     }
     // The row's other fields may differ; it must still be the current row of the number.
     const auto under = platform::db::LaesViste(db, vist.raekke.tabel,
@@ -81,14 +71,21 @@ VistUdfald AendrVistAnsat(CLoenDatabase* database, const std::string& seNr,
                           const VistAnsat& vist, SomVist som,
                           const std::function<bool()>& aendring)
 {
-    const platform::db::CAendring aendringsnavn("AendrVistAnsat");
+    // The change runs under the look of the screen that showed the employee.
+    const platform::db::CAendring aendringsnavn("AendrVistAnsat", vist.raekke.stand);
     platform::db::Syn syn = platform::db::Syn::Som;
-    const bool gjort = tabelrows::InTransaction(database, CMedarbejdereTabel::kTableName, [&] {
-        syn = TjekVistAnsat(database, seNr, vist, som);
-        return syn == platform::db::Syn::Som && aendring();
-    });
+    bool afvist = false;
+    const bool gjort = tabelrows::InTransaction(
+        database, CMedarbejdereTabel::kTableName,
+        [&] {
+            syn = TjekVistAnsat(database, seNr, vist, som);
+            return syn == platform::db::Syn::Som && aendring();
+        },
+        &afvist);
     if (gjort)
         return VistUdfald::Gjort;
+    if (afvist)
+        return VistUdfald::Aendret;
     switch (syn)
     {
     case platform::db::Syn::Borte: return VistUdfald::Borte;

@@ -10,6 +10,8 @@
 
 #include "platform/MessageHook.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
+#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 
@@ -126,6 +128,15 @@ void CUdtraekStatistik::Load()
         == Laeseudfald::Laesefejl)
         platform::ui::Warning("Tællerne kunne ikke alle læses fra databasen.");
 
+    // The look goes before the read: a choice stored between the two counts as after it.
+    try
+    {
+        m_blik = platform::db::LaesStand(m_database->GetDatabase());
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        m_blik = {};   // before every change: anything stored elsewhere refuses the store
+    }
     m_laestEgen = ReadRows(m_cprNr);
     m_laestFirma = ReadRows("");
     m_brugTilAlle = m_laestEgen.empty();
@@ -143,7 +154,9 @@ void CUdtraekStatistik::Load()
 
 bool CUdtraekStatistik::Store()
 {
-    const platform::db::CAendring aendringsnavn("CUdtraekStatistik::Store");
+    // Under the look of the choices shown: one another workstation stored after it, and
+    // which this store would remove, refuses it.
+    const platform::db::CAendring aendringsnavn("CUdtraekStatistik::Store", m_blik);
     // One change: the old choices go and the new ones come together, or nothing changes;
     // a failed write is told once, with its cause (a failed begin or commit by the
     // transaction).

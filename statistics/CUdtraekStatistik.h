@@ -2,6 +2,8 @@
 
 #include "statistics/CStatTabeller.h"
 
+#include "platform/db/Stand.h"
+
 #include <string>
 #include <vector>
 
@@ -61,4 +63,6 @@ private:
     bool m_laestBrugTilAlle = true;
     std::vector<CStatudtrData> m_laestEgen;
     std::vector<CStatudtrData> m_laestFirma;
+    /// Where the count of changes stood when the choices were read.
+    platform::db::Stand m_blik;
 };

@@ -602,7 +602,10 @@ bool CLetRegler::NyRapport()
 
 bool CLetRegler::SletRapport()
 {
-    const platform::db::CAendring aendringsnavn("CLetRegler::SletRapport");
+    // Under the look of the report shown: a request another workstation typed into it
+    // since refuses the delete.
+    const platform::db::CAendring aendringsnavn("CLetRegler::SletRapport",
+                                                platform::db::StandAf(m_vistRaekke));
     if (!m_nyeste)
         return false;
     if (ui::Message(text::Format("Slet indberetning fra %s ?", RapportTekst(m_vist).c_str()),
@@ -795,7 +798,9 @@ bool CLetRegler::ErAfmeldt(const std::vector<int>& rows) const
 
 bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
 {
-    const platform::db::CAendring aendringsnavn("CLetRegler::Afmeld");
+    // Under the look of the report shown, which the release depends on as shown.
+    const platform::db::CAendring aendringsnavn("CLetRegler::Afmeld",
+                                                platform::db::StandAf(m_vistRaekke));
     if (rows.empty() || !m_nyeste || felter.type != 0)
         return false;
     if (afmeld && ui::Message(rows.size() == 1 ? "Afmeld virksomheden?" : "Afmeld virksomhederne?",
@@ -823,6 +828,8 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
         CLetloendataData rapport;
         ok = m_letloendata.ReadById(m_vist.id, rapport);
         borte = !ok && !laesefejl.Fejlet();
+        for (const platform::db::VistRaekke& vist : m_vistRaekke)
+            platform::db::Afhaenger(m_database->GetDatabase(), vist.tabel, vist.id);
         for (std::size_t i = 0; ok && i < valgte.size(); ++i)
         {
             const Firma* firma = valgte[i];

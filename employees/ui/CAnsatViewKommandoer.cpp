@@ -195,13 +195,18 @@ void CAnsatView::OnDelete()
     // changed elsewhere while it asks is told by the delete; the rest are still asked for.
     std::vector<std::string> borte;
     bool laesIgen = false;
+    // The rows as the user saw them: the delete acts on them under the list's look, so that
+    // what another workstation stored under an employee after it refuses his delete.
+    const CAnsatRaekker vist = m_raekker;
     if (!ValgteTilbage(borte))
         return;
     const std::vector<long> rows = SelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         const long row = *it;
-        const AnsatRaekke ansat = m_raekker.Row(static_cast<std::size_t>(row));
+        AnsatRaekke ansat = m_raekker.Row(static_cast<std::size_t>(row));
+        if (const long saa = vist.Find(ansat.cprNr); saa >= 0)
+            ansat = vist.Row(static_cast<std::size_t>(saa));
         if (!Ask(Format("Slet medarbejderen: %s %s?", ColumnText(row, 0).c_str(),
                         ansat.navn.c_str()),
                  ui::Default::No))

@@ -1,6 +1,7 @@
 #include "platform/db/Aendring.h"
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 namespace platform::db
@@ -8,6 +9,9 @@ namespace platform::db
 namespace
 {
 thread_local std::vector<std::string> t_aendringer;
+/// Each running change's look, kIngen where it gave none.
+constexpr long long kIngen = std::numeric_limits<long long>::min();
+thread_local std::vector<long long> t_blikke;
 
 std::mutex g_mutex;
 std::function<void(const Skrivning&)> g_iagttager;
@@ -28,11 +32,27 @@ std::string_view Kildefil(std::string_view fil)
 CAendring::CAendring(std::string_view funktion, std::source_location sted)
 {
     t_aendringer.push_back(std::string(Kildefil(sted.file_name())) + " " + std::string(funktion));
+    t_blikke.push_back(kIngen);
+}
+
+CAendring::CAendring(std::string_view funktion, const Stand& blik, std::source_location sted)
+    : CAendring(funktion, sted)
+{
+    t_blikke.back() = blik.pos;
 }
 
 CAendring::~CAendring()
 {
     t_aendringer.pop_back();
+    t_blikke.pop_back();
+}
+
+long long AktueltBlik()
+{
+    for (auto b = t_blikke.rbegin(); b != t_blikke.rend(); ++b)
+        if (*b != kIngen)
+            return *b;
+    return Stand::kVedSkrivning;
 }
 
 const std::vector<std::string>& AktuelleAendringer()

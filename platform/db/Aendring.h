@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Stand.h"
+
 #include <functional>
 #include <source_location>
 #include <string>
@@ -27,6 +29,13 @@ class CAendring
 public:
     explicit CAendring(std::string_view funktion,
                        std::source_location sted = std::source_location::current());
+    /// A change stored from a screen, begun with the screen's look: at its commit the layer
+    /// refuses it when a row it updates or deletes (or names as one it depends on) was
+    /// written by another running program after blik. A change without a look (a run over
+    /// every employee, an import) takes its look when its transaction begins; a building
+    /// block inside a change with a look runs under that look.
+    CAendring(std::string_view funktion, const Stand& blik,
+              std::source_location sted = std::source_location::current());
     ~CAendring();
     CAendring(const CAendring&) = delete;
     CAendring& operator=(const CAendring&) = delete;
@@ -34,6 +43,10 @@ public:
 
 /// The changes running on this thread, outermost first.
 const std::vector<std::string>& AktuelleAendringer();
+
+/// The look the innermost change that gave one runs under; Stand::kVedSkrivning when none
+/// did.
+long long AktueltBlik();
 
 /// One write as the layer saw it.
 struct Skrivning

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "platform/CUniqueFd.h"
+#include "platform/db/CDaoException.h"
+#include "platform/db/CVariant.h"
 #include "platform/db/SqliteHandle.h"
+#include "platform/db/Stand.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,25 +26,25 @@ namespace platform::db
 
 class CDaoDatabase;
 
-/// The record of who changed what, kept in the file beside the program's tables: each
-/// committed writing transaction adds, in the same transaction, one entry for every employee
-/// (SE and CPR number), company (SE number) and table without those keys that its rows
-/// touched, with the running program that made it. A screen reads where the record stood
-/// (LaesStand) with what it shows; a command on what it showed asks, inside its write
-/// transaction, whether another running program changed anything under it since
-/// (AndresAendringer). This program's own stores never count.
+/// The record of who wrote which row, kept in the file beside the program's tables, and the
+/// check every commit makes against it: first writer wins.
 ///
-/// A table is keyed by its columns' names: se_nr or senr is the SE number, cpr_nr or cprnr
-/// the CPR number; a new table is covered without being listed anywhere.
-
-/// Where the record stood when a screen read: every entry after it was made later.
-struct Stand
-{
-    /// The last position read; -1 when nothing was read (every entry counts).
-    long long pos = -1;
-
-    bool operator==(const Stand&) const = default;
-};
+/// - While another program runs on the file, every committed writing transaction stores, for
+///   each row it inserted, updated or deleted, which program wrote it last and at which
+///   position of the file's count of changes (one entry per row, replaced at each write).
+/// - A screen reads where the count stands (LaesStand: its look) with what it shows, and
+///   the change it stores runs under that look (CAendring with the look). Before its commit
+///   the layer checks every row the transaction updates or deletes, and every row it says
+///   it depends on (Afhaenger): a row another running program wrote after the look refuses
+///   the whole change (CAndenArbejdsstation, nothing committed). This program's own stores
+///   never count. A row added by another under what a change deletes is deleted by it, and
+///   so refuses it too.
+/// - A screen that merges a row field by field (it read the row again in the transaction and
+///   refuses only a field both changed) says so with Kendt: the row is then its own check's.
+/// - The record keeps only what a running program's look can reach: every program publishes
+///   its oldest look in its place in the users file (or, without a place, in the file), and
+///   entries at or before every program's oldest look are removed. A program alone on the
+///   file writes no entries.
 
 /// What a question is about.
 struct Omfang
@@ -59,8 +67,8 @@ struct Omfang
     std::string tabel;
 };
 
-/// One entry another running program made: the table and the keys of the rows touched
-/// ("" where the table has no such key).
+/// A row another running program wrote: its table and its keys as they were written ("" where
+/// the table has no such key, "*" where they could not be read).
 struct AndenAendring
 {
     std::string tabel;
@@ -70,14 +78,27 @@ struct AndenAendring
     bool operator==(const AndenAendring&) const = default;
 };
 
-/// Where the record stands now. Read it in the same read as what the screen shows (or
-/// before it): a change committed between the two then counts, never the other way round.
+/// A change refused at its commit: rows it updates, deletes or depends on were written by
+/// another running program after the change's look. Nothing of it was committed.
+class CAndenArbejdsstation : public CDaoException
+{
+public:
+    explicit CAndenArbejdsstation(std::vector<AndenAendring> aendringer);
+    const std::vector<AndenAendring>& Aendringer() const { return m_aendringer; }
+
+private:
+    std::vector<AndenAendring> m_aendringer;
+};
+
+/// Where the count of changes stands now: the look of a screen. Read it in the same read as
+/// what the screen shows (or before it): a change committed between the two then counts,
+/// never the other way round. The record keeps what a check against it needs for as long as
+/// the returned look (or a copy of it) lives.
 Stand LaesStand(CDaoDatabase& db);
 
-/// The one question, asked inside the caller's write transaction: what another running
-/// program changed under any of omfang since stand, each entry once, in the order made.
-/// Empty when nothing did: what is stored now is what the user saw with this program's own
-/// stores since.
+/// Inside the caller's write transaction: the rows another running program wrote under any of
+/// omfang since stand, each once, in the order written. For a command that names what
+/// changed; the check itself is the layer's at the commit.
 std::vector<AndenAendring> AndresAendringer(CDaoDatabase& db, Stand stand,
                                             const std::vector<Omfang>& omfang);
 
@@ -87,40 +108,77 @@ inline bool AndreHarAendret(CDaoDatabase& db, Stand stand, const std::vector<Omf
     return !AndresAendringer(db, stand, omfang).empty();
 }
 
-/// The question for a screen that keeps no position of its read: whether every change under
-/// omfang since this program opened the file is its own. Every screen read after the open,
-/// so a row that differs from what one read then differs by this program's own stores
-/// alone, which never refuse its change. Asked inside the caller's write transaction.
+/// Whether every change under omfang since this program opened the file is its own.
 bool KunEgne(CDaoDatabase& db, const std::vector<Omfang>& omfang);
 
-/// The record's table, hidden from the program's table lists.
+/// Inside the caller's write transaction: whether another running program wrote the row
+/// (the table's row id) after blik.
+bool AndenSkrevRaekke(CDaoDatabase& db, const Stand& blik, const std::string& tabel,
+                      long long id);
+
+/// Inside the caller's write transaction: the change depends on the row as its look saw it
+/// (the period a line is written into, the report a request belongs to): the commit checks
+/// it as a row the change writes.
+void Afhaenger(CDaoDatabase& db, const std::string& tabel, long long id);
+/// The same for every row of tabel that betingelse (SQLite SQL, "" for all) selects.
+void Afhaenger(CDaoDatabase& db, const std::string& tabel, const std::string& betingelse,
+               const Params& params);
+
+/// Inside the caller's write transaction: the row was read again in it and merged field by
+/// field by the caller, who refuses a field both changed itself; the commit does not refuse
+/// it.
+void Kendt(CDaoDatabase& db, const std::string& tabel, long long id);
+
+/// The record's tables, hidden from the program's table lists.
 inline constexpr const char* kAendringslog = "MSysAendringer";
 
-/// For CDaoDatabase: the entries of one connection's running transaction, gathered by the
-/// engine's hook before each row changes and written just before the commit.
+/// The looks a program's screens keep, and the oldest of them published for the others.
+class CLevendeBlikke
+{
+public:
+    using Offentliggoer = std::function<void(long long)>;
+    void SaetOffentliggoer(Offentliggoer offentliggoer);
+    void Tilfoej(long long pos);
+    void Fjern(long long pos) noexcept;
+    /// The oldest look kept; Stand::kVedSkrivning when none is.
+    long long Aeldste() const;
+    /// The last position this program saw the count at.
+    long long SidstSet() const;
+    void Set(long long pos);
+
+private:
+    void Offentliggoer_(std::unique_lock<std::mutex>& laas);
+    mutable std::mutex m_mutex;
+    std::multiset<long long> m_levende;
+    long long m_offentlig = -2;
+    long long m_sidstSet = 0;
+    Offentliggoer m_offentliggoer;
+};
+
+/// For CDaoDatabase: the rows of one connection's running transaction, gathered by the
+/// engine's hook before each row changes, checked and recorded just before the commit.
 class CAendringslog
 {
 public:
-    CAendringslog(sqlite3* db, std::string program);
+    /// usersFile: the file beside the database in which each running program holds a place
+    /// ("" when there is none).
+    CAendringslog(sqlite3* db, std::string program, std::shared_ptr<CLevendeBlikke> blikke,
+                  const std::string& usersFile);
     ~CAendringslog();
     CAendringslog(const CAendringslog&) = delete;
     CAendringslog& operator=(const CAendringslog&) = delete;
 
-    /// Makes the record's table when the file has none.
+    /// Makes the record's tables when the file has none (or an older form of them), and makes
+    /// this program known to the others.
     void Opret();
+    /// Says goodbye: the program's entry among those without a place goes. Never throws.
+    void Afmeld() noexcept;
     /// Reads which columns of each table hold the keys (again after a change of the schema).
     void LaesNoegler();
     /// Reads a table's key columns when they are not known yet.
     void KendTabel(std::string_view tabel);
     /// Forgets a table's key columns (its definition changed).
     void GlemTabel(std::string_view tabel);
-    /// Where a table's keys stand among its columns (0 the first); -1 for a key it lacks.
-    struct NoegleKolonner
-    {
-        int se = -1;
-        int cpr = -1;
-    };
-    NoegleKolonner Kolonner(std::string_view tabel);
 
     /// Where the running transaction (or statement) stands, for undoing what failed.
     std::size_t Maerke() const { return m_loebende.size(); }
@@ -129,65 +187,46 @@ public:
     void Savepoint() { m_savepoints.push_back(Maerke()); }
     void SavepointSlippet();
     void SavepointRulletTilbage();
+    /// A writing transaction began (under the write lock): whether other programs run.
+    void Begyndt(CDaoDatabase& db);
     /// The whole transaction was rolled back.
     void RulletTilbage();
     bool HarLoebende() const { return !m_loebende.empty(); }
 
-    /// Writes the running transaction's entries; called inside it, just before its commit.
-    /// Throws the engine's failure through CDaoDatabase::Throw.
+    /// Checks the running transaction's rows against their looks and records them; called
+    /// inside it, just before its commit. Throws CAndenArbejdsstation for a row another
+    /// program wrote after its look, the engine's failure through CDaoDatabase::Throw.
     void Skriv(CDaoDatabase& db);
-    /// For a program that found the file alone at its open: at its first write, removes the
-    /// entries up to til that no running program can ask about any more. alt: the object's
-    /// first open, no screen has read yet, every one of them goes. Otherwise (the file opened
-    /// again under open screens: compaction, a new password) this program's own entries go,
-    /// which never count for it, and of the others each key keeps its newest, which is all
-    /// a question needs.
-    void RydVedFoersteSkrivning(long long til, bool alt)
-    {
-        m_ryddeTil = til;
-        m_ryddeAlt = alt;
-    }
+
+    void Afhaenger(std::string_view tabel, long long id);
+    void Kendt(std::string_view tabel, long long id);
 
     const std::string& Program() const { return m_program; }
+    const std::shared_ptr<CLevendeBlikke>& Blikke() const { return m_blikke; }
 
 private:
+    enum class Art : std::uint8_t
+    {
+        Ny,
+        Rettet,
+        Slettet,
+        Afhaenger
+    };
+    struct Beroert
+    {
+        int tabel;
+        long long id;
+        long long blik;
+        Art art;
+        std::string se;
+        std::string cpr;
+    };
     struct Noegler
     {
         int antal = 0;
         int se = -1;
         int cpr = -1;
-    };
-    struct Post
-    {
-        std::string tabel;
-        std::string se;
-        std::string cpr;
-        bool operator==(const Post&) const = default;
-    };
-    /// An entry as the hook sees it, before it is kept.
-    struct PostVisning
-    {
-        std::string_view tabel;
-        std::string_view se;
-        std::string_view cpr;
-        PostVisning(std::string_view t, std::string_view s, std::string_view c)
-            : tabel(t), se(s), cpr(c)
-        {
-        }
-        PostVisning(const Post& p) : tabel(p.tabel), se(p.se), cpr(p.cpr) {}
-        bool operator==(const PostVisning&) const = default;
-    };
-    /// Hashes and compares entries and their views alike, so that the hook looks an entry up
-    /// without copying its texts.
-    struct PostHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(PostVisning p) const;
-    };
-    struct PostLig
-    {
-        using is_transparent = void;
-        bool operator()(PostVisning a, PostVisning b) const { return a == b; }
+        int indeks = -1;
     };
     struct NavnHash
     {
@@ -197,22 +236,49 @@ private:
             return std::hash<std::string_view>()(navn);
         }
     };
+    struct RaekkeHash
+    {
+        std::size_t operator()(const std::pair<int, long long>& r) const
+        {
+            return std::hash<long long>()(r.second) * 31 + static_cast<std::size_t>(r.first);
+        }
+    };
 
     static void FoerSkrivning(void* log, sqlite3* db, int op, const char* dbNavn,
                               const char* tabel, long long id, long long nytId);
-    void Tilfoej(PostVisning post);
+    int Indeks(std::string_view tabel);
+    /// Whether another program runs on the file (or may: a file system without the users
+    /// file's locks).
+    bool AndreKoerer();
+    /// The oldest look of every program running on the file, this one's included.
+    long long AeldsteBlik(CDaoDatabase& db);
+    void TagPlads();
+    void Offentliggoer(long long pos);
+    void Ryd(CDaoDatabase& db, long long til, bool alene);
+    void Tjek(CDaoDatabase& db);
 
     sqlite3* m_db;
     std::string m_program;
     std::unordered_map<std::string, Noegler, NavnHash, std::equal_to<>> m_noegler;
-    /// The entries of the running transaction, in their order, and the same as a set.
-    std::vector<Post> m_loebende;
-    std::unordered_set<Post, PostHash, PostLig> m_kendte;
-    /// The statement that writes an entry, prepared at the first write and kept.
-    SqliteStatement m_indsaet;
+    std::vector<std::string> m_tabelnavne;
+    /// The rows of the running transaction, in their order.
+    std::vector<Beroert> m_loebende;
+    std::unordered_set<std::pair<int, long long>, RaekkeHash> m_kendte;
     std::vector<std::size_t> m_savepoints;
-    long long m_ryddeTil = -1;
-    bool m_ryddeAlt = false;
+    /// Whether another program ran when the transaction began (-1: not known yet).
+    int m_andre = -1;
+    /// The transaction changed a row of the program's tables.
+    bool m_skrevet = false;
+    SqliteStatement m_indsaet;
+    SqliteStatement m_laes;
+    /// The program's place in the users file, held by a lock of its own.
+    platform::file::CUniqueFd m_pladsFd;
+    long long m_plads = -1;
+    /// Known in the file's table of programs without a place.
+    bool m_registreret = false;
+    /// Entries may be left that no running program needs.
+    bool m_ryddeligt = true;
+    std::shared_ptr<CLevendeBlikke> m_blikke;
 };
 
 } // namespace platform::db

@@ -553,7 +553,7 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
                                     "The file is in use by another user: " + path);
             }
         }
-        OpenLog(exclusive || AloneOnUsersFile());
+        OpenLog();
     }
     catch (...)
     {
@@ -562,32 +562,18 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     }
 }
 
-bool CDaoDatabase::AloneOnUsersFile()
+void CDaoDatabase::OpenLog()
 {
-    if (!m_usersFd.IsOpen())
-        return false;
-    struct flock lock = UsersLock(F_WRLCK);
-    if (fcntl(m_usersFd.Get(), F_OFD_GETLK, &lock) != 0)
-        return false;
-    // The lock this connection holds never conflicts with itself: F_UNLCK means no other.
-    return lock.l_type == F_UNLCK;
-}
-
-void CDaoDatabase::OpenLog(bool alone)
-{
-    m_log = std::make_unique<CAendringslog>(m_db.get(), m_program);
+    // The looks of the program's screens outlive a reopen of the file (compaction, a new
+    // password).
+    if (!m_blikke)
+        m_blikke = std::make_shared<CLevendeBlikke>();
+    m_log = std::make_unique<CAendringslog>(m_db.get(), m_program, m_blikke,
+                                            m_usersFd.IsOpen() ? UsersFile(m_path) : "");
     m_log->Opret();
     m_log->LaesNoegler();
     if (++m_opens == 1)
         m_aabnetVed = LaesStand(*this).pos;
-    if (alone)
-    {
-        // No other program can ask about the entries made so far: emptied at the first
-        // write. Opened again with this program's screens still open (compaction, a new
-        // password), each key keeps its newest entry of another program, which is all a
-        // screen's question needs.
-        m_log->RydVedFoersteSkrivning(LaesStand(*this).pos, m_opens == 1);
-    }
 }
 
 void CDaoDatabase::ChooseJournal(const std::string& path)
@@ -661,6 +647,8 @@ void CDaoDatabase::SetPassword(const std::string& oldPassword, const std::string
 void CDaoDatabase::Close()
 {
     m_afterCommit.clear();
+    if (m_log)
+        m_log->Afmeld();
     m_log.reset();
     m_cache.reset();
     m_db.reset();
@@ -994,6 +982,18 @@ CTransaction::CTransaction(CDaoDatabase& db)
         // Take the write lock at once, so that two copies never both wait for the
         // other to give up its read lock.
         db.Run("BEGIN IMMEDIATE");
+        if (db.m_log)
+        {
+            try
+            {
+                db.m_log->Begyndt(db);
+            }
+            catch (...)
+            {
+                db.Run("ROLLBACK");
+                throw;
+            }
+        }
     }
     else
     {
@@ -1042,9 +1042,20 @@ CTransaction::~CTransaction()
 void CTransaction::Commit()
 {
     assert(!m_done);
-    // Who changed what goes into the file with the rows, in the same commit.
+    // Every row is checked against its look and recorded, in the same commit.
     if (m_savepoint.empty() && m_db.m_log)
-        m_db.m_log->Skriv(m_db);
+    {
+        try
+        {
+            m_db.m_log->Skriv(m_db);
+        }
+        catch (const CAndenArbejdsstation& afvist)
+        {
+            ++m_db.m_refusals;
+            m_db.m_lastRefusal = afvist.Aendringer();
+            throw;
+        }
+    }
     m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
     m_done = true;
     // A nested transaction's actions wait for the outermost commit.

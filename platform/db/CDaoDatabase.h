@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CUniqueFd.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CVariant.h"
 #include "platform/db/SqliteHandle.h"
 
@@ -17,6 +18,7 @@ namespace platform::db
 
 class CStatementCache;
 class CAendringslog;
+class CLevendeBlikke;
 
 /// One database file: our stand-in for DAO's database over SQLite. Statements are
 /// written in the Jet dialect (see JetSql.h); every value is a bound "?" parameter.
@@ -162,6 +164,10 @@ public:
     unsigned long DuplicateKeyCount() const { return m_duplicateKeyCount; }
     /// The unique index that refused the last duplicate key ("" when it is not known).
     const std::string& LastDuplicateIndex() const { return m_lastDuplicateIndex; }
+    /// How many commits were refused for rows another running program wrote after their
+    /// look (CAndenArbejdsstation), and the rows of the last refusal.
+    unsigned long RefusalCount() const { return m_refusals; }
+    const std::vector<AndenAendring>& LastRefusal() const { return m_lastRefusal; }
     /// Binds values to a statement's "?" in order; 3061 when the counts differ.
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
@@ -181,9 +187,8 @@ private:
     void ShareUsersLock();
     void ChooseJournal(const std::string& path);
     /// Sets up the record of changes on the opened handle; alone: no other user has the file.
-    void OpenLog(bool alone);
+    void OpenLog();
     /// True when no other user holds the users file now (its lock could be made exclusive).
-    bool AloneOnUsersFile();
     /// Run without the statement's own transaction: the write gate asked when askGate is set.
     void RunPrepared(const std::string& sqliteSql, sqlite3_stmt* stmt, const Params& params,
                      bool askGate);
@@ -202,6 +207,9 @@ private:
     int m_opens = 0;
     long long m_aabnetVed = 0;
     std::unique_ptr<CAendringslog> m_log;
+    std::shared_ptr<CLevendeBlikke> m_blikke;
+    unsigned long m_refusals = 0;
+    std::vector<AndenAendring> m_lastRefusal;
     SqliteDb m_db;
     /// The file beside the database on which every user holds a shared lock, and an
     /// exclusive user an exclusive one (none when the folder allows no such file).

@@ -30,6 +30,8 @@ inline constexpr int kOpenedExclusively = 3356;
 inline constexpr int kCorrupt = 3049;
 inline constexpr int kDatabaseExists = 3204;
 inline constexpr int kGeneral = 3000;
+/// A row the change writes was changed by another user since it was read.
+inline constexpr int kAndenArbejdsstation = 3197;
 } // namespace jet
 
 /// An engine failure, as the framework's DAO exception: the Jet error number and the

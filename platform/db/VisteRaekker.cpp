@@ -94,59 +94,11 @@ std::vector<std::string_view> DelFelter(std::string_view felter)
     return dele;
 }
 
-/// A key field as text: a text's bytes, a whole number's digits; "" for anything else.
-std::string Noegle(std::string_view felt)
-{
-    if (felt.empty())
-        return {};
-    const int type = felt[0] - '0';
-    if (type == SQLITE_TEXT)
-    {
-        const std::size_t kolon = felt.find(':');
-        return kolon == std::string_view::npos ? std::string() : std::string(felt.substr(kolon + 1));
-    }
-    if (type == SQLITE_INTEGER && felt.size() == 9)
-    {
-        sqlite3_int64 v = 0;
-        std::memcpy(&v, felt.data() + 1, sizeof v);
-        return std::to_string(v);
-    }
-    return {};
-}
-
-/// What a row of the table with these fields hangs under: its employee, its company, or the
-/// table itself when it has neither key.
-Omfang OmfangAf(CDaoDatabase& db, const std::string& tabel, std::string_view felter)
-{
-    CAendringslog* log = db.Aendringslog();
-    if (log == nullptr)
-        throw CDaoException(jet::kGeneral, "The database is not open");
-    const CAendringslog::NoegleKolonner k = log->Kolonner(tabel);
-    const std::vector<std::string_view> dele = DelFelter(felter);
-    const auto felt = [&dele](int i) {
-        return i >= 0 && static_cast<std::size_t>(i) < dele.size() ? Noegle(dele[i]) : std::string();
-    };
-    const std::string se = felt(k.se);
-    const std::string cpr = felt(k.cpr);
-    if (!cpr.empty())
-        return Omfang::Ansat(se, cpr);
-    if (!se.empty())
-        return Omfang::Firma(se);
-    return Omfang::Tabel(tabel);
-}
-
 /// A row read again that differs from the row shown is still the row shown when no other
-/// running program changed anything under it (its employee, its company or its table) since
-/// it was read: the difference is this program's own stores.
+/// running program wrote it since it was read: the difference is this program's own stores.
 bool SomVist(CDaoDatabase& db, const VistRaekke& vist, const VistRaekke& nu)
 {
-    if (nu.felter == vist.felter)
-        return true;
-    // A row known by its id alone (no fields kept) hangs under what it holds now.
-    std::vector<Omfang> omfang{OmfangAf(db, nu.tabel, nu.felter)};
-    if (!vist.felter.empty())
-        omfang.push_back(OmfangAf(db, vist.tabel, vist.felter));
-    return !AndreHarAendret(db, vist.stand, omfang);
+    return nu.felter == vist.felter || !AndenSkrevRaekke(db, vist.stand, vist.tabel, vist.id);
 }
 
 } // namespace
@@ -239,27 +191,27 @@ Syn TjekAlle(CDaoDatabase& db, const std::string& tabel, const std::string& beti
     std::map<long long, const VistRaekke*> ikkeFundet;
     for (const VistRaekke& vist : viste)
         ikkeFundet[vist.id] = &vist;
-    std::vector<Omfang> forskelle;
+    std::vector<long long> forskelle;
     for (const VistRaekke& nu : LaesViste(db, tabel, betingelse, params))
     {
         const auto vist = ikkeFundet.find(nu.id);
         if (vist == ikkeFundet.end())
-            forskelle.push_back(OmfangAf(db, tabel, nu.felter));   // a row added
+            forskelle.push_back(nu.id);   // a row added
         else
         {
             if (vist->second->felter != nu.felter)
-            {
-                forskelle.push_back(OmfangAf(db, tabel, vist->second->felter));
-                forskelle.push_back(OmfangAf(db, tabel, nu.felter));
-            }
+                forskelle.push_back(nu.id);
             ikkeFundet.erase(vist);
         }
     }
     // A row shown and no longer selected: deleted, or moved out.
     for (const auto& [id, vist] : ikkeFundet)
-        forskelle.push_back(OmfangAf(db, tabel, vist->felter));
-    // The differences are this program's own stores unless another changed under them.
-    return forskelle.empty() || !AndreHarAendret(db, stand, forskelle) ? Syn::Som : Syn::Aendret;
+        forskelle.push_back(id);
+    // The differences are this program's own stores unless another wrote one of the rows.
+    for (long long id : forskelle)
+        if (AndenSkrevRaekke(db, stand, tabel, id))
+            return Syn::Aendret;
+    return Syn::Som;
 }
 
 } // namespace platform::db

@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
@@ -89,8 +90,8 @@ TEST_F(AendringslogTest, AnotherProgramsCommittedChangeUnderWhatWasReadIsFoundAn
          kAnsat, ingen},
         {"B's store of another employee", B("UPDATE Linje SET beloeb = 1 WHERE rowid = 2"),
          kAnsat, ingen},
-        {"B moves a line away from the employee: both keys",
-         B("UPDATE Linje SET cpr_nr = '0303' WHERE rowid = 1"), kAnsat, {{"Linje", "1", "0101"}}},
+        {"B moves a line away from the employee: it is the other's now",
+         B("UPDATE Linje SET cpr_nr = '0303' WHERE rowid = 1"), kAnsat, ingen},
         {"B moves a line to the employee", B("UPDATE Linje SET cpr_nr = '0101' WHERE rowid = 2"),
          kAnsat, {{"Linje", "1", "0101"}}},
         {"B's row of a table that knows the employee by CPR number alone",
@@ -151,67 +152,171 @@ TEST_F(AendringslogTest, AnotherProgramsCommittedChangeUnderWhatWasReadIsFoundAn
     }
 }
 
-TEST_F(AendringslogTest, OwnStoresStayOwnAcrossAReopenAndTheRecordIsEmptiedWhenAlone)
+int Poster(CDaoDatabase& db)
 {
-    Ny("alene");
-    // B reads, A stores, A's file is opened again (as after a new password or compaction).
-    const Stand bLaeste = LaesStand(m_b);
-    const Stand aLaeste = LaesStand(m_a);
-    m_a.Execute("UPDATE Linje SET beloeb = 1 WHERE rowid = 1");
-    m_a.Close();
-    m_a.Open(m_sti, false, "");
-    m_a.Execute("UPDATE Linje SET beloeb = 2 WHERE rowid = 1");
-    {
-        CTransaction t(m_a);
-        EXPECT_FALSE(AndreHarAendret(m_a, aLaeste, {kAnsat}));
-    }
-    {
-        CTransaction t(m_b);
-        EXPECT_TRUE(AndreHarAendret(m_b, bLaeste, {kAnsat}));
-    }
-    // B stores and leaves; A alone on the file opens it again under its open screen: the
-    // first write keeps what the screen's question needs and drops A's own entries.
-    m_b.Execute("UPDATE Linje SET beloeb = 3 WHERE rowid = 2");
-    m_b.Close();
-    m_a.Close();
-    m_a.Open(m_sti, false, "");
-    m_a.Execute("UPDATE Linje SET beloeb = 4 WHERE rowid = 1");
-    {
-        CTransaction t(m_a);
-        EXPECT_EQ(AndresAendringer(m_a, aLaeste, {kFirma}),
-                  (std::vector<AndenAendring>{{"Linje", "1", "0202"}}));
-    }
-    // A new program alone on the file: every earlier entry goes at its first write, and the
-    // positions go on growing.
-    m_a.Close();
-    CDaoDatabase ny;
-    ny.Open(m_sti, false, "");
-    const Stand foer = LaesStand(ny);
-    ny.Execute("INSERT INTO Indstilling VALUES ('a', 'b')");
-    sqlite3_stmt* stmt = ny.Prepare("SELECT count(*), min(pos) FROM MSysAendringer");
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
-    EXPECT_GT(sqlite3_column_int64(stmt, 1), foer.pos);
+    sqlite3_stmt* stmt = db.Prepare("SELECT count(*) FROM MSysAendringer");
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const int n = sqlite3_column_int(stmt, 0);
     sqlite3_reset(stmt);
+    return n;
 }
 
-TEST_F(AendringslogTest, AScreenThatReadBeforeTheOwnEntriesWereRemovedFindsTheNextChange)
+// A change begun with a look is refused at its commit when it updates, deletes or depends on
+// a row another running program wrote after the look; nothing of it is committed. The same
+// change after a store of A's own, or without a look, goes through.
+TEST_F(AendringslogTest, TheCommitRefusesARowAnotherProgramWroteAfterTheLookAndNothingElse)
 {
-    Ny("voksende");
-    m_b.Close();
-    // A's own store is the newest entry when its screen reads; A, alone, opens the file again
-    // and writes, which removes its own entries, that one too.
+    struct Tilfaelde
+    {
+        const char* navn;
+        Skridt imens;
+        std::function<void(CDaoDatabase&)> aendring;
+        bool afvist;
+    };
+    const auto sletAnsat = [](CDaoDatabase& a) {
+        a.Execute("DELETE FROM Linje WHERE se_nr = '1' AND cpr_nr = '0101'");
+        a.Execute("DELETE FROM Stat WHERE cprnr = '0101'");
+    };
+    const auto retLinje = [](CDaoDatabase& a) { a.Execute("UPDATE Linje SET beloeb = 9 WHERE rowid = 1"); };
+    const Tilfaelde tilfaelde[] = {
+        {"B's store of the row A writes", B("UPDATE Linje SET beloeb = 1 WHERE rowid = 1"), retLinje, true},
+        {"A's own store of the row", A("UPDATE Linje SET beloeb = 1 WHERE rowid = 1"), retLinje, false},
+        {"B's store of another row", B("UPDATE Linje SET beloeb = 1 WHERE rowid = 2"), retLinje, false},
+        {"B's line added under the employee A deletes", B("INSERT INTO Linje VALUES ('1', '0101', 5)"),
+         sletAnsat, true},
+        {"B's row of a table that knows him by CPR alone", B("INSERT INTO Stat VALUES (7, '0101')"),
+         sletAnsat, true},
+        {"B's line of another employee", B("INSERT INTO Linje VALUES ('1', '0202', 5)"), sletAnsat,
+         false},
+        {"B's store of the row A depends on",
+         B("UPDATE Firma SET navn = 'Y' WHERE SENR = '1'"),
+         [](CDaoDatabase& a) {
+             Afhaenger(a, "Firma", "SENR = ?", {"1"});
+             a.Execute("INSERT INTO Linje VALUES ('1', '0101', 5)");
+         },
+         true},
+        {"B's store of a row A read again and merged itself",
+         B("UPDATE Linje SET beloeb = 1 WHERE rowid = 1"),
+         [](CDaoDatabase& a) {
+             Kendt(a, "Linje", 1);
+             a.Execute("UPDATE Linje SET beloeb = 9 WHERE rowid = 1");
+         },
+         false},
+        {"B's store rolled back", [](CDaoDatabase&, CDaoDatabase& b) {
+             CTransaction t(b);
+             b.Execute("UPDATE Linje SET beloeb = 1 WHERE rowid = 1");
+         }, retLinje, false},
+    };
+    int nr = 0;
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Ny("tjek" + std::to_string(++nr));
+        const Stand blik = LaesStand(m_a);
+        t.imens(m_a, m_b);
+        const auto linjer = [this] {
+            sqlite3_stmt* stmt = m_b.Prepare("SELECT count(*), total(beloeb) FROM Linje");
+            EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+            const double v = sqlite3_column_int(stmt, 0) * 1e6 + sqlite3_column_double(stmt, 1);
+            sqlite3_reset(stmt);
+            return v;
+        };
+        const double foer = linjer();
+        try
+        {
+            const CAendring navn("AendringslogTest", blik);
+            CTransaction tr(m_a);
+            t.aendring(m_a);
+            tr.Commit();
+            EXPECT_FALSE(t.afvist);
+        }
+        catch (const CAndenArbejdsstation& e)
+        {
+            EXPECT_TRUE(t.afvist);
+            EXPECT_EQ(e.GetJetError(), jet::kAndenArbejdsstation);
+            EXPECT_FALSE(e.Aendringer().empty());
+            EXPECT_EQ(linjer(), foer);
+        }
+        // Without a look (a run over everything) the same change goes through.
+        if (t.afvist)
+        {
+            CTransaction tr(m_a);
+            t.aendring(m_a);
+            EXPECT_NO_THROW(tr.Commit());
+        }
+    }
+}
+
+TEST_F(AendringslogTest, TheRecordKeepsOnlyWhatARunningProgramsLookCanReach)
+{
+    Ny("graense");
+    // B stays open with no screen: A's stores are recorded for B, and removed as soon as no
+    // look can reach them.
+    for (int i = 0; i < 50; ++i)
+        m_a.Execute("INSERT INTO Linje VALUES ('1', '0909', " + std::to_string(i) + ")");
+    EXPECT_LE(Poster(m_a), 1);
+    // A look of B holds what was written after it, row by row (a row written again is one
+    // entry), until the look goes.
+    {
+        const Stand bBlik = LaesStand(m_b);
+        for (int i = 0; i < 20; ++i)
+            m_a.Execute("UPDATE Linje SET beloeb = " + std::to_string(i) + " WHERE rowid <= 3");
+        EXPECT_EQ(Poster(m_a), 3);
+        const CAendring navn("AendringslogTest", bBlik);
+        CTransaction tr(m_b);
+        m_b.Execute("DELETE FROM Linje WHERE rowid = 2");
+        EXPECT_THROW(tr.Commit(), CAndenArbejdsstation);
+    }
     m_a.Execute("UPDATE Linje SET beloeb = 1 WHERE rowid = 1");
-    const Stand laest = LaesStand(m_a);
+    EXPECT_LE(Poster(m_a), 1);
+    // A program that starts while another keeps a look removes nothing that look needs.
+    const Stand bBlik = LaesStand(m_b);
+    m_a.Execute("UPDATE Linje SET beloeb = 5 WHERE rowid = 2");
     m_a.Close();
-    m_a.Open(m_sti, false, "");
-    m_a.Execute("UPDATE Linje SET beloeb = 2 WHERE rowid = 3");
-    // B's store after that stands after what the screen read.
-    m_b.Open(m_sti, false, "");
+    CDaoDatabase c;
+    c.Open(m_sti, false, "");
+    c.Execute("UPDATE Linje SET beloeb = 6 WHERE rowid = 3");
+    {
+        const CAendring navn("AendringslogTest", bBlik);
+        CTransaction tr(m_b);
+        m_b.Execute("DELETE FROM Linje WHERE rowid = 2");
+        EXPECT_THROW(tr.Commit(), CAndenArbejdsstation);
+    }
+    // Alone, a program records nothing, and what no look of its own can reach goes.
+    m_b.Close();
+    c.Execute("UPDATE Linje SET beloeb = 7 WHERE rowid = 3");
+    EXPECT_EQ(Poster(c), 0);
+}
+
+TEST_F(AendringslogTest, ARolledBackTransactionsRowsNeverReachTheNextCommit)
+{
+    Ny("rulning");
+    {
+        CTransaction t(m_a);
+        m_a.Execute("UPDATE Linje SET beloeb = 1 WHERE rowid = 1");
+    }
+    const Stand bBlik = LaesStand(m_b);
+    m_a.Execute("UPDATE Linje SET beloeb = 2 WHERE rowid = 2");
+    // Only row 2 is A's since B's look: B's store of row 1 goes through.
+    const CAendring navn("AendringslogTest", bBlik);
+    CTransaction tr(m_b);
     m_b.Execute("UPDATE Linje SET beloeb = 3 WHERE rowid = 1");
-    CTransaction t(m_a);
-    EXPECT_EQ(AndresAendringer(m_a, laest, {kAnsat}),
-              (std::vector<AndenAendring>{{"Linje", "1", "0101"}}));
+    EXPECT_NO_THROW(tr.Commit());
+}
+
+TEST_F(AendringslogTest, AProgramWithoutAPlaceInTheUsersFileIsKnownToTheOthers)
+{
+    Ny("uden");
+    m_b.Close();
+    // B's place is taken from it (a file system without the locks would give none).
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(m_sti.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO MSysAendringerProgrammer VALUES ('andet', 0)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    m_a.Execute("UPDATE Linje SET beloeb = 2 WHERE rowid = 2");
+    EXPECT_EQ(Poster(m_a), 1);
 }
 
 TEST_F(AendringslogTest, ARowAddedOutsideATransactionKeepsItsOwnIdAfterItsEntryIsWritten)
@@ -230,9 +335,9 @@ TEST_F(AendringslogTest, ARowAddedOutsideATransactionKeepsItsOwnIdAfterItsEntryI
     EXPECT_EQ(rs.GetLastAddedId(), 5);
     rs.Close();
     sqlite3_stmt* stmt =
-        m_a.Prepare("SELECT count(*) FROM MSysAendringer WHERE cpr IN ('0303', '0404')");
+        m_a.Prepare("SELECT count(*) FROM MSysAendringer WHERE cpr = '0404'");
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
     sqlite3_reset(stmt);
 }
 
