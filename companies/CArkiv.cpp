@@ -143,15 +143,9 @@ ArkivSletning PaaOphoert(CLoenDatabase* database, const std::string& seNr,
         database, tabel,
         tabel.TableSql("select stoppet from %s where se_nr = ? and cpr_nr = ? and nyeste = -1"),
         {seNr, ansat.nr}, [] { return true; },
-        [&](std::string& afvist) {
-            // Only the rows the archive read with the employee: one another workstation
-            // changed, added or renumbered meanwhile is never acted on unseen.
-            if (platform::db::AndreHarAendret(database->GetDatabase(), ansat.stand,
-                                              {platform::db::Omfang::Ansat(seNr, ansat.nr)}))
-            {
-                afvist = AendretTekst(tekster);
-                return false;
-            }
+        [&](std::string&) {
+            // Runs under the archive's look (the caller's change): a row another
+            // workstation wrote under the employee since refuses it at the commit.
             return handling();
         },
         tekster, fejl);
@@ -219,7 +213,7 @@ Raekkeudfald CArkiv::FlytFirmaTilbage(const ArkivLinje& firma)
 
 ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)
 {
-    const platform::db::CAendring aendringsnavn("CArkiv::SletFirma");
+    const platform::db::CAendring aendringsnavn("CArkiv::SletFirma", firma.stand);
     CVirksomhedsdataTabel tabel(m_database);
     const std::string vist = numre::FormatSeNrIf8(firma.nr) + " " + firma.navn;
     const ArkivTekster tekster{"Virksomheden " + vist, "slettet"};
@@ -244,8 +238,8 @@ ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)
             }
             // The employees go with the company: only those the archive read with it, each
             // row as read.
-            const auto aendret = firmatabeller::AnsatteAendret(
-                m_database, firma.nr, firma.ansatte, vist, "slettet", firma.stand);
+            const auto aendret = firmatabeller::AnsatteAendret(m_database, firma.nr,
+                                                               firma.ansatte, vist, "slettet");
             if (!aendret)
                 return false;
             afvist = *aendret;
@@ -291,7 +285,7 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
 
 Raekkeudfald CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const ArkivLinje& ansat)
 {
-    const platform::db::CAendring aendringsnavn("CArkiv::FlytMedarbejderTilbage");
+    const platform::db::CAendring aendringsnavn("CArkiv::FlytMedarbejderTilbage", ansat.stand);
     CMedarbejdereTabel tabel(m_database);
     const std::string hvad = AnsatVist(ansat.nr);
     switch (PaaOphoert(
@@ -316,7 +310,7 @@ Raekkeudfald CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const Arkiv
 
 ArkivSletning CArkiv::SletMedarbejder(const std::string& seNr, const ArkivLinje& ansat)
 {
-    const platform::db::CAendring aendringsnavn("CArkiv::SletMedarbejder");
+    const platform::db::CAendring aendringsnavn("CArkiv::SletMedarbejder", ansat.stand);
     const std::string hvad = AnsatVist(ansat.nr);
     return PaaOphoert(
         m_database, seNr, ansat,

@@ -238,12 +238,13 @@ FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const Handling& handl
 
 FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
 {
-    const platform::db::CAendring aendringsnavn("CFirmaListe::Slet");
+    // Under the list's look: any row under the company that another workstation wrote since
+    // (statistics rows without an SE number included) refuses the delete at its commit.
+    const platform::db::CAendring aendringsnavn("CFirmaListe::Slet", firma.vist.stand);
     return PaaVist(firma, {"slettet", "slettes"}, [&](std::string& afvist) {
         // The employees go with the company: only those the list showed with it.
         const auto aendret =
-            firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte, Vist(firma), "slettet",
-                                          firma.vist.stand);
+            firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte, Vist(firma), "slettet");
         if (!aendret)
             return false;
         afvist = *aendret;

@@ -382,10 +382,8 @@ bool CFirmaOplysninger::SomLaest(const CFirmaData& laest, CFirmaData& fresh)
     // A change since the read by this workstation's own screens (the bank tab, the company
     // list) is laid under the dialog's; one by another workstation is shown first.
     if (!fresh.IsEqual(laest)
-        && platform::db::AndreHarAendret(
-            m_db->GetDatabase(), m_vist.stand,
-            {platform::db::Omfang::Firma(laest.se_nr).I("Virksomhedsdata"),
-             platform::db::Omfang::Firma(fresh.se_nr).I("Virksomhedsdata")}))
+        && platform::db::AndenSkrevRaekke(m_db->GetDatabase(), m_vist.stand,
+                                          "Virksomhedsdata", m_vist.id))
     {
         m_firma = fresh;
         m_aendretAndetSted = true;

@@ -80,27 +80,17 @@ std::string AnsatForskel(const std::vector<FirmaAnsat>& viste, const std::vector
 
 std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
                                           const std::optional<std::vector<FirmaAnsat>>& viste,
-                                          const std::string& vist, const std::string& gjort,
-                                          platform::db::Stand stand)
+                                          const std::string& vist, const std::string& gjort)
 {
-    // Nothing under the company changed by another workstation since: an employee, a pay
-    // line or a tax card added meanwhile would go unseen with the company. This
-    // workstation's own stores never count. The company rows themselves are known by
-    // identity (new companies share a placeholder number), each checked by its caller.
-    const auto underFirmaet = [&] {
-        for (const platform::db::AndenAendring& a : platform::db::AndresAendringer(
-                 db->GetDatabase(), stand, {platform::db::Omfang::Firma(seNr)}))
-            if (!platform::text::EqualsNoCase(a.tabel, "Virksomhedsdata"))
-                return true;
-        return false;
-    };
-    if (viste && !underFirmaet())
-        return std::string();
     // What the user is told: which employees came, went or were made again.
     const auto nu = LaesAnsatte(db, seNr);
     if (!nu)
         return std::nullopt;
     const std::string forskel = viste ? AnsatForskel(*viste, *nu) : std::string();
+    // The same employees: any other row under the company another workstation wrote since
+    // the look refuses the change at its commit.
+    if (viste && forskel.empty())
+        return std::string();
     return platform::text::Format(
         "Virksomhedens medarbejdere er ændret, efter listen blev læst (måske på en anden "
         "arbejdsstation)%s%s. Virksomheden %s er ikke %s. Listen viser den nu; vælg den igen, "

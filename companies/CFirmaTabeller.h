@@ -28,15 +28,14 @@ namespace firmatabeller
 /// read.
 std::optional<std::vector<FirmaAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr);
 
-/// Asks, in the caller's write transaction, whether another workstation changed anything
-/// under the company since stand (an employee, a pay line, a tax card): "" when none did
-/// and the employees were shown (viste; nothing when they could not be read then); else
-/// what the user is told: which employees came, went or were made again since those shown,
-/// the company (vist, as shown) not <gjort>. Nothing when they cannot be read now.
+/// Reads, in the caller's write transaction, the company's employees again: "" when they are
+/// those shown (viste; nothing when they could not be read then); else what the user is
+/// told: which employees came, went or were made again since those shown, the company (vist,
+/// as shown) not <gjort>. Nothing when they cannot be read now. Any other row under the
+/// company another workstation wrote since the look is the commit's check.
 std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
                                           const std::optional<std::vector<FirmaAnsat>>& viste,
-                                          const std::string& vist, const std::string& gjort,
-                                          platform::db::Stand stand);
+                                          const std::string& vist, const std::string& gjort);
 
 /// What a change of a company that is no longer found under its number is told: another
 /// workstation may have deleted it, or given it a new SE number.

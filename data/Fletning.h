@@ -185,6 +185,24 @@ void Kopier(R& til, const R& fra, const Gruppe<R>& gruppe)
             felt);
 }
 
+/// Whether a row a screen read differs from its read by this workstation's own stores alone
+/// (Flet's egne): no other running program wrote the row (tabel, id) after the screen's look
+/// (platform::db::LaesStand, taken before or with the read).
+inline bool Egne(platform::db::CDaoDatabase& db, const platform::db::Stand& blik,
+                 const std::string& tabel, long long id)
+{
+    return !platform::db::AndenSkrevRaekke(db, blik, tabel, id);
+}
+
+/// A row read again under the write lock is as a screen read it (laest) under its look blik:
+/// the same, or changed since only by this workstation's own stores.
+template <class R>
+bool SomLaest(platform::db::CDaoDatabase& db, const platform::db::Stand& blik,
+              const std::string& tabel, long long id, const R& nu, const R& laest)
+{
+    return nu.IsEqual(laest) || Egne(db, blik, tabel, id);
+}
+
 /// Whether only this workstation changed the table since its screens read it (Flet's egne):
 /// what differs from a read is then its own stores.
 inline bool KunEgne(platform::db::CDaoDatabase& db, const std::string& tabel)

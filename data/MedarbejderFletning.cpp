@@ -136,9 +136,10 @@ std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& n
                            std::vector<const Gruppe*>& andres)
 {
     // Only this workstation's own stores since: the user's fields are its latest word.
-    const bool egne = !platform::db::AndreHarAendret(
-        db.GetDatabase(), laest.raekke.stand,
-        {platform::db::Omfang::Ansat(nu.gemt.se_nr, nu.gemt.cpr_nr)});
+    // Only this row counts: a pay line or tax card another workstation stored for the
+    // employee is no change of the fields merged here.
+    const bool egne = !platform::db::AndenSkrevRaekke(db.GetDatabase(), laest.raekke.stand,
+                                                      laest.raekke.tabel, laest.raekke.id);
     const CMedarbejderData givet = rettet;
     for (const Gruppe& gruppe : Grupper())
     {
