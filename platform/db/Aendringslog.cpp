@@ -549,13 +549,20 @@ void CAendringslog::Begyndt(CDaoDatabase& db)
                   : 0;
 }
 
-void CAendringslog::RulletTilbage()
+void CAendringslog::Nulstil()
 {
     m_skrevet = false;
     m_loebende.clear();
     m_kendte.clear();
     m_savepoints.clear();
     m_andre = -1;
+}
+
+void CAendringslog::RulletTilbage()
+{
+    Nulstil();
+    // A removal of entries may have gone with it.
+    m_ryddeligt = true;
 }
 
 void CAendringslog::Tjek(CDaoDatabase& db)
@@ -622,6 +629,13 @@ void CAendringslog::Ryd(CDaoDatabase& db, long long til, bool alene)
         m_ryddeligt = Tal(db, "SELECT 1 FROM " + log + " LIMIT 1", {}, 0) != 0;
 }
 
+void CAendringslog::RydAlene(CDaoDatabase& db)
+{
+    Ryd(db, std::min(m_blikke->Aeldste(),
+                     Tal(db, "SELECT pos FROM " + kStandTabel + " WHERE id = 1", {}, 0)),
+        true);
+}
+
 void CAendringslog::Skriv(CDaoDatabase& db)
 {
     // The caller's last inserted row stays the last one it inserted.
@@ -635,7 +649,7 @@ void CAendringslog::Skriv(CDaoDatabase& db)
     struct CNulstil
     {
         CAendringslog& log;
-        ~CNulstil() { log.RulletTilbage(); }
+        ~CNulstil() { log.Nulstil(); }
     } nulstil{*this};
 
     Tjek(db);

@@ -200,6 +200,9 @@ public:
 
     void Afhaenger(std::string_view tabel, long long id);
     void Kendt(std::string_view tabel, long long id);
+    /// Inside a transaction of a program alone on the file (compaction): removes every entry
+    /// no look of this program can reach.
+    void RydAlene(CDaoDatabase& db);
 
     const std::string& Program() const { return m_program; }
     const std::shared_ptr<CLevendeBlikke>& Blikke() const { return m_blikke; }
@@ -244,6 +247,8 @@ private:
         }
     };
 
+    /// Forgets the transaction's rows (committed or not).
+    void Nulstil();
     static void FoerSkrivning(void* log, sqlite3* db, int op, const char* dbNavn,
                               const char* tabel, long long id, long long nytId);
     int Indeks(std::string_view tabel);

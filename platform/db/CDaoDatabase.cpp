@@ -85,7 +85,7 @@ std::string_view KoererSql()
 void FortaelRaekke(void*, int, const char* fil, const char* tabel, sqlite3_int64)
 {
     // The record of changes is the layer's own, written with the rows it tells of.
-    if (HarSkriveIagttager() && !(tabel && std::string_view(tabel) == kAendringslog))
+    if (HarSkriveIagttager() && !(tabel && std::string_view(tabel).starts_with(kAendringslog)))
         FortaelSkrivning(KoererSql(), tabel ? tabel : "", {}, fil ? fil : "");
 }
 
@@ -911,6 +911,16 @@ std::shared_ptr<const void>& CDaoDatabase::SchemaData(const std::string& key)
     return m_cache->Schema(sqlite3_column_int(stmt, 0))[key];
 }
 
+int CDaoDatabase::SkemaVersion()
+{
+    sqlite3_stmt* stmt = Prepare("PRAGMA schema_version");
+    CStatementReset reset(stmt);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW)
+        Throw(rc);
+    return sqlite3_column_int(stmt, 0);
+}
+
 void CDaoDatabase::ForgetSchemaData()
 {
     if (m_cache)
@@ -982,6 +992,8 @@ CTransaction::CTransaction(CDaoDatabase& db)
         // Take the write lock at once, so that two copies never both wait for the
         // other to give up its read lock.
         db.Run("BEGIN IMMEDIATE");
+        if (HarSkriveIagttager())
+            m_skema = db.SkemaVersion();
         if (db.m_log)
         {
             try
@@ -1056,6 +1068,10 @@ void CTransaction::Commit()
             throw;
         }
     }
+    // A change of the schema is told by the engine's count of them, also one made past the
+    // authorizer.
+    if (m_skema >= 0 && HarSkriveIagttager() && m_db.SkemaVersion() != m_skema)
+        FortaelSkrivning("COMMIT", "sqlite_schema", "schema");
     m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
     m_done = true;
     // A nested transaction's actions wait for the outermost commit.

@@ -114,6 +114,8 @@ public:
     /// while the schema stays as it is: dropped once any connection has changed a table or
     /// an index, and at every rollback.
     std::shared_ptr<const void>& SchemaData(const std::string& key);
+    /// The engine's count of changes of the schema, kept in the file's header.
+    int SkemaVersion();
     /// Drops everything SchemaData keeps (a rollback may have undone a change of the schema).
     void ForgetSchemaData();
     /// Translates Jet SQL once and caches the result.
@@ -252,6 +254,9 @@ private:
     std::string m_savepoint;
     /// How many AfterCommit actions were kept when this began: those after it are its own.
     std::size_t m_afterCommitMark = 0;
+    /// The engine's count of schema changes when the outermost transaction began, while an
+    /// observer of writes is set (-1: not read).
+    int m_skema = -1;
     bool m_done = false;
 };
 

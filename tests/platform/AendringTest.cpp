@@ -199,6 +199,27 @@ TEST_F(AendringTest, WritesNoRowShowsAreToldByWhatTheEnginePrepares)
     }
 }
 
+// The authorizer taken off the connection (as code reaching the engine past the layer could):
+// a table dropped inside a change is still told at its commit, by the engine's count of
+// schema changes.
+TEST_F(AendringTest, AChangeOfTheSchemaPastTheAuthorizerIsToldAtTheCommit)
+{
+    m_db.Run("CREATE TABLE Linje (nr INTEGER)");
+    sqlite3_set_authorizer(m_db.Handle(), nullptr, nullptr);
+    CSkrivninger skrivninger;
+    {
+        const CAendring navn("Test::Skriv");
+        CTransaction t(m_db);
+        ASSERT_EQ(sqlite3_exec(m_db.Handle(), "DROP TABLE Linje", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        t.Commit();
+    }
+    const std::vector<std::string> fortalt = skrivninger.Tag();
+    EXPECT_NE(std::find(fortalt.begin(), fortalt.end(),
+                        "tests/platform/AendringTest.cpp Test::Skriv | schema sqlite_schema | COMMIT"),
+              fortalt.end());
+}
+
 // A statement is prepared once and kept: what the engine told of it then is told at every
 // run, with the names running at that run; reads, transaction control and the connection's
 // own settings are no writes.
