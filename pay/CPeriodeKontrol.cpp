@@ -51,21 +51,11 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                                                       const std::string& navn,
                                                       const platform::db::Stand* blik)
 {
-    // A run's close acts under the look of the list the user chose the period from.
-    if (blik != nullptr)
-    {
-        const platform::db::CAendring aendringsnavn("CPeriodeKontrol::ClosePeriod", *blik);
-        return Luk(cprNr, seNr, periode, vist, navn, blik);
-    }
-    const platform::db::CAendring aendringsnavn("CPeriodeKontrol::ClosePeriod");
-    return Luk(cprNr, seNr, periode, vist, navn, blik);
-}
-
-CPeriodeKontrol::Lukning CPeriodeKontrol::Luk(const std::string& cprNr, const std::string& seNr,
-                                              const Loenperiode& periode,
-                                              const VistePerioder* vist, const std::string& navn,
-                                              const platform::db::Stand* blik)
-{
+    // A run's close acts under the look of the list the user chose the period from; any
+    // other under the look of the change around it, if any.
+    const platform::db::CAendring aendringsnavn(
+        "CPeriodeKontrol::ClosePeriod",
+        blik != nullptr ? *blik : platform::db::Stand(platform::db::AktueltBlik()));
     const std::string fejl =
         platform::text::Format("Perioden for %s kunne ikke afsluttes. Intet er ændret.",
                                numre::FormatCprNr(cprNr).c_str());

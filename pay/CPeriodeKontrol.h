@@ -92,9 +92,6 @@ public:
 
 private:
     bool AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger);
-    Lukning Luk(const std::string& cprNr, const std::string& seNr, const Loenperiode& periode,
-                const VistePerioder* vist, const std::string& navn,
-                const platform::db::Stand* blik);
     Lukning Close(const std::string& cprNr, const std::string& seNr, const Loenperiode& periode,
                   const VistePerioder* vist, const platform::db::Stand* blik);
 

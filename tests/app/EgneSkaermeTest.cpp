@@ -84,7 +84,8 @@ std::function<bool()> SatsSkaerm(CToStationer& to, double sats)
 
 std::int32_t Udskrift(CLoenDatabase& db)
 {
-    return static_cast<std::int32_t>(std::stol(aendringer::Vaerdi(db, "select id from EgenUdskrift")));
+    return static_cast<std::int32_t>(
+        std::stol(aendringer::Vaerdi(db, "select id from EgenUdskrift")));
 }
 
 // The printout designer's "Omdøb" of the printout as it reads it.
@@ -176,9 +177,8 @@ std::function<bool()> RetPeriode(CToStationer& to, int dag)
 {
     const VistePerioder vist = Viste(to, to.A());
     return [&to, vist, dag] {
-        const Loenperiode ny{vist.aktuel.start,
-                             CDateTime(vist.aktuel.slut.GetYear(), vist.aktuel.slut.GetMonth(), dag),
-                             CDateTime(vist.aktuel.slut.GetYear(), vist.aktuel.slut.GetMonth(), dag)};
+        const CDateTime slut(vist.aktuel.slut.GetYear(), vist.aktuel.slut.GetMonth(), dag);
+        const Loenperiode ny{vist.aktuel.start, slut, slut};
         return CPeriodeDatoer(&to.A(), to.Indstillinger()).Change(kSe, kCpr, vist, ny)
                == CPeriodeDatoer::Udfald::Flyttet;
     };
