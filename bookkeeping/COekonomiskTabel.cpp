@@ -97,6 +97,12 @@ bool COekonomiskTabel::Load(COekonomiskData& data, bool* failed)
                                 true, failed);
 }
 
+bool COekonomiskTabel::Load(fletning::Laest<COekonomiskData>& laest, bool* failed)
+{
+    laest.blik = fletning::Blik(m_database->GetDatabase());
+    return Load(laest.raekke, failed);
+}
+
 void COekonomiskTabel::ReadRow(COekonomiskData& data)
 {
     CTabelRecordset& rs = Recordset();
@@ -162,7 +168,8 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
     return true;
 }
 
-fletning::Udfald COekonomiskTabel::GemForbindelse(COekonomiskData& laest, COekonomiskData& data)
+fletning::Udfald COekonomiskTabel::GemForbindelse(fletning::Laest<COekonomiskData>& laest,
+                                                  COekonomiskData& data)
 {
     const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemForbindelse");
     // The access values only work together, as do a journal's number and name. The login
@@ -186,7 +193,7 @@ fletning::Udfald COekonomiskTabel::GemForbindelse(COekonomiskData& laest, COekon
         return !fejlet;
     };
     const fletning::Udfald udfald = fletning::GemFlettet<O>(
-        m_database->GetDatabase(), GetTableName(), laest, gemt, kGrupper, laes,
+        m_database->GetDatabase(), GetTableName(), laest.blik, laest.raekke, gemt, kGrupper, laes,
         [&](const O& ny) {
             O efter;
             if (!Save(ny) || !laes(efter))
@@ -198,11 +205,11 @@ fletning::Udfald COekonomiskTabel::GemForbindelse(COekonomiskData& laest, COekon
     switch (udfald)
     {
     case fletning::Udfald::Gemt:
-        data = laest = skrevet.value_or(gemt);
+        data = laest.raekke = skrevet.value_or(gemt);
         break;
     case fletning::Udfald::Modstrid:
         platform::ui::Warning(fletning::ModstridTekst(modstrid));
-        data = laest = gemt;
+        data = laest.raekke = gemt;
         break;
     case fletning::Udfald::Fejlet:
         platform::ui::Error(

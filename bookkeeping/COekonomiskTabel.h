@@ -57,16 +57,21 @@ public:
     /// database fails. A failure is told with its cause, and failed, when given, tells it
     /// apart from a missing row.
     [[nodiscard]] bool Load(COekonomiskData& data, bool* failed = nullptr);
+    /// The same for a screen that stores the row back (GemForbindelse): the row with the
+    /// look it was read under.
+    [[nodiscard]] bool Load(fletning::Laest<COekonomiskData>& laest, bool* failed = nullptr);
     /// Makes data the table's one row; false, with the row as it was, when a value is too
     /// long, cannot be sealed or the database refuses it.
     [[nodiscard]] bool Save(const COekonomiskData& data);
     /// The e-conomic window's store: what the user changed in data since laest (the row as
-    /// the window read it) laid over the row as it stands now, in one transaction
-    /// (fletning::GemFlettet); the connection's values, and the journal's number and name,
-    /// are each one value. Gemt: laest and data become the row as stored. Modstrid (a value
-    /// changed here and elsewhere too; told): nothing written, laest and data become the
-    /// row as it stands. Fejlet: nothing written, told once with its cause.
-    [[nodiscard]] fletning::Udfald GemForbindelse(COekonomiskData& laest, COekonomiskData& data);
+    /// the window read it, with its look) laid over the row as it stands now, in one
+    /// transaction (fletning::GemFlettet); the connection's values, and the journal's number
+    /// and name, are each one value. Gemt: laest and data become the row as stored. Modstrid
+    /// (a value changed here and by another workstation too; told): nothing written, laest
+    /// and data become the row as it stands. Fejlet: nothing written, told once with its
+    /// cause.
+    [[nodiscard]] fletning::Udfald GemForbindelse(fletning::Laest<COekonomiskData>& laest,
+                                                  COekonomiskData& data);
 
 private:
     void ReadRow(COekonomiskData& data);

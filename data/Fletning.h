@@ -306,6 +306,30 @@ inline std::string ModstridTekst(const std::string& modstrid,
            + (derefter.empty() ? "" : " " + derefter);
 }
 
+/// A screen's look, read before what it shows (platform::db::LaesStand). A look that cannot
+/// be read is before every change recorded: no change is then taken for this workstation's
+/// own, and the read that follows tells the failure.
+inline platform::db::Stand Blik(platform::db::CDaoDatabase& db)
+{
+    try
+    {
+        return platform::db::LaesStand(db);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return {};
+    }
+}
+
+/// A row as a screen read it, with the look it was read under (platform::db::LaesStand,
+/// taken before the read): what a merged store measures the user's change from.
+template <class R>
+struct Laest
+{
+    R raekke{};
+    platform::db::Stand blik;
+};
+
 /// What a merged store came to.
 enum class Udfald
 {
@@ -318,15 +342,21 @@ enum class Udfald
 };
 
 /// The store of a screen's one-row change to a row of tabel: in one write transaction, laes
-/// reads the row as it stands now (false when it could not be read; a missing row reads as what it leaves),
-/// Flet lays the user's change over it, and skriv writes it when it differs. On Gemt rettet
-/// becomes the row as stored, on Modstrid the row as it stands (modstrid naming the group). Engine failures are not
-/// told here: the caller tells its failure once, with the cause (skrivefejl::CSkrivning).
+/// reads the row as it stands now (false when it could not be read; a missing row reads as
+/// what it leaves), Flet lays the user's change over it, and skriv writes it when it differs.
+/// A field that differs from laest is another workstation's only when another running
+/// program wrote the row after blik, the look the screen read laest under: the row id, when
+/// given (a table of many rows), else any row of tabel (a table of one row). On Gemt rettet
+/// becomes the row as stored, on Modstrid the row as it stands (modstrid naming the group),
+/// and on both blik the look they were read under, for the screen that goes on showing
+/// rettet. Engine failures are not told here: the caller tells its failure once, with the
+/// cause (skrivefejl::CSkrivning).
 template <class R>
-Udfald GemFlettet(platform::db::CDaoDatabase& database, const std::string& tabel, const R& laest,
-                  R& rettet, std::span<const Gruppe<R>> grupper,
-                  const std::function<bool(R&)>& laes, const std::function<bool(const R&)>& skriv,
-                  std::string& modstrid)
+Udfald GemFlettet(platform::db::CDaoDatabase& database, const std::string& tabel,
+                  platform::db::Stand& blik, const R& laest, R& rettet,
+                  std::span<const Gruppe<R>> grupper, const std::function<bool(R&)>& laes,
+                  const std::function<bool(const R&)>& skriv, std::string& modstrid,
+                  long long id = 0)
 {
     try
     {
@@ -334,11 +364,18 @@ Udfald GemFlettet(platform::db::CDaoDatabase& database, const std::string& tabel
         R nu{};
         if (!laes(nu))
             return Udfald::Fejlet;
-        Resultat<R> flettet = Flet(laest, laest, rettet, nu, grupper, KunEgne(database, tabel));
+        const bool egne =
+            id != 0 ? Egne(database, blik, tabel, id)
+                    : !platform::db::AndreHarAendret(database, blik,
+                                                     {platform::db::Omfang::Tabel(tabel)});
+        Resultat<R> flettet = Flet(laest, laest, rettet, nu, grupper, egne);
+        // Read under the write lock: no other program's row is newer than nu.
+        platform::db::Stand efter = platform::db::LaesStand(database);
         if (!flettet.modstrid.empty())
         {
             modstrid = flettet.modstrid;
             rettet = nu;
+            blik = std::move(efter);
             return Udfald::Modstrid;
         }
         bool aendret = false;
@@ -348,6 +385,7 @@ Udfald GemFlettet(platform::db::CDaoDatabase& database, const std::string& tabel
             return Udfald::Fejlet;
         transaction.Commit();
         rettet = flettet.raekke;
+        blik = std::move(efter);
         return Udfald::Gemt;
     }
     catch (const platform::db::CDaoException&)

@@ -85,7 +85,7 @@ bool CEFeriekortBeregner::Load(CEFeriekortData& card)
 }
 
 bool CEFeriekortBeregner::Save(const CEFeriekortData& card, bool asNew,
-                               const CEFeriekortData* somLaest, bool* aendret)
+                               const fletning::Laest<CEFeriekortData>* somLaest, bool* aendret)
 {
     return m_kort->Save(card, asNew, somLaest, aendret);
 }

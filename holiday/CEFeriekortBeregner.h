@@ -35,8 +35,8 @@ public:
     /// not read all it needs (the scheme, the ledger, the year's pay rows and lines): its
     /// amounts are then short and the card is neither stored nor sent.
     bool Laesefejl() const { return m_laesefejl; }
-    bool Save(const CEFeriekortData& card, bool asNew, const CEFeriekortData* somLaest = nullptr,
-              bool* aendret = nullptr);
+    bool Save(const CEFeriekortData& card, bool asNew,
+              const fletning::Laest<CEFeriekortData>* somLaest = nullptr, bool* aendret = nullptr);
 
 private:
     [[nodiscard]] bool ReadFerieregnskab(CEFeriekortData& card);

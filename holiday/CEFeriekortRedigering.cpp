@@ -16,20 +16,21 @@ CEFeriekortRedigering::CEFeriekortRedigering(CLoenDatabase* database, const CSet
     : m_database(database), m_cprNr(std::move(cprNr)), m_seNr(std::move(seNr)), m_aar(aar),
       m_beregner(database, settings)
 {
-    m_kort.cpr_nr = m_cprNr;
-    m_kort.se_nr = m_seNr;
-    m_kort.aar = m_aar;
+    m_laest.raekke.cpr_nr = m_cprNr;
+    m_laest.raekke.se_nr = m_seNr;
+    m_laest.raekke.aar = m_aar;
 }
 
 void CEFeriekortRedigering::Aabn()
 {
     m_beregner.SetKey(m_cprNr, m_seNr, m_aar);
-    if (m_beregner.Load(m_kort))
+    m_laest.blik = fletning::Blik(m_database->GetDatabase());
+    if (m_beregner.Load(m_laest.raekke))
         return;
     // A stored card that could not be read (told by the table) is not replaced by a new one.
     if (m_beregner.Laesefejl())
         return;
-    m_beregner.Compute(m_kort);
+    m_beregner.Compute(m_laest.raekke);
     // A card computed from some of the rows is shown, said to be short, and not stored.
     if (m_beregner.Laesefejl())
     {
@@ -37,7 +38,7 @@ void CEFeriekortRedigering::Aabn()
         return;
     }
     // A card that could not be stored is shown, said to be not stored.
-    if (!m_beregner.Save(m_kort, true))
+    if (!m_beregner.Save(m_laest.raekke, true))
     {
         platform::ui::Warning("Feriekortet kunne ikke gemmes i databasen. Det viste feriekort er "
                               "ikke gemt.");
@@ -45,7 +46,8 @@ void CEFeriekortRedigering::Aabn()
     }
     // Read back, so that the card has the id of its new row; without it a change cannot be
     // stored over the row.
-    if (!m_beregner.Load(m_kort))
+    m_laest.blik = fletning::Blik(m_database->GetDatabase());
+    if (!m_beregner.Load(m_laest.raekke))
         platform::ui::Warning("Feriekortet er gemt, men kunne ikke læses igen. Luk vinduet og "
                               "åbn feriekortet igen, før det ændres.");
 }
@@ -72,7 +74,7 @@ bool CEFeriekortRedigering::HentData()
                               platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Warning,
                               "Advarsel", platform::ui::Default::No) != platform::ui::Answer::Yes)
         return false;
-    CEFeriekortData frisk = m_kort;
+    CEFeriekortData frisk = m_laest.raekke;
     m_beregner.Compute(frisk);
     if (m_beregner.Laesefejl())
     {
@@ -83,13 +85,13 @@ bool CEFeriekortRedigering::HentData()
     // A card that cannot be stored is not fetched: the dialog keeps what it showed.
     if (!GemOver(frisk))
         return false;
-    m_kort = frisk;
+    m_laest.raekke = frisk;
     return true;
 }
 
 bool CEFeriekortRedigering::Gem(double feriedage, double netto)
 {
-    CEFeriekortData kort = m_kort;
+    CEFeriekortData kort = m_laest.raekke;
     kort.Feriedage_ialt = feriedage;
     kort.Netto_feriepenge_beloeb = netto;
     // Every amount is stored as the field shows it: with two decimals.
@@ -106,7 +108,7 @@ bool CEFeriekortRedigering::Gem(double feriedage, double netto)
         Laes(Vis(kort.Netto_feriepenge_beloeb + kort.SH_Fritvalgoverskud_netto_beloeb));
     if (!GemOver(kort))
         return false;
-    m_kort = kort;
+    m_laest.raekke = kort;
     return true;
 }
 
@@ -114,7 +116,7 @@ bool CEFeriekortRedigering::GemOver(const CEFeriekortData& kort)
 {
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     bool aendret = false;
-    if (m_beregner.Save(kort, false, &m_kort, &aendret))
+    if (m_beregner.Save(kort, false, &m_laest, &aendret))
         return true;
     platform::ui::Warning(
         aendret ? "Feriekortet er blevet ændret fra en anden arbejdsstation, efter at det blev "

@@ -24,7 +24,7 @@ public:
     /// True when the employee's holiday-pay payer is exactly "acf".
     bool Redigerbar();
     int Aar() const { return m_aar; }
-    const CEFeriekortData& Kort() const { return m_kort; }
+    const CEFeriekortData& Kort() const { return m_laest.raekke; }
 
     /// Asks "Overskriv data i dette feriekort?"; only on yes computes the card anew and
     /// stores it over its row. True when the card changed; false, after a message, when it
@@ -51,5 +51,6 @@ private:
     std::string m_seNr;
     int m_aar;
     CEFeriekortBeregner m_beregner;
-    CEFeriekortData m_kort;
+    /// The card shown, with the look it was read under.
+    fletning::Laest<CEFeriekortData> m_laest;
 };

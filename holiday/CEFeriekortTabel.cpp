@@ -88,7 +88,8 @@ bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, i
                                 [&] { ReadRow(card, Recordset()); }, true, failed);
 }
 
-bool CEFeriekortTabel::Save(const D& card, bool asNew, const D* somLaest, bool* aendret)
+bool CEFeriekortTabel::Save(const D& card, bool asNew, const fletning::Laest<D>* somLaest,
+                            bool* aendret)
 {
     const platform::db::CAendring aendringsnavn("CEFeriekortTabel::Save");
     if (aendret != nullptr)
@@ -116,8 +117,9 @@ bool CEFeriekortTabel::Save(const D& card, bool asNew, const D* somLaest, bool* 
             D stored;
             ReadRow(stored, rs);
             // Changed since only by this workstation's own stores: the user's latest word.
-            if (!tabelkolonner::Equal(stored, *somLaest, Kolonner())
-                && !fletning::KunEgne(m_database->GetDatabase(), GetTableName()))
+            if (!tabelkolonner::Equal(stored, somLaest->raekke, Kolonner())
+                && !fletning::Egne(m_database->GetDatabase(), somLaest->blik, GetTableName(),
+                                   card.id))
             {
                 if (aendret != nullptr)
                     *aendret = true;

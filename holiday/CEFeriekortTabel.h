@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Fletning.h"
 #include "data/TabelKolonner.h"
 
 #include "data/CTabel.h"
@@ -59,9 +60,11 @@ public:
                             CEFeriekortData& card, bool* failed = nullptr);
     /// asNew adds a row (the database numbers it); otherwise the row with the card's id is
     /// updated and nothing is added when it is gone. With somLaest (the card as its screen
-    /// read it) the row is read again in the write transaction and written only while it
-    /// is still that card; aendret, when given, tells that it was not. False when nothing
+    /// read it, with its look) the row is read again in the write transaction and written
+    /// only while it is still that card, or changed since by this workstation alone;
+    /// aendret, when given, tells that another workstation changed it. False when nothing
     /// was saved.
     [[nodiscard]] bool Save(const CEFeriekortData& card, bool asNew,
-                            const CEFeriekortData* somLaest = nullptr, bool* aendret = nullptr);
+                            const fletning::Laest<CEFeriekortData>* somLaest = nullptr,
+                            bool* aendret = nullptr);
 };

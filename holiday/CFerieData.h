@@ -145,9 +145,9 @@ private:
     /// told with the cause, nothing written, when either fails.
     void SkrivNyRaekke(const std::function<bool()>& skrivOgLaes);
     /// Edits the old-act year's newest row: the fields the user changed are laid over the
-    /// row as it stands in the write transaction (fletning::GemFlettet); refused and told
-    /// when another workstation changed the amount and days too, or the row is no longer
-    /// the year's newest.
+    /// row as it stands in the write transaction (fletning::Flet, under the list's look);
+    /// refused and told when another workstation changed the amount and days too, or the
+    /// row is no longer the year's newest.
     void RedigerGammel();
     void RedigerNy();
     bool SletNy();

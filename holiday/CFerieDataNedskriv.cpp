@@ -288,7 +288,8 @@ void CFerieData::RedigerGammel()
         const CFerieregnskabData& nu = rows.back();
         fletning::Resultat<D> flettet = fletning::Flet<D>(
             laest, laest, redigeret, nu, kGrupper,
-            fletning::KunEgne(m_database->GetDatabase(), "Ferieregnskab"));
+            fletning::Egne(m_database->GetDatabase(), platform::db::StandAf(m_visteRaekker),
+                           CFerieregnskabTabel::kTableName, nu.id));
         modstrid = flettet.modstrid;
         if (!modstrid.empty())
             return false;

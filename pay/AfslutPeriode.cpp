@@ -9,12 +9,14 @@
 #include "pay/CAendringsliste.h"
 #include "pay/CPeriodeKontrol.h"
 
+#include "data/Fletning.h"
 #include "pay/LoenAdvarsler.h"
 #include "platform/MessageHook.h"
 #include "platform/db/Aendringslog.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <set>
 
 namespace ui = platform::ui;
 
@@ -26,7 +28,6 @@ struct Aktuel
 {
     std::string cprNr;
     Loenperiode periode;
-    long long id = 0;
 };
 
 // Every current, not stopped employee of the company with its dates, newest end first:
@@ -37,15 +38,14 @@ std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seN
 {
     std::vector<Aktuel> raekker;
     CMedarbejdereTabel tabel(database);
-    const std::string sql = tabel.TableSql("select rowid as raekke_id, cpr_nr, startdato, "
-                                           "slutdato, dispdato from %s where se_nr = ? and "
-                                           "nyeste = -1 and stoppet = 0 order by slutdato desc");
+    const std::string sql = tabel.TableSql("select cpr_nr, startdato, slutdato, dispdato from "
+                                           "%s where se_nr = ? and nyeste = -1 and stoppet = 0 "
+                                           "order by slutdato desc");
     const Laeseudfald udfald = tabel.Laes(sql, {seNr}).ForHver([&](CTabelRecordset& rs) {
         raekker.push_back({rs.GetFieldValue("cpr_nr").AsText(),
                            {rs.GetFieldValue("startdato").AsDate(),
                             rs.GetFieldValue("slutdato").AsDate(),
-                            rs.GetFieldValue("dispdato").AsDate()},
-                           static_cast<long long>(rs.GetFieldValue("raekke_id").AsLong())});
+                            rs.GetFieldValue("dispdato").AsDate()}});
     });
     if (udfald == Laeseudfald::Laesefejl)
         laest = false;
@@ -65,12 +65,33 @@ std::string Liste(const std::vector<std::string>& linjer)
     return tekst;
 }
 
+// The employees of the company another workstation changed anything under after blik, by
+// CPR number; none when the record cannot be read (each close asks again under the write
+// lock).
+std::set<std::string> AndresAnsatte(CLoenDatabase* database, const std::string& seNr,
+                                    const platform::db::Stand& blik)
+{
+    std::set<std::string> cprNumre;
+    try
+    {
+        for (const platform::db::AndenAendring& a : platform::db::AndresAendringer(
+                 database->GetDatabase(), blik, {platform::db::Omfang::Firma(seNr)}))
+            cprNumre.insert(a.cpr);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    return cprNumre;
+}
+
 } // namespace
 
 std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::string& seNr)
 {
     std::vector<AabenPeriode> perioder;
     bool laest = true;
+    // Before the list: a change made after it is no part of what the user saw.
+    const platform::db::Stand blik = fletning::Blik(database->GetDatabase());
     const std::vector<Aktuel> aktuelle = LaesAktuelle(database, seNr, laest);
     // The periods that could be read are offered; the user is told the list may lack some.
     if (!laest)
@@ -83,9 +104,8 @@ std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::
         auto it = std::find_if(perioder.begin(), perioder.end(),
                                [&](const AabenPeriode& p) { return p.periode == m.periode; });
         if (it == perioder.end())
-            it = perioder.insert(perioder.end(), {m.periode, 0, {}});
+            it = perioder.insert(perioder.end(), {m.periode, 0, blik});
         ++it->antal;
-        it->ansatte.emplace_back(m.cprNr, m.id);
     }
     return perioder;
 }
@@ -119,9 +139,8 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
            const AabenPeriode& periode, IPeriodeDialoger& dialoger)
 {
     std::vector<std::string> cprNumre;
-    // The current row each employee was counted with, by CPR number.
-    std::vector<long long> ider;
-    // Employees in the period now that are not the ones counted: left open and named.
+    // Employees in the period now that another workstation changed anything under since
+    // the list's look: left open without a question, and named.
     std::vector<std::string> andre;
     bool laest = true;
     const std::vector<Aktuel> aktuelle = LaesAktuelle(database, seNr, laest);
@@ -131,39 +150,10 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         ui::Warning(std::string(laesefejl::kMedarbejdere) + " Perioden er ikke afsluttet.");
         return 0;
     }
-    // Employees made or changed since the count only by this workstation's own screens are
-    // closed as if they had been counted.
-    const bool kunEgne =
-        !periode.ansatte.empty()
-        && platform::db::KunEgne(database->GetDatabase(), {platform::db::Omfang::Firma(seNr)});
-    // The employees counted, in order, so that each one read is looked up, not searched for
-    // among thousands.
-    using Talt = std::pair<std::string, long long>;
-    std::vector<const Talt*> talte;
-    talte.reserve(periode.ansatte.size());
-    for (const Talt& t : periode.ansatte)
-        talte.push_back(&t);
-    const auto foer = [](const Talt* a, const Talt* b) { return *a < *b; };
-    std::sort(talte.begin(), talte.end(), foer);
+    const std::set<std::string> aendretAndetSted = AndresAnsatte(database, seNr, periode.blik);
     for (const Aktuel& m : aktuelle)
-    {
-        if (!(m.periode == periode.periode))
-            continue;
-        const Talt denne{m.cprNr, m.id};
-        const bool talt = std::binary_search(talte.begin(), talte.end(), &denne, foer);
-        if (kunEgne && !talt)
-        {
-            cprNumre.push_back(m.cprNr);
-            ider.push_back(0);
-        }
-        else if (periode.ansatte.empty() || talt)
-        {
-            cprNumre.push_back(m.cprNr);
-            ider.push_back(periode.ansatte.empty() ? 0 : m.id);
-        }
-        else
-            andre.push_back(m.cprNr);
-    }
+        if (m.periode == periode.periode)
+            (aendretAndetSted.count(m.cprNr) != 0 ? andre : cprNumre).push_back(m.cprNr);
 
     // Reads that fail are kept for the summary: the employees not closed are named there,
     // and the cause once.
@@ -190,20 +180,35 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     // One change list for the run: its table objects serve every employee.
     CAendringsliste liste(database, settings);
     int lukket = 0;
-    // Employees left open, as "cpr  navn": their period was no longer the chosen one;
-    // those whose close failed are kept by the run (koersel).
+    // Employees left open, as "cpr  navn": another workstation changed them, or their
+    // period, after the look; those whose close failed are kept by the run (koersel).
     std::vector<std::string> flyttet;
+    // Employees whose period this workstation closed or moved since the list was read.
+    std::vector<std::string> egneFlyttet;
     // Employees another workstation deleted since the list was read.
     std::vector<std::string> borte;
+    // A period found moved is told as another workstation's only when one changed the
+    // employee after the look.
+    const auto flyt = [&](const std::string& cpr, const std::string& navn) {
+        bool andenStation = true;
+        try
+        {
+            andenStation = platform::db::AndreHarAendret(
+                database->GetDatabase(), periode.blik, {platform::db::Omfang::Ansat(seNr, cpr)});
+        }
+        catch (const platform::db::CDaoException&)
+        {
+        }
+        (andenStation ? flyttet : egneFlyttet).push_back(Navngiv(cpr, navn));
+    };
     for (const std::string& cpr : andre)
     {
         CMedarbejderData m;
         (void)tabel.ReadCurrentStored(seNr, cpr, {"navn"}, m);
         flyttet.push_back(Navngiv(cpr, m.navn));
     }
-    for (std::size_t i = 0; i < cprNumre.size(); ++i)
+    for (const std::string& cpr : cprNumre)
     {
-        const std::string& cpr = cprNumre[i];
         koersel.NaesteMedarbejder();
         // What the questions and the change list need of the row; the close reads it whole.
         CMedarbejderData m;
@@ -218,7 +223,7 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         // Another copy of the program may have closed it since the list was read.
         if (!(Loenperiode{m.startdato, m.slutdato, m.dispdato} == periode.periode))
         {
-            flyttet.push_back(Navngiv(cpr, m.navn));
+            flyt(cpr, m.navn);
             continue;
         }
         if (!m.bset && !AdvarOmUdskrift(cpr, m.navn))
@@ -235,12 +240,11 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         if (HasPeriodChanges(rows) && !dialoger.ShowAendringer(m, rows, true))
             continue;
         const CPeriodeKontrol::Lukning lukning =
-            kontrol.ClosePeriod(cpr, seNr, periode.periode, nullptr, {},
-                                ider[i] != 0 ? std::optional<long long>(ider[i]) : std::nullopt);
+            kontrol.ClosePeriod(cpr, seNr, periode.periode, nullptr, {}, &periode.blik);
         if (lukning == CPeriodeKontrol::Lukning::Lukket)
             ++lukket;
         else if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)
-            flyttet.push_back(Navngiv(cpr, m.navn));
+            flyt(cpr, m.navn);
         else if (lukning == CPeriodeKontrol::Lukning::Borte)
             borte.push_back(Navngiv(cpr, m.navn));
         else if (kontrol.Afbrudt())
@@ -261,12 +265,17 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         tekst += "\n\nIkke afsluttet her, fordi perioden allerede var afsluttet eller ændret "
                  "fra en anden arbejdsstation:"
                  + Liste(flyttet);
+    if (!egneFlyttet.empty())
+        tekst += "\n\nIkke afsluttet, fordi perioden er afsluttet eller ændret, efter at listen "
+                 "blev vist:"
+                 + Liste(egneFlyttet);
     if (!borte.empty())
         tekst += "\n\nIkke afsluttet, fordi medarbejderen ikke længere findes (slettet fra en "
                  "anden arbejdsstation):"
                  + Liste(borte);
     tekst += koersel.Rapport("Ikke afsluttet på grund af en fejl (intet er ændret)");
-    const bool udeladt = !flyttet.empty() || !borte.empty() || !koersel.IkkeGjorte().empty();
+    const bool udeladt = !flyttet.empty() || !egneFlyttet.empty() || !borte.empty()
+                         || !koersel.IkkeGjorte().empty();
     ui::Message(tekst, ui::Buttons::Ok, udeladt ? ui::Icon::Warning : ui::Icon::Information,
                 udeladt ? "Advarsel!" : "Information");
     return lukket;

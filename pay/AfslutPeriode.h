@@ -3,7 +3,6 @@
 #include "pay/Loenperiode.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class CLoenDatabase;
@@ -18,9 +17,9 @@ struct AabenPeriode
 {
     Loenperiode periode;
     int antal = 0;
-    /// The employees counted, each as the CPR number and the engine's id of the current row
-    /// read with it: the close acts on those very rows.
-    std::vector<std::pair<std::string, long long>> ansatte;
+    /// The look the list was read under: the close acts on what it showed, and on what
+    /// this workstation alone made or changed since.
+    platform::db::Stand blik;
 };
 
 /// The company's open periods of current, not stopped employees, by their dates, the
@@ -29,11 +28,12 @@ std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::
 
 /// After the user's Yes: closes the period for each of its employees, with the warning
 /// about unprinted changes and the changes dialog for each; reports and returns how many
-/// this run closed. An employee whose period is no longer the chosen one when it is
-/// reached (another copy of the program closed it meanwhile) is left alone and named in
-/// the report, as is one whose close failed. Only the employees counted are closed, each
-/// while its current row is the one counted: another row now under the number, or an
-/// employee come into the period since, is left alone and named in the report.
+/// this run closed. Every employee in the period when the run reads it again is closed,
+/// under the list's look: the employees the list counted, and those this workstation made
+/// or moved into the period since. An employee another workstation changed anything under
+/// after the look (made, moved into the period, given a line, closed), or whose period is
+/// no longer the chosen one when it is reached, is left alone and named in the report, as
+/// is one whose close failed.
 int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string& seNr,
            const AabenPeriode& periode, IPeriodeDialoger& dialoger);
 

@@ -122,10 +122,11 @@ CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std
                 udfald = Udfald::Borte;
             return false;
         }
-        // Dates changed since only by this workstation's own stores are the user's own word.
+        // Dates changed since the view's look only by this workstation's own stores are the
+        // user's own word.
         if ((!(Loenperiode{r.startdato, r.slutdato, r.dispdato} == current)
-             && !platform::db::KunEgne(m_database->GetDatabase(),
-                                       {platform::db::Omfang::Ansat(seNr, cprNr)}))
+             && platform::db::AndreHarAendret(m_database->GetDatabase(), vist.stand,
+                                              {platform::db::Omfang::Ansat(seNr, cprNr)}))
             || visteperioder::Tjek(*m_database, seNr, cprNr, vist) != platform::db::Syn::Som)
         {
             udfald = Udfald::AndenPeriode;

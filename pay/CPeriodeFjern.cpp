@@ -146,10 +146,11 @@ CPeriodeFjern::Udfald Kontroller(CLoenDatabase* database, CMedarbejdereTabel& me
     if (fundet)
         forrige = lukket;
     const CDateTime forrigeSlut = fundet ? lukket.slutdato : CDateTime(0.0);
-    // Dates changed since only by this workstation's own stores are the user's own word.
+    // Dates changed since the view's look only by this workstation's own stores are the
+    // user's own word.
     if ((!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut))
-        && !platform::db::KunEgne(database->GetDatabase(),
-                                  {platform::db::Omfang::Ansat(seNr, cprNr)}))
+        && platform::db::AndreHarAendret(database->GetDatabase(), vist.stand,
+                                         {platform::db::Omfang::Ansat(seNr, cprNr)}))
         return Udfald::AndenPeriode;
     // What goes with the period goes as it was shown, never with a line added meanwhile, and
     // what the removal writes back (the tax card's rest) is never written over a card typed
@@ -174,7 +175,9 @@ CPeriodeFjern::Udfald Fjern(CLoenDatabase* database, const std::string& seNr,
                             const std::string& cprNr, const VistePerioder& vist,
                             const Fjernelse& fjernelse)
 {
-    const platform::db::CAendring aendringsnavn("Fjern");
+    // Under the view's look: a row the removal deletes or writes back that another
+    // workstation wrote since refuses it at its commit.
+    const platform::db::CAendring aendringsnavn("Fjern", vist.stand);
     using Udfald = CPeriodeFjern::Udfald;
     // The tables bring their columns up to date as they are made: before the transaction.
     CTabelSaet tabeller(database, Tabeller());

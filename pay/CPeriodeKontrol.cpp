@@ -13,9 +13,10 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
-#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <optional>
@@ -48,9 +49,13 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                                                       const Loenperiode& periode,
                                                       const VistePerioder* vist,
                                                       const std::string& navn,
-                                                      std::optional<long long> raekkeId)
+                                                      const platform::db::Stand* blik)
 {
-    const platform::db::CAendring aendringsnavn("CPeriodeKontrol::ClosePeriod");
+    // A run's close acts under the look of the list the user chose the period from; any
+    // other under the look of the change around it, if any.
+    const platform::db::CAendring aendringsnavn(
+        "CPeriodeKontrol::ClosePeriod",
+        blik != nullptr ? *blik : platform::db::Stand(platform::db::AktueltBlik()));
     const std::string fejl =
         platform::text::Format("Perioden for %s kunne ikke afsluttes. Intet er ændret.",
                                numre::FormatCprNr(cprNr).c_str());
@@ -63,7 +68,7 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
         try
         {
             platform::db::CTransaction transaktion(m_database->GetDatabase());
-            lukning = Close(cprNr, seNr, periode, vist, raekkeId);
+            lukning = Close(cprNr, seNr, periode, vist, blik);
             // A read that failed, also one passed over on the way, would book the period
             // from rows that are missing: the employee is left as it was.
             // A lock held by another copy meets every employee: that is asked about once.
@@ -72,6 +77,12 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                 lukning = Lukning::IkkeLaest;
             if (lukning == Lukning::Lukket)
                 transaktion.Commit();
+        }
+        catch (const platform::db::CAndenArbejdsstation&)
+        {
+            // A row the close writes was changed elsewhere after the look: nothing is
+            // written, as for a period changed elsewhere.
+            lukning = Lukning::AndenPeriode;
         }
         catch (const platform::db::CDaoException&)
         {
@@ -109,7 +120,7 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
                                                 const std::string& seNr,
                                                 const Loenperiode& periode,
                                                 const VistePerioder* vist,
-                                                std::optional<long long> raekkeId)
+                                                const platform::db::Stand* blik)
 {
     // Read under the write lock: only the period the user chose is closed, never one that
     // another copy of the program has started since.
@@ -122,9 +133,11 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
     if (vist
         && visteperioder::Tjek(*m_database, seNr, cprNr, *vist) != platform::db::Syn::Som)
         return Lukning::AndenPeriode;
-    // The very row the run counted, still current under the number: the row just read is
-    // the current one, with its id.
-    if (raekkeId && r.laestId != *raekkeId)
+    // A run closes what its list showed, and what this workstation alone made or changed
+    // since: never an employee another workstation changed anything under after the look.
+    if (blik
+        && platform::db::AndreHarAendret(m_database->GetDatabase(), *blik,
+                                         {platform::db::Omfang::Ansat(seNr, cprNr)}))
         return Lukning::AndenPeriode;
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;

@@ -4,7 +4,6 @@
 #include "pay/Loenperiode.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,13 +67,14 @@ public:
     /// (visteperioder::Tjek): a period removed and started again with
     /// the same dates, changed elsewhere, or given a row elsewhere, is AndenPeriode. A
     /// screen's command is told its AndenPeriode or Borte here, naming the employee as navn
-    /// shows him; a run (no vist) tells them in its summary. raekkeId, from a run, is the
-    /// engine's id of the current row as the run's list counted it: another row current
-    /// under the number now is AndenPeriode.
+    /// shows him; a run (no vist) tells them in its summary. blik, from a run, is the look
+    /// of the list the user chose the period from: the close runs under it, and an
+    /// employee another workstation changed anything under since is AndenPeriode (also
+    /// when the commit finds a row it writes changed elsewhere since).
     Lukning ClosePeriod(const std::string& cprNr, const std::string& seNr,
                         const Loenperiode& periode, const VistePerioder* vist = nullptr,
                         const std::string& navn = {},
-                        std::optional<long long> raekkeId = std::nullopt);
+                        const platform::db::Stand* blik = nullptr);
     /// The last ClosePeriod failed for a cause that stops the rest of a run.
     bool Afbrudt() const { return m_afbrudt; }
 
@@ -93,7 +93,7 @@ public:
 private:
     bool AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger);
     Lukning Close(const std::string& cprNr, const std::string& seNr, const Loenperiode& periode,
-                  const VistePerioder* vist, std::optional<long long> raekkeId);
+                  const VistePerioder* vist, const platform::db::Stand* blik);
 
     CLoenDatabase* m_database;
     const CSettings& m_settings;

@@ -185,8 +185,23 @@ void TilRegister(CSettings& settings, std::vector<DateretSats> satser)
 
 } // namespace
 
+platform::db::Stand LaesSatser(CLoenDatabase* database, CSettings& settings)
+{
+    CSatserTabel tabel(database);
+    platform::db::Stand blik = fletning::Blik(database->GetDatabase());
+    std::vector<DateretSats> satser;
+    if (!tabel.ReadAll(satser) || satser.empty())
+        return {};
+    // The register is left alone when it holds the sets as stored: a calculation may be
+    // reading it.
+    const std::vector<DateretSats>& register_ = settings.satsRegister.Alle();
+    if (!std::equal(satser.begin(), satser.end(), register_.begin(), register_.end(), Ens))
+        TilRegister(settings, std::move(satser));
+    return blik;
+}
+
 SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
-                      const std::vector<DateretSats>& vist,
+                      const std::vector<DateretSats>& vist, platform::db::Stand& blik,
                       const std::vector<DateretSats>& rettet)
 {
     const platform::db::CAendring aendringsnavn("GemSatser");
@@ -195,6 +210,7 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
     bool aendret = false;
     bool laesefejl = false;
     std::vector<DateretSats> gemte;
+    platform::db::Stand efter;
     const bool gjort = tabelrows::StilleTransaktion(database, [&] {
         std::vector<DateretSats> nu;
         if (!tabel.ReadAll(nu))
@@ -202,9 +218,13 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
             laesefejl = true;
             return false;
         }
+        // Whether this workstation alone wrote a stored set since the sets were shown.
+        const auto egen = [&](const DateretSats& s) {
+            return fletning::Egne(database->GetDatabase(), blik, tabel.GetTableName(), s.id);
+        };
         for (std::size_t i = 0; i < rettet.size(); ++i)
         {
-            const DateretSats& ny = rettet[i];
+            DateretSats ny = rettet[i];
             const bool nySats = ny.id == 0;
             if (!nySats && i < vist.size() && Ens(ny, vist[i]))
                 continue;
@@ -213,20 +233,27 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
             });
             if (!nySats && stored != nu.end() && Ens(*stored, ny))
                 continue; // the same change made elsewhere
-            // A rate changed since only by this workstation's own stores takes the user's.
-            if (nySats ? stored != nu.end()
+            // A rate changed since only by this workstation's own stores takes the user's,
+            // as does a new set of a scheme and date this workstation stored meanwhile.
+            const bool vistFoer =
+                stored != nu.end()
+                && std::any_of(vist.begin(), vist.end(),
+                               [&](const DateretSats& s) { return s.id == stored->id; });
+            if (nySats ? stored != nu.end() && (vistFoer || !egen(*stored))
                        : stored == nu.end() || i >= vist.size()
-                             || (!Ens(*stored, vist[i])
-                                 && !fletning::KunEgne(database->GetDatabase(),
-                                                       tabel.GetTableName())))
+                             || (!Ens(*stored, vist[i]) && !egen(*stored)))
             {
                 aendret = true;
                 return false;
             }
-            if (!tabelskriv::WriteById(tabel, ny.id, nySats,
+            if (nySats && stored != nu.end())
+                ny.id = stored->id;
+            if (!tabelskriv::WriteById(tabel, ny.id, ny.id == 0,
                                        [&](db::CDaoRecordset& rs) { WriteRow(ny, rs); }))
                 return false;
         }
+        // Under the write lock: no other program's set is newer than gemte.
+        efter = fletning::Blik(database->GetDatabase());
         if (!tabel.ReadAll(gemte))
         {
             laesefejl = true;
@@ -237,6 +264,7 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
     if (gjort)
     {
         TilRegister(settings, std::move(gemte));
+        blik = std::move(efter);
         return SatsGemning::Gemt;
     }
     if (!aendret)
@@ -248,8 +276,12 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
     platform::ui::Warning("Satserne er ændret fra en anden arbejdsstation, efter at de blev vist "
                           "her. Intet er gemt herfra; de gemte satser vises nu.");
     std::vector<DateretSats> laest;
-    if (tabel.ReadAll(laest))
+    platform::db::Stand nyt = fletning::Blik(database->GetDatabase());
+    if (tabel.ReadAll(laest) && !laest.empty())
+    {
         TilRegister(settings, std::move(laest));
+        blik = std::move(nyt);
+    }
     return SatsGemning::Aendret;
 }
 
@@ -279,6 +311,11 @@ bool SpoergOmAtpAar(CLoenDatabase* database, CSettings& settings, int year,
                     const std::function<void(int)>& aabn)
 {
     CSatsRegister& reg = settings.satsRegister;
+    if (year <= reg.KendtTil(true))
+        return true;
+    // The question is about the sets as stored now, and its answer is stored under the look
+    // they were read under.
+    platform::db::Stand blik = LaesSatser(database, settings);
     const int kendt = reg.KendtTil(true);
     if (year <= kendt)
         return true;
@@ -300,7 +337,7 @@ bool SpoergOmAtpAar(CLoenDatabase* database, CSettings& settings, int year,
                     if (s.ordning == k && s.fra == ny->fra)
                         s.kendtTil = std::max(s.kendtTil, year);
         const std::vector<DateretSats> vist = reg.Alle();
-        return GemSatser(database, settings, vist, satser) == SatsGemning::Gemt ||
+        return GemSatser(database, settings, vist, blik, satser) == SatsGemning::Gemt ||
                year <= reg.KendtTil(true);
     }
     if (aabn)

@@ -3,6 +3,8 @@
 #include "data/CSatsRegister.h"
 #include "data/CTabel.h"
 
+#include "platform/db/Stand.h"
+
 #include <functional>
 #include <vector>
 
@@ -44,15 +46,24 @@ enum class SatsGemning
     Fejlet
 };
 
+/// The sets as stored now, for a screen that shows them: the register and the settings'
+/// tables are brought up to them (the caller saves the settings), and the look they were
+/// read under is returned; when they could not be read, the register stays and the look is
+/// before every change.
+platform::db::Stand LaesSatser(CLoenDatabase* database, CSettings& settings);
+
 /// The user's change of the rate sets: vist are the sets as shown (the register's, with any
-/// new set proposed, id 0), rettet the same sets as the user left them. Inside one write
-/// transaction the sets are read again; each set that differs from its shown self is
-/// written by its id (a new set added), and only while the stored set is still the one
-/// shown. Sets another workstation added or changed, that the user did not change, are
-/// kept. Then the register and the settings' tables hold every set as stored (the caller
-/// saves the settings).
+/// new set proposed, id 0) under the look blik (LaesSatser), rettet the same sets as the
+/// user left them. Inside one write transaction the sets are read again; each set that
+/// differs from its shown self is written by its id (a new set added), and only while the
+/// stored set is still the one shown or was changed since by this workstation alone (a new
+/// set then written over the one this workstation stored with its scheme and date). Sets
+/// another workstation added or changed, that the user did not change, are kept. Then the
+/// register and the settings' tables hold every set as stored (the caller saves the
+/// settings), and blik becomes the look they were read under.
 [[nodiscard]] SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
                                     const std::vector<DateretSats>& vist,
+                                    platform::db::Stand& blik,
                                     const std::vector<DateretSats>& rettet);
 
 /// One set written inside the caller's transaction by its scheme and date: the
@@ -61,7 +72,8 @@ enum class SatsGemning
                                const DateretSats& sats);
 
 /// The question for a year after the years the ATP rates are known for: Yes records the
-/// year as known for the newest sets; No opens the rates for that year (aabn). True when
+/// year as known for the newest sets; No opens the rates for that year (aabn). Asked about
+/// the sets as stored now (LaesSatser), and not at all when they know the year. True when
 /// the year's rates are known afterwards.
 bool SpoergOmAtpAar(CLoenDatabase* database, CSettings& settings, int year,
                     const std::function<void(int)>& aabn);

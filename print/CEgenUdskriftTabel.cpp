@@ -136,7 +136,11 @@ void CEgenUdskriftTabel::WriteRow(const CEgenUdskriftData& row, CTabelRecordset&
 bool CEgenUdskriftTabel::ReadBySql(const std::string& sql, const db::Params& params,
                                    CEgenUdskriftData& row)
 {
-    return tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(row, Recordset()); });
+    db::Stand blik = fletning::Blik(m_database->GetDatabase());
+    if (!tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(row, Recordset()); }))
+        return false;
+    row.blik = std::move(blik);
+    return true;
 }
 
 bool CEgenUdskriftTabel::ReadById(std::int32_t id, CEgenUdskriftData& row)
@@ -152,10 +156,12 @@ bool CEgenUdskriftTabel::ReadNewestByName(const std::string& navn, CEgenUdskrift
 std::vector<CEgenUdskriftData> CEgenUdskriftTabel::ReadAll()
 {
     std::vector<CEgenUdskriftData> rows;
+    const db::Stand blik = fletning::Blik(m_database->GetDatabase());
     const Laeseudfald udfald =
         Laes(TableSql("select * from %s order by id")).ForHver([&](CTabelRecordset& rs) {
             CEgenUdskriftData row;
             ReadRow(row, rs);
+            row.blik = blik;
             rows.push_back(row);
         });
     // The list keeps the printouts read so far, said to be short.
@@ -177,7 +183,8 @@ Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& vist,
         // stores since are.
         CEgenUdskriftData nu;
         ReadRow(nu, rs);
-        if (nu.navn == vist.navn || fletning::KunEgne(m_database->GetDatabase(), kTableName))
+        if (nu.navn == vist.navn
+            || fletning::Egne(m_database->GetDatabase(), vist.blik, kTableName, vist.id))
             return true;
         platform::ui::Warning("Udskriften kunne ikke omdøbes. Den er omdøbt fra en anden "
                               "arbejdsstation, efter at den blev vist her. Intet er ændret "
@@ -260,6 +267,7 @@ bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNe
 
 std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t selvudId)
 {
+    m_blikke[selvudId] = fletning::Blik(m_database->GetDatabase());
     std::vector<std::string> names;
     const Laeseudfald udfald =
         Laes(TableSql("select * from %s where selvudId=?"), db::Params{selvudId})
@@ -287,8 +295,11 @@ bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::str
         // there without it had its fields changed elsewhere since they were shown.
         CEgenUdskriftData udskrift;
         const laesefejl::CFejlTaeller laesning(m_database->GetDatabase());
+        const auto blik = m_blikke.find(selvudId);
         aendret = CEgenUdskriftTabel(m_database).ReadById(selvudId, udskrift)
-                  && !fletning::KunEgne(m_database->GetDatabase(), kTableName);
+                  && db::AndreHarAendret(m_database->GetDatabase(),
+                                         blik != m_blikke.end() ? blik->second : db::Stand(),
+                                         {db::Omfang::Tabel(kTableName)});
         return !aendret && !laesning.Fejlet();
     });
     if (aendret)

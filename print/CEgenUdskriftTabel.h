@@ -5,6 +5,7 @@
 #include "platform/db/VisteRaekker.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct CEgenUdskriftData
 {
     std::int32_t id = 0;
     std::string navn;
+    /// The look the row was read under (ReadBySql, ReadById, ReadNewestByName, ReadAll).
+    platform::db::Stand blik = {};
 };
 
 /// One field chosen for a printout: a row of "EgenUdskriftFelter". The field is known by
@@ -53,10 +56,10 @@ public:
     /// written: an id that no longer exists (silent), or an engine failure (told, with its
     /// cause).
     [[nodiscard]] bool Save(const CEgenUdskriftData& row, bool addNew);
-    /// Renames the printout vist (as the user saw it) to row's name, in one transaction
-    /// with the row read again: Borte when it no longer exists (deleted by another
-    /// workstation), Fejlet when another workstation renamed it meanwhile or the engine
-    /// failed; each told here, nothing written.
+    /// Renames the printout vist (as the user saw it, with its look) to row's name, in one
+    /// transaction with the row read again: Borte when it no longer exists (deleted by
+    /// another workstation), Fejlet when another workstation renamed it after vist's look
+    /// or the engine failed; each told here, nothing written.
     [[nodiscard]] Raekkeudfald SkrivOver(const CEgenUdskriftData& vist,
                                          const CEgenUdskriftData& row);
     /// False (after the table's warning) when the row could not be deleted.
@@ -86,13 +89,19 @@ public:
     /// The captions of a printout's fields in row order; stops silently at an engine
     /// failure.
     std::vector<std::string> ReadFieldNames(std::int32_t selvudId);
-    /// Unticks the field: true when it is gone, also with its printout deleted elsewhere;
-    /// false, told, when the printout is there without the field (its fields changed from
-    /// another workstation: the caller reads them again) or the engine failed.
+    /// Unticks the field: true when it is gone, also with its printout deleted elsewhere, or
+    /// taken away by this workstation; false, told, when the printout is there without the
+    /// field and another workstation changed the fields of the printouts after this
+    /// table's last ReadFieldNames of it (the caller reads them again), or the engine
+    /// failed.
     [[nodiscard]] bool DeleteField(std::int32_t selvudId, const std::string& feltnavn);
     /// False (after the table's warning) when the rows could not be deleted.
     [[nodiscard]] bool DeleteAllFields(std::int32_t selvudId);
 
+private:
+    /// The look of the last ReadFieldNames of each printout, by its id: the screen that
+    /// holds this table and shows the fields asks DeleteField under it.
+    std::map<std::int32_t, platform::db::Stand> m_blikke;
 };
 
 /// The printout id and its chosen fields as a screen shows them, for SletEgenUdskrift;

@@ -72,6 +72,12 @@ bool CSmtpSettingsTabel::Load(CMailData& data)
                                 false);
 }
 
+bool CSmtpSettingsTabel::Load(fletning::Laest<CMailData>& laest)
+{
+    laest.blik = fletning::Blik(m_database->GetDatabase());
+    return Load(laest.raekke);
+}
+
 bool CSmtpSettingsTabel::Save(const CMailData& data)
 {
     const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::Save");
@@ -132,7 +138,8 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
     rs.SetFieldValue("initsekvens", sealed);
 }
 
-fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(CMailData& laest, CMailData& data)
+fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(fletning::Laest<CMailData>& laest,
+                                                      CMailData& data)
 {
     const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemIndstillinger");
     // The server's values only work together; the sender, the copy and the choice of
@@ -147,7 +154,7 @@ fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(CMailData& laest, CMailDat
     std::string modstrid;
     M gemt = data;
     const fletning::Udfald udfald = fletning::GemFlettet<M>(
-        m_database->GetDatabase(), GetTableName(), laest, gemt, kGrupper,
+        m_database->GetDatabase(), GetTableName(), laest.blik, laest.raekke, gemt, kGrupper,
         [&](M& nu) {
             bool fejlet = false;
             (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
@@ -158,11 +165,11 @@ fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(CMailData& laest, CMailDat
     switch (udfald)
     {
     case fletning::Udfald::Gemt:
-        data = laest = gemt;
+        data = laest.raekke = gemt;
         break;
     case fletning::Udfald::Modstrid:
         platform::ui::Warning(fletning::ModstridTekst(modstrid));
-        data = laest = gemt;
+        data = laest.raekke = gemt;
         break;
     case fletning::Udfald::Fejlet:
         // A password that cannot be sealed (no key file) or a refused row.

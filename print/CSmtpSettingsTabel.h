@@ -22,17 +22,21 @@ public:
     /// Reads the row into data; false, with data unchanged, when there is none or the
     /// database fails.
     [[nodiscard]] bool Load(CMailData& data);
+    /// The same for a screen that stores the row back (GemIndstillinger): the row with the
+    /// look it was read under.
+    [[nodiscard]] bool Load(fletning::Laest<CMailData>& laest);
     /// Makes data the table's one row. False, with the table as it was, when the
     /// database refuses it, the password is longer than kMaxKodeord or cannot be sealed.
     [[nodiscard]] bool Save(const CMailData& data);
     /// The mail settings window's store: what the user changed in data since laest (the
-    /// row as the window read it) laid over the row as it stands now, in one transaction
-    /// (fletning::GemFlettet); the server's address, port, login and password and whether
-    /// it may go unencrypted are one value. Gemt: laest and data become the row as stored.
-    /// Modstrid (that value changed here and elsewhere too; told): nothing written, laest
-    /// and data become the row as it stands. Fejlet: nothing written, told once with its
-    /// cause.
-    [[nodiscard]] fletning::Udfald GemIndstillinger(CMailData& laest, CMailData& data);
+    /// row as the window read it, with its look) laid over the row as it stands now, in one
+    /// transaction (fletning::GemFlettet); the server's address, port, login and password
+    /// and whether it may go unencrypted are one value. Gemt: laest and data become the row
+    /// as stored. Modstrid (that value changed here and by another workstation too; told):
+    /// nothing written, laest and data become the row as it stands. Fejlet: nothing written,
+    /// told once with its cause.
+    [[nodiscard]] fletning::Udfald GemIndstillinger(fletning::Laest<CMailData>& laest,
+                                                    CMailData& data);
 
 private:
     void ReadRow(CMailData& data);

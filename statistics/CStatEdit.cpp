@@ -103,11 +103,14 @@ CStatEdit::Aabning CStatEdit::Open()
 void CStatEdit::LoadEmployee(int index)
 {
     m_spells.clear();
+    m_spellBlikke.clear();
     m_spellIndex = -1;
     if (index < 0 || index >= static_cast<int>(m_medarbejdere.size()))
         return;
+    const platform::db::Stand blik = fletning::Blik(m_database->GetDatabase());
     m_spells = m_statcpr.ReadAll("select * from %s where statid = ? and cpr_nr = ? order by slutopr",
                                  {m_statid, m_medarbejdere[index].cprNr});
+    m_spellBlikke.assign(m_spells.size(), blik);
 }
 
 std::string CStatEdit::SpellText(const CStatcprData& spell) const
@@ -156,7 +159,8 @@ bool CStatEdit::SaveSpell()
     std::string modstrid;
     CStatcprData gemt = m_spell;
     const fletning::Udfald udfald = fletning::GemFlettet<S>(
-        m_database->GetDatabase(), m_statcpr.GetTableName(), m_loadedSpell, gemt, kGrupper,
+        m_database->GetDatabase(), m_statcpr.GetTableName(),
+        m_spellBlikke[static_cast<std::size_t>(m_spellIndex)], m_loadedSpell, gemt, kGrupper,
         [&](S& nu) {
             bool fejlet = false;
             const bool fundet = tabelrows::ReadFirst(
@@ -166,7 +170,8 @@ bool CStatEdit::SaveSpell()
             borte = !fundet && !fejlet;
             return fundet;
         },
-        [&](const S& ny) { return m_statcpr.Save(ny, false) != -1; }, modstrid);
+        [&](const S& ny) { return m_statcpr.Save(ny, false) != -1; }, modstrid,
+        m_loadedSpell.id);
     switch (udfald)
     {
     case fletning::Udfald::Gemt:

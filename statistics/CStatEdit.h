@@ -2,6 +2,8 @@
 
 #include "statistics/CStatFelt.h"
 
+#include "platform/db/Stand.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +105,8 @@ private:
     CStatcprTabel m_statcpr;
     std::vector<Medarbejder> m_medarbejdere;
     std::vector<CStatcprData> m_spells;
+    /// Each spell's look: the list's, or the one its last store read it under.
+    std::vector<platform::db::Stand> m_spellBlikke;
     int m_spellIndex = -1;
     CStatcprData m_spell;
     CStatcprData m_loadedSpell;

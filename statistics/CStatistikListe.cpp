@@ -29,7 +29,11 @@ std::string CStatistikListe::GetRunText(const CStatinfoData& run)
 
 void CStatistikListe::LoadRuns()
 {
+    const platform::db::Stand blik = fletning::Blik(m_database->GetDatabase());
     m_runs = m_statinfo.ReadAll("select * from %s where se_nr = ? order by id desc", {m_seNr});
+    m_blikke.clear();
+    for (const CStatinfoData& run : m_runs)
+        m_blikke[run.id] = blik;
     Vis("se_nr = ?", {m_seNr});
 }
 
@@ -53,6 +57,8 @@ int CStatistikListe::NewRun()
     const platform::db::CAendring aendringsnavn("CStatistikListe::NewRun");
     CStatinfoData run;
     run.se_nr = m_seNr;
+    // Taken before the run is made: every later write of it by another workstation counts.
+    platform::db::Stand blik = fletning::Blik(m_database->GetDatabase());
     // The run and its default extracts are one change: whole or nothing.
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     const bool gemt = tabelrows::StilleTransaktion(m_database, [&] {
@@ -65,6 +71,7 @@ int CStatistikListe::NewRun()
         return -1;
     }
     m_runs.insert(m_runs.begin(), run);
+    m_blikke[run.id] = std::move(blik);
     Vis("id = ?", {run.id});
     return 0;
 }
@@ -111,9 +118,11 @@ bool CStatistikListe::LoadRun(int index, CStatinfoData& run)
     if (index < 0 || index >= static_cast<int>(m_runs.size()))
         return false;
     CStatinfoData nu;
+    platform::db::Stand blik = fletning::Blik(m_database->GetDatabase());
     if (!m_statinfo.FindById(m_runs[index].id, nu))
         return false;
     m_runs[index] = run = nu;
+    m_blikke[nu.id] = std::move(blik);
     Vis("id = ?", {nu.id});
     return true;
 }
@@ -136,7 +145,8 @@ bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
     bool borte = false;
     std::string modstrid;
     const fletning::Udfald udfald = fletning::GemFlettet<I>(
-        m_database->GetDatabase(), m_statinfo.GetTableName(), laest, rettet, kGrupper,
+        m_database->GetDatabase(), m_statinfo.GetTableName(), m_blikke[laest.id], laest, rettet,
+        kGrupper,
         [&](I& nu) {
             bool fejlet = false;
             const bool fundet = tabelrows::ReadFirst(
@@ -145,7 +155,7 @@ bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
             borte = !fundet && !fejlet;
             return fundet;
         },
-        [&](const I& ny) { return m_statinfo.Save(ny, false) != -1; }, modstrid);
+        [&](const I& ny) { return m_statinfo.Save(ny, false) != -1; }, modstrid, laest.id);
     switch (udfald)
     {
     case fletning::Udfald::Gemt:
@@ -212,6 +222,7 @@ bool CStatistikListe::AskAndDeleteRun(int index, bool* laestIgen)
         return false;
     }
     m_viste.erase(run.id);
+    m_blikke.erase(run.id);
     m_runs.erase(m_runs.begin() + index);
     return true;
 }

@@ -55,4 +55,7 @@ private:
     std::vector<CStatinfoData> m_runs;
     /// Each run as the list last read or stored it, by id: what a delete checks.
     std::map<int, platform::db::VistRaekke> m_viste;
+    /// The look each run of m_runs was read or stored under, by id: what StoreRun asks
+    /// under.
+    std::map<int, platform::db::Stand> m_blikke;
 };

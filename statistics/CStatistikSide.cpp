@@ -89,6 +89,7 @@ bool CStatistikSide::HarIngenKonvertering()
 
 void CStatistikSide::ReadLoaded(const CMedarbejderData& record)
 {
+    m_blik = fletning::Blik(m_database->GetDatabase());
     m_loadedRow = CStatistikData();
     if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, m_loadedRow))
         m_loadedRow = CStatistikData();
@@ -135,6 +136,8 @@ void CStatistikSide::Load(const CMedarbejderData& record, bool hasPeriod, int pe
     m_vist = felter;
     if (!hasPeriod)
     {
+        m_blik = m_database != nullptr ? fletning::Blik(m_database->GetDatabase())
+                                       : platform::db::Stand();
         m_loadedRow = CStatistikData();
         return;
     }
@@ -224,9 +227,11 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
     {
         // Read again under the write lock (nu): a field changed since only by this
         // workstation's own stores takes the user's value.
+        const long long id = nu->id != -1 ? nu->id : m_loadedRow.id;
         ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid,
-                                  fletning::KunEgne(m_database->GetDatabase(),
-                                                    m_statistik.GetTableName()));
+                                  id == -1
+                                      || fletning::Egne(m_database->GetDatabase(), m_blik,
+                                                        m_statistik.GetTableName(), id));
         if (!plan.modstrid.empty())
             return plan;
     }

@@ -4,6 +4,8 @@
 #include "statistics/CDiscoTabel.h"
 #include "statistics/CStatistikTabel.h"
 
+#include "platform/db/Stand.h"
+
 #include <string>
 #include <vector>
 
@@ -165,6 +167,8 @@ private:
     CDisco08Tabel m_disco08;
     CDiscoKonvTabel m_konv;
     CStatistikData m_loadedRow;
+    /// The look m_loadedRow was read under.
+    platform::db::Stand m_blik;
     /// The fields as the last load showed them.
     CStatistikSideFelter m_vist;
     bool m_loaded = false;

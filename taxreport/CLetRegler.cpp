@@ -360,6 +360,8 @@ lagring::Udfald CLetRegler::GemRapport()
     std::string modstrid;
     bool borte = false;
     CLetloendataData gemt;
+    // The report as stored, with where the count then stands: what the screen shows next.
+    std::vector<platform::db::VistRaekke> skrevet;
     const bool ok = tabelrows::InTransaction(m_database, "Letloendata", [&] {
         const CStilleSkrivefejl stille;
         const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
@@ -370,9 +372,10 @@ lagring::Udfald CLetRegler::GemRapport()
         }
         if (rapportAendret)
         {
-            const fletning::Resultat<L> flettet =
-                fletning::Flet<L>(m_vist, m_vist, row, gemt, kGrupper,
-                                  fletning::KunEgne(m_database->GetDatabase(), "Letloendata"));
+            const fletning::Resultat<L> flettet = fletning::Flet<L>(
+                m_vist, m_vist, row, gemt, kGrupper,
+                fletning::Egne(m_database->GetDatabase(), platform::db::StandAf(m_vistRaekke),
+                               m_letloendata.GetTableName(), m_vist.id));
             if (!flettet.modstrid.empty())
             {
                 modstrid = flettet.modstrid;
@@ -391,6 +394,8 @@ lagring::Udfald CLetRegler::GemRapport()
                    "LetloenSEdata).";
             return false;
         }
+        for (const platform::db::VistRaekke& vist : m_vistRaekke)
+            skrevet.push_back(platform::db::SomSkrevet(m_database->GetDatabase(), vist));
         return true;
     });
     if (!ok)
@@ -421,6 +426,7 @@ lagring::Udfald CLetRegler::GemRapport()
         return Udfald::Fejlet;
     }
     m_vist = gemt;
+    m_vistRaekke = std::move(skrevet);
     m_rapporter[m_valgt] = gemt;
     m_firmaerAendret = false;
     MarkerGemte();

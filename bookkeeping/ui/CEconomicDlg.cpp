@@ -184,10 +184,10 @@ bool CEconomicDlg::TransferDataToWindow()
     // A row that could not be read (told by Load, with the cause) is not written over
     // with the empty fields shown: the sealed password and access id would be lost.
     bool fejlet = false;
-    m_data = {};
-    if (!COekonomiskTabel(m_db).Load(m_data, &fejlet))
+    m_laest = {};
+    if (!COekonomiskTabel(m_db).Load(m_laest, &fejlet))
         m_ulaest = fejlet;
-    m_laest = m_data;
+    m_data = m_laest.raekke;
     m_adresse->ChangeValue(U(m_opsaetning.AdgangsAdresse()));
     m_type->SetSelection(m_data.brugertype >= 1 && m_data.brugertype <= 3 ? m_data.brugertype - 1
                                                                            : 0);

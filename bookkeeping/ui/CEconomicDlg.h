@@ -68,8 +68,9 @@ private:
     const std::vector<CBogfLinie>& m_lines;
     EconomicOpsaetning m_opsaetning;
     COekonomiskData m_data;
-    /// The row as last read or stored: what the user changed is measured from it.
-    COekonomiskData m_laest;
+    /// The row as last read or stored, with its look: what the user changed is measured
+    /// from it.
+    fletning::Laest<COekonomiskData> m_laest;
     std::vector<int> m_kladdeNumre;
     std::vector<std::string> m_kladdeNavne;
     bool m_kladderHentet = false;

@@ -33,9 +33,12 @@ const bool kRegistered = RegisterDialog(
     std::string datoTekst;
     CSettingsExtraTabel extra(kontekst.db);
     const bool tekst = extra.GetValue("EXTRA_NO_DATEPICKER", datoTekst) && datoTekst == "1";
-    auto gem = [&kontekst](const std::vector<DateretSats>& vist,
-                           const std::vector<DateretSats>& rettet) {
-        const SatsGemning gemt = GemSatser(kontekst.db, kontekst.settings, vist, rettet);
+    // The dialog shows the sets as stored now, and stores under the look they were read
+    // under.
+    platform::db::Stand blik = LaesSatser(kontekst.db, kontekst.settings);
+    auto gem = [&kontekst, &blik](const std::vector<DateretSats>& vist,
+                                  const std::vector<DateretSats>& rettet) {
+        const SatsGemning gemt = GemSatser(kontekst.db, kontekst.settings, vist, blik, rettet);
         // A refused store still brought the register up to the sets as stored.
         if (gemt != SatsGemning::Fejlet)
             kontekst.switchboard.SaveSettings();

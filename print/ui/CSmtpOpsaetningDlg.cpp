@@ -61,8 +61,8 @@ const bool kRegistered = RegisterDialog(195, [](const DialogCall&, const SkaermK
 CSmtpOpsaetningDlg::CSmtpOpsaetningDlg(CLoenDatabase* db, wxWindow* parent)
     : CStdDialog(parent, "E-mail opsætning (SMTP server)"), m_tabel(db)
 {
-    m_harRaekke = m_tabel.Load(m_data);
-    m_laest = m_data;
+    m_harRaekke = m_tabel.Load(m_laest);
+    m_data = m_laest.raekke;
     CreateControls();
     FinishLayout(wxOK | wxCANCEL, "&Ok");
 

@@ -57,7 +57,7 @@ private:
     CSmtpSettingsTabel m_tabel;
     CMailData m_data;
     /// The settings as last read or stored: what the user changed is measured from them.
-    CMailData m_laest;
+    fletning::Laest<CMailData> m_laest;
     /// True when the table held a row when the dialog opened.
     bool m_harRaekke;
 

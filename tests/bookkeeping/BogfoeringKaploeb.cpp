@@ -31,8 +31,9 @@ const bool registreret = aendringer::Registrer({
         ASSERT_TRUE(COekonomiskTabel(&to.A()).Save(data));
     },
     [](CToStationer& to) {
-        COekonomiskData laest = Laes(to.A());
-        COekonomiskData rettet = laest;
+        fletning::Laest<COekonomiskData> laest;
+        EXPECT_TRUE(COekonomiskTabel(&to.A()).Load(laest));
+        COekonomiskData rettet = laest.raekke;
         rettet.brugerid = "ny";
         return [&to, laest, rettet]() mutable {
             return COekonomiskTabel(&to.A()).GemForbindelse(laest, rettet)

@@ -176,11 +176,11 @@ TEST_F(OekonomiskTabelTest, TheWindowsStoreComparesTheLoginAsStored)
     d.brugerid = "bruger";
     d.kladdenr = 1;
     ASSERT_TRUE(m_tabel.Save(d));
-    COekonomiskData laest;
+    fletning::Laest<COekonomiskData> laest;
     ASSERT_TRUE(m_tabel.Load(laest));
 
     // Stored twice in a row from the window: neither is taken for another copy's change.
-    COekonomiskData data = laest;
+    COekonomiskData data = laest.raekke;
     data.kodeord = "hemmeligt";
     ASSERT_EQ(m_tabel.GemForbindelse(laest, data), fletning::Udfald::Gemt);
     const std::string seglet = Gemt("kodeord");

@@ -383,30 +383,64 @@ TEST_F(ToArbejdsstationerTest, CloseLeavesAloneWhatTheOtherCopyClosedAndStartedW
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0 and slutdato = ?", {feb.slut}), 0);
 }
 
-TEST_F(ToArbejdsstationerTest, CloseOfEveryEmployeeClosesOnlyTheRowsItsListCounted)
+// The close of every employee acts under the look of the list the user chose the period
+// from: it closes what the list showed and what this workstation made since, and leaves
+// open, named, only the employees another workstation changed after the look.
+TEST_F(ToArbejdsstationerTest, CloseOfEveryEmployeeClosesWhatTheListShowedAndThisWorkstationMade)
 {
-    const std::vector<afslutperiode::AabenPeriode> perioder = Januar(2, true);
+    const auto anden = [&](const std::function<void()>& skridt) {
+        const platform::db::CAendring aendring("den anden arbejdsstation");
+        skridt();
+    };
+    const auto linje = [&](const std::string& cpr) {
+        m_anden.GetDatabase().Execute("insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, "
+                                      "startdato, slutdato, text, total) values (1, ?, ?, ?, ?, "
+                                      "'Bonus', 1000)",
+                                      {cpr, kSeA, m_jan.start, m_jan.slut});
+    };
+    // The other workstation changed the company before the list was read: what the list
+    // shows.
+    for (int i = 0; i < 2; ++i)
+    {
+        Gem(Medarbejder(Cpr(i), m_jan));
+        Skattekort(Cpr(i), m_jan.start);
+    }
+    anden([&] { linje(Cpr(0)); });
+    const std::vector<afslutperiode::AabenPeriode> perioder =
+        afslutperiode::LaesAabnePerioder(&m_db, kSeA);
     ASSERT_EQ(perioder.size(), 1u);
     ASSERT_EQ(perioder.front().antal, 2);
-    // After the list was read, another workstation brings a third employee into January.
-    {
-        const platform::db::CAendring anden("den anden arbejdsstation");
-        ASSERT_TRUE(CMedarbejdereTabel(&m_anden).Save(Medarbejder(Cpr(2), m_jan), true));
-        testsupport::GemSkattekort(&m_anden, kSeA, Cpr(2), m_jan.start);
-    }
+    // After the list: this workstation makes an employee in January; the other
+    // workstation makes one too and gives the second a pay line.
+    GemMedSkattekort({Cpr(2)}, m_jan);
+    anden([&] {
+        ASSERT_TRUE(CMedarbejdereTabel(&m_anden).Save(Medarbejder(Cpr(3), m_jan), true));
+        testsupport::GemSkattekort(&m_anden, kSeA, Cpr(3), m_jan.start);
+        linje(Cpr(1));
+    });
     m_messages.Expect("2 medarbejdere fik afsluttet perioden 01-01-2024 - 31-01-2024.");
     CIngenDialoger dialoger;
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 2);
     EXPECT_TRUE(m_messages.AllShown());
 
-    // The one the user was not asked about stays open, named in the report.
     const std::string& rapport = m_messages.Shown().back();
-    EXPECT_NE(rapport.find("Ikke afsluttet her"), std::string::npos) << rapport;
-    EXPECT_NE(rapport.find(numre::FormatCprNr(Cpr(2))), std::string::npos) << rapport;
-    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0 and slutdato = ?", {m_jan.slut}), 2);
-    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1 and cpr_nr = ? and slutdato = ?",
-                        {Cpr(2), m_jan.slut}),
-              1);
+    EXPECT_NE(rapport.find("Ikke afsluttet her, fordi perioden allerede var afsluttet eller "
+                           "ændret fra en anden arbejdsstation:"),
+              std::string::npos)
+        << rapport;
+    for (int i : {1, 3})
+        EXPECT_NE(rapport.find(numre::FormatCprNr(Cpr(i))), std::string::npos) << rapport;
+    for (int i : {0, 2})
+    {
+        EXPECT_EQ(rapport.find(numre::FormatCprNr(Cpr(i))), std::string::npos) << rapport;
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0 and cpr_nr = ? and slutdato = ?",
+                            {Cpr(i), m_jan.slut}),
+                  1);
+    }
+    for (int i : {1, 3})
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1 and cpr_nr = ? and slutdato = ?",
+                            {Cpr(i), m_jan.slut}),
+                  1);
 }
 
 TEST_F(ToArbejdsstationerTest, TwoCopiesClosingOnePeriodCountOnlyWhatEachClosed)

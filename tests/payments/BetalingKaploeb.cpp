@@ -31,15 +31,6 @@ CFirmaData Firma(CLoenDatabase& db)
 }
 
 /// The rate sets as the register of a workstation holds them, which the dialog edits.
-CSatsRegister Register(CLoenDatabase& db)
-{
-    std::vector<DateretSats> satser;
-    EXPECT_TRUE(CSatserTabel(&db).ReadAll(satser));
-    CSatsRegister reg;
-    reg.Set(satser);
-    return reg;
-}
-
 void FirmaMedBank(CToStationer& to)
 {
     aendringer::Firma(to, kSe, "Smeden");
@@ -206,11 +197,14 @@ const bool registreret[] = {
         "adds a DA-Barsel rate set while the ATP rates dialog is open",
         [](CToStationer&) {},
         [](CToStationer& to) {
-            auto r = std::make_shared<CSatsRedigering>(Register(to.A()), true);
+            // The dialog reads the sets as it opens.
+            auto blik = std::make_shared<platform::db::Stand>(
+                LaesSatser(&to.A(), to.Indstillinger()));
+            auto r = std::make_shared<CSatsRedigering>(to.Indstillinger().satsRegister, true);
             (*r->Ny(kSatsAtpA))[0] = 123.0;
-            return [&to, r] {
-                return GemSatser(&to.A(), to.Indstillinger(), r->Vist(), r->Resultat()) ==
-                       SatsGemning::Gemt;
+            return [&to, r, blik] {
+                return GemSatser(&to.A(), to.Indstillinger(), r->Vist(), *blik, r->Resultat())
+                       == SatsGemning::Gemt;
             };
         },
         [](CToStationer& to) {
@@ -240,19 +234,23 @@ const bool registreret[] = {
         [](CToStationer&) {},
         [](CToStationer& to) {
             // "Ny" in the dialog proposes a set of every ATP class from 1 January 2040.
-            auto r = std::make_shared<CSatsRedigering>(Register(to.A()), true, 2040);
+            auto blik = std::make_shared<platform::db::Stand>(
+                LaesSatser(&to.A(), to.Indstillinger()));
+            auto r = std::make_shared<CSatsRedigering>(to.Indstillinger().satsRegister, true,
+                                                       2040);
             (*r->Ny(kSatsAtpA))[0] = 123.0;
-            return [&to, r] {
-                return GemSatser(&to.A(), to.Indstillinger(), r->Vist(), r->Resultat()) ==
-                       SatsGemning::Gemt;
+            return [&to, r, blik] {
+                return GemSatser(&to.A(), to.Indstillinger(), r->Vist(), *blik, r->Resultat())
+                       == SatsGemning::Gemt;
             };
         },
         [](CToStationer& to) {
             // The other workstation's dialog, stored first: the same schemes and date.
-            CSatsRedigering r(Register(to.B()), true, 2040);
-            (*r.Ny(kSatsAtpA))[0] = 456.0;
             CSettings indstillinger;
-            EXPECT_EQ(GemSatser(&to.B(), indstillinger, r.Vist(), r.Resultat()),
+            platform::db::Stand blik = LaesSatser(&to.B(), indstillinger);
+            CSatsRedigering r(indstillinger.satsRegister, true, 2040);
+            (*r.Ny(kSatsAtpA))[0] = 456.0;
+            EXPECT_EQ(GemSatser(&to.B(), indstillinger, r.Vist(), blik, r.Resultat()),
                       SatsGemning::Gemt);
         },
         [](CToStationer& to, bool gjort) {

@@ -55,11 +55,12 @@ TEST_F(SatserTest, ShippedSetsAreStoredAndTheSetInForceIsUsed)
     EXPECT_FALSE(b2016->kilde.empty());
 
     // A newer cut-over leaves the older periods with their own set.
+    platform::db::Stand blik = LaesSatser(&m_db, m_settings);
     CSatsRedigering r(m_settings.satsRegister, true, 2026);
     (*r.Ny(kSatsAtpA))[0] = 101;
     std::string fejl;
     ASSERT_TRUE(r.SaetFraOgKendtTil(CDateTime(2026, 1, 1), 2026, fejl)) << fejl;
-    ASSERT_EQ(GemSatser(&m_db, m_settings, r.Vist(), r.Resultat()), SatsGemning::Gemt);
+    ASSERT_EQ(GemSatser(&m_db, m_settings, r.Vist(), blik, r.Resultat()), SatsGemning::Gemt);
     EXPECT_DOUBLE_EQ(Atp(2023, 12), 94.65);
     EXPECT_DOUBLE_EQ(Atp(2025, 6), 99.0);
     EXPECT_DOUBLE_EQ(Atp(2026, 2), 101.0);
@@ -80,6 +81,7 @@ TEST_F(SatserTest, ASetChangedHereAndElsewhereIsRefusedAndTheStoredSetsTakeOver)
 {
     // The dialog changes class A's newest set; another workstation changed that set and
     // class B's meanwhile.
+    platform::db::Stand blik = LaesSatser(&m_db, m_settings);
     CSatsRedigering r(m_settings.satsRegister, true);
     (*r.Ny(kSatsAtpA))[0] = 101;
     CLoenDatabase andenStation;
@@ -89,7 +91,7 @@ TEST_F(SatserTest, ASetChangedHereAndElsewhereIsRefusedAndTheStoredSetsTakeOver)
         andenStation.GetDatabase().Execute(sql);
     };
     anden("update Satser set sats0 = 77 where ordning = 1");
-    EXPECT_EQ(GemSatser(&m_db, m_settings, r.Vist(), r.Resultat()), SatsGemning::Gemt);
+    EXPECT_EQ(GemSatser(&m_db, m_settings, r.Vist(), blik, r.Resultat()), SatsGemning::Gemt);
     EXPECT_DOUBLE_EQ(m_settings.satsRegister.Nyeste(kSatsAtpA)->satser[0], 101.0);
     EXPECT_DOUBLE_EQ(m_settings.satsRegister.Nyeste(1)->satser[0], 77.0);
 
@@ -97,7 +99,8 @@ TEST_F(SatserTest, ASetChangedHereAndElsewhereIsRefusedAndTheStoredSetsTakeOver)
     (*igen.Ny(kSatsAtpA))[0] = 102;
     anden("update Satser set sats0 = 105 where ordning = 0 and sats0 = 101");
     m_messages.Expect("Satserne er ændret fra en anden arbejdsstation");
-    EXPECT_EQ(GemSatser(&m_db, m_settings, igen.Vist(), igen.Resultat()), SatsGemning::Aendret);
+    EXPECT_EQ(GemSatser(&m_db, m_settings, igen.Vist(), blik, igen.Resultat()),
+              SatsGemning::Aendret);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(m_settings.satsRegister.Nyeste(kSatsAtpA)->satser[0], 105.0);
 }

@@ -83,14 +83,23 @@ TEST_F(EgenUdskriftTabelTest, FieldsAreKeptPerPrintoutAndDeletedByCaptionOrAll)
 TEST_F(EgenUdskriftTabelTest, AFieldNoLongerThereIsUntickedOnlyWithItsPrintout)
 {
     const std::int32_t id = Add("En");
-    EXPECT_TRUE(m_felter.Save({0, id, "navn"}, true));
-    // Taken off by another workstation: told.
-    {
-        CLoenDatabase anden;
-        anden.Open(m_db.GetName(), false, "");
-        const platform::db::CAendring andenStation("den anden arbejdsstation");
-        EXPECT_TRUE(CEgenUdskriftFelterTabel(&anden).DeleteField(id, "navn"));
-    }
+    for (const char* felt : {"navn", "CPR-nr", "Adresse"})
+        EXPECT_TRUE(m_felter.Save({0, id, felt}, true));
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    const auto andenStation = [&](const std::string& felt) {
+        const platform::db::CAendring aendring("den anden arbejdsstation");
+        EXPECT_TRUE(CEgenUdskriftFelterTabel(&anden).DeleteField(id, felt));
+    };
+    // Another workstation's change before the screen read the fields is what it shows.
+    andenStation("Adresse");
+    EXPECT_EQ(m_felter.ReadFieldNames(id).size(), 2u);
+    // Taken off by another screen of this workstation: what the user wanted, nothing told.
+    EXPECT_TRUE(CEgenUdskriftFelterTabel(&m_db).DeleteField(id, "CPR-nr"));
+    EXPECT_TRUE(m_felter.DeleteField(id, "CPR-nr"));
+    // Taken off by another workstation after the fields were read: told.
+    andenStation("navn");
+    anden.CloseAll();
     m_messages.Expect("Feltet «navn» er ændret fra en anden arbejdsstation");
     EXPECT_FALSE(m_felter.DeleteField(id, "navn"));
     EXPECT_TRUE(m_felter.DeleteField(id + 1, "navn"));

@@ -182,7 +182,7 @@ TEST_F(SmtpSettingsTabelTest, AChangeIsLaidOverAnotherWorkstationsStoreOrRefused
     data.kodeord = "k";
     data.frommail = "a@a.dk";
     ASSERT_TRUE(CSmtpSettingsTabel(&m_db).Save(data));
-    CMailData laest;
+    fletning::Laest<CMailData> laest;
     ASSERT_TRUE(CSmtpSettingsTabel(&m_db).Load(laest));
     const auto andetSted = [&](const std::function<void(CMailData&)>& aendr) {
         CLoenDatabase anden;
@@ -201,14 +201,14 @@ TEST_F(SmtpSettingsTabelTest, AChangeIsLaidOverAnotherWorkstationsStoreOrRefused
     };
     // The sender changed elsewhere, the copy here: both kept.
     andetSted([](CMailData& d) { d.frommail = "b@b.dk"; });
-    CMailData rettet = laest;
+    CMailData rettet = laest.raekke;
     rettet.bcc = "kopi@a.dk";
     ASSERT_EQ(CSmtpSettingsTabel(&m_db).GemIndstillinger(laest, rettet),
               fletning::Udfald::Gemt);
     EXPECT_EQ(gemt().frommail, "b@b.dk");
     EXPECT_EQ(gemt().bcc, "kopi@a.dk");
     EXPECT_EQ(rettet.frommail, "b@b.dk");
-    EXPECT_EQ(laest.bcc, "kopi@a.dk");
+    EXPECT_EQ(laest.raekke.bcc, "kopi@a.dk");
     // The server changed elsewhere, its login here: refused and told once, the stored row
     // handed back.
     andetSted([](CMailData& d) { d.hostaddress = "smtp.b.dk"; });
@@ -220,7 +220,7 @@ TEST_F(SmtpSettingsTabelTest, AChangeIsLaidOverAnotherWorkstationsStoreOrRefused
               fletning::Udfald::Modstrid);
     EXPECT_TRUE(beskeder.AllShown());
     EXPECT_EQ(rettet.hostaddress, "smtp.b.dk");
-    EXPECT_EQ(laest.brugernavn, "a");
+    EXPECT_EQ(laest.raekke.brugernavn, "a");
     EXPECT_EQ(gemt().brugernavn, "a");
     EXPECT_EQ(gemt().hostaddress, "smtp.b.dk");
 }

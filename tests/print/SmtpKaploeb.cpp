@@ -30,8 +30,9 @@ const bool registreret = aendringer::Registrer({
         ASSERT_TRUE(CSmtpSettingsTabel(&to.A()).Save(data));
     },
     [](CToStationer& to) {
-        CMailData laest = Laes(to.A());
-        CMailData rettet = laest;
+        fletning::Laest<CMailData> laest;
+        EXPECT_TRUE(CSmtpSettingsTabel(&to.A()).Load(laest));
+        CMailData rettet = laest.raekke;
         rettet.bcc = "kopi@a.dk";
         return [&to, laest, rettet]() mutable {
             return CSmtpSettingsTabel(&to.A()).GemIndstillinger(laest, rettet)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include "print/CEgenUdskriftTabel.h"
 
+#include <memory>
+
 using aendringer::CToStationer;
 
 namespace
@@ -112,10 +114,12 @@ const bool registreret[] = {
         "deletes the printout a field is unticked on",
         Forbered,
         [](CToStationer& to) {
+            // The window's table of fields, which read the printout's fields as it showed
+            // them.
             const std::int32_t id = Udskrift(to.A());
-            return [&to, id] {
-                return CEgenUdskriftFelterTabel(&to.A()).DeleteField(id, "Navn");
-            };
+            auto felter = std::make_shared<CEgenUdskriftFelterTabel>(&to.A());
+            EXPECT_EQ(felter->ReadFieldNames(id).size(), 1u);
+            return [felter, id] { return felter->DeleteField(id, "Navn"); };
         },
         SletHosB,
         [](CToStationer& to, bool) {

@@ -8,6 +8,8 @@
 #include "pay/PeriodeDialoger.h"
 #include "pay/ui/CAfslutPeriodeDlg.h"
 
+#include <functional>
+
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -25,7 +27,8 @@ const std::string kSe = "12345678";
 class AfslutPeriodeDlgTest : public testsupport::StartetDbTest
 {
 protected:
-    void Raekke(const std::string& cpr, int lastDay)
+    void Raekke(const std::string& cpr, int lastDay) { Raekke(m_db, cpr, lastDay); }
+    static void Raekke(CLoenDatabase& db, const std::string& cpr, int lastDay)
     {
         CMedarbejderData m;
         m.se_nr = kSe;
@@ -35,7 +38,7 @@ protected:
         m.bset = true;
         m.startdato = CDateTime(2024, 1, 1);
         m.slutdato = m.dispdato = CDateTime(2024, 1, lastDay);
-        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+        ASSERT_TRUE(CMedarbejdereTabel(&db).Save(m, true));
     }
     static std::string Cell(const wxListCtrl& list, long row, int column)
     {
@@ -64,6 +67,38 @@ TEST_F(AfslutPeriodeDlgTest, ListsOpenPeriodsAndClosesTheChosenOne)
     dlg.OnAfslut();
     ASSERT_EQ(list.GetItemCount(), 1);
     EXPECT_EQ(Cell(list, 0, 1), "14-01-2024");
+}
+
+// With another workstation on the file, the dialog closes what it listed and what this
+// workstation made since, and leaves the employee the other workstation made, named.
+TEST_F(AfslutPeriodeDlgTest, ClosesWhatItListedAndWhatThisWorkstationMadeSince)
+{
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    const auto andenStation = [&](const std::function<void()>& skridt) {
+        const platform::db::CAendring aendring("den anden arbejdsstation");
+        skridt();
+    };
+    Raekke("0101010001", 31);
+    andenStation([&] { Raekke(anden, "0101010002", 31); });
+    CIngenDialoger dialoger;
+    CAfslutPeriodeDlg dlg(kSe, &m_db, m_settings, dialoger);
+    ASSERT_EQ(dlg.GetList()->GetItemCount(), 1);
+    EXPECT_EQ(Cell(*dlg.GetList(), 0, 3), "2");
+
+    Raekke("0101010003", 31);
+    andenStation([&] { Raekke(anden, "0101010004", 31); });
+    dlg.GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_messages.Expect("Afslut perioden for 2 medarbejdere?", Answer::Yes);
+    m_messages.Expect("3 medarbejdere fik afsluttet perioden 01-01-2024 - 31-01-2024.\n\nIkke "
+                      "afsluttet her, fordi perioden allerede var afsluttet eller ændret fra en "
+                      "anden arbejdsstation:\n01 01 01-0004  Søren");
+    dlg.OnAfslut();
+    EXPECT_TRUE(m_messages.AllShown());
+    // The list shows what is open now: the other workstation's employee.
+    ASSERT_EQ(dlg.GetList()->GetItemCount(), 1);
+    EXPECT_EQ(Cell(*dlg.GetList(), 0, 3), "1");
+    anden.CloseAll();
 }
 
 TEST_F(AfslutPeriodeDlgTest, ChangesDialogShowsTheRowsAndTheMissingPreviousPeriod)

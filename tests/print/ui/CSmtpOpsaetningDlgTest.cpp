@@ -190,4 +190,48 @@ TEST_F(SmtpOpsaetningDlgTest, AnUnusableKeyFileKeepsTheDialogOpenWithAMessage)
     EXPECT_FALSE(CSmtpSettingsTabel(&m_db).Load(saved));
 }
 
+// With another workstation on the file, the window's store goes over this workstation's own
+// store of the same field from another window, keeps the other workstation's store of another
+// field, and refuses, told, its store of the same field after the window read it.
+TEST_F(SmtpOpsaetningDlgTest, StoresOverThisWorkstationsOwnStoreAndRefusesAnothers)
+{
+    CMailData stored;
+    stored.frommail = "a@a.dk";
+    ASSERT_TRUE(CSmtpSettingsTabel(&m_db).Save(stored));
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    const auto andenStation = [&](const std::function<void(CMailData&)>& aendr) {
+        const platform::db::CAendring aendring("den anden arbejdsstation");
+        CMailData d;
+        ASSERT_TRUE(CSmtpSettingsTabel(&anden).Load(d));
+        aendr(d);
+        ASSERT_TRUE(CSmtpSettingsTabel(&anden).Save(d));
+    };
+    andenStation([](CMailData& d) { d.bcc = "kopi@b.dk"; });
+
+    D dlg(&m_db);
+    dlg.TransferDataToWindow();
+    SetText(dlg, D::ID_FRA_ADRESSE, "ny@a.dk");
+    {
+        D egen(&m_db);
+        egen.TransferDataToWindow();
+        SetText(egen, D::ID_FRA_ADRESSE, "egen@a.dk");
+        EXPECT_TRUE(egen.SaveSettings());
+    }
+    EXPECT_TRUE(dlg.SaveSettings());
+    CMailData saved;
+    ASSERT_TRUE(CSmtpSettingsTabel(&m_db).Load(saved));
+    EXPECT_EQ(saved.frommail, "ny@a.dk");
+    EXPECT_EQ(saved.bcc, "kopi@b.dk");
+
+    andenStation([](CMailData& d) { d.frommail = "b@b.dk"; });
+    SetText(dlg, D::ID_FRA_ADRESSE, "igen@a.dk");
+    m_messages.Expect("Feltet «Mail-adresse der sendes fra» er ændret fra en anden "
+                      "arbejdsstation");
+    EXPECT_FALSE(dlg.SaveSettings());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Text(dlg, D::ID_FRA_ADRESSE), "b@b.dk");
+    anden.CloseAll();
+}
+
 } // namespace
