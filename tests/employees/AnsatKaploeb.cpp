@@ -8,6 +8,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "employees/BeskedTilFlere.h"
 #include "employees/CAnsatListe.h"
+#include "data/Blik.h"
 #include "employees/CLoenRegler.h"
 #include "employees/CSkattekortSide.h"
 #include "employees/CSkattekortTabel.h"
@@ -573,13 +574,14 @@ const bool registreret[] = {
         "changes the line's key while the dialog edits its text",
         FirmaMedForuddef,
         [](CToStationer& to) {
+            platform::db::Stand stand = blik::Laes(to.A().GetDatabase());
             CTfStockData laest;
             EXPECT_TRUE(CTfStockTabel(&to.A()).ReadById(
                 std::stoi(Foruddef(to.A(), "select id from TF_Stock")), laest));
-            return [&to, laest] {
+            return [&to, laest, stand]() mutable {
                 CTfStockData rettet = laest;
                 rettet.text = "Tantieme";
-                return CTfStockTabel(&to.A()).GemRettet(laest, rettet) ==
+                return CTfStockTabel(&to.A()).GemRettet(laest, rettet, stand) ==
                        Raekkeudfald::Gjort;
             };
         },
@@ -594,13 +596,14 @@ const bool registreret[] = {
         "renames the counter while the definition dialog changes its texts",
         AnsatMedTaeller,
         [](CToStationer& to) {
+            platform::db::Stand stand = blik::Laes(to.A().GetDatabase());
             CTaellevaerkData laest;
             EXPECT_TRUE(CTaellevaerkTabel(&to.A()).ReadById(
                 std::stoi(Foruddef(to.A(), "select id from Taellevaerk")), laest));
-            return [&to, laest] {
+            return [&to, laest, stand]() mutable {
                 CTaellevaerkData rettet = laest;
                 rettet.udpertxt = "Km";
-                return CTaellevaerkTabel(&to.A()).GemRettet(laest, rettet) ==
+                return CTaellevaerkTabel(&to.A()).GemRettet(laest, rettet, stand) ==
                        Raekkeudfald::Gjort;
             };
         },
