@@ -463,11 +463,16 @@ bool CTaellevaerkSide::Save()
         {
             CTaelData g;
             Find(r, g);
+            const auto egen = [&](int id) {
+                return id == -1
+                       || fletning::Egne(database->GetDatabase(), m_blik, CTaelTabel::kTableName,
+                                         id);
+            };
+            // Another row in its place (one removed, added or made again) is merged only
+            // when this workstation made it.
             if (!SammeVaerdi(g, r.g)
-                && !Flet(r, g,
-                         fletning::Egne(database->GetDatabase(), m_blik, CTaelTabel::kTableName,
-                                        g.id != -1 ? g.id : r.g.id),
-                         aendretFelt))
+                && ((g.id != r.g.id && !(egen(g.id) && egen(r.g.id)))
+                    || !Flet(r, g, egen(g.id) && egen(r.g.id), aendretFelt)))
             {
                 aendret = true;
                 aendretNavn = r.def.navn;
@@ -508,9 +513,10 @@ bool CTaellevaerkSide::Save()
     if (aendret)
     {
         platform::ui::Warning(platform::text::Format(
-            "Tælleværket «%s»: feltet «%s» er ændret på en anden arbejdsstation, mens du "
-            "rettede det. Intet er gemt; værdierne er læst igen.",
-            aendretNavn.c_str(), aendretFelt.c_str()));
+            "Tælleværket «%s»%s er ændret på en anden arbejdsstation, mens du rettede det. "
+            "Intet er gemt; værdierne er læst igen.",
+            aendretNavn.c_str(),
+            aendretFelt.empty() ? "" : (": feltet «" + aendretFelt + "»").c_str()));
         Genlaes();
         return false;
     }

@@ -409,6 +409,8 @@ const bool registreret[] = {
         [](CToStationer& to) {
             auto ark = Ark(to);
             EXPECT_TRUE(ark->DeleteLine(SletKnap(*ark)));
+            // The row is stored with its lines as the user leaves it.
+            EXPECT_TRUE(ark->CommitRow());
             to.Beskeder().Svar("Skal ændringerne for", platform::ui::Answer::No);
             return Skriv(ark, [](CArkModel& a) {
                 return a.Gem(lagring::Lukning::Tvungen) == lagring::Udfald::Gemt;
