@@ -22,8 +22,6 @@
 #include "pay/CPeriodeKontrol.h"
 #include "pay/ui/CDataView.h"
 
-#include "platform/db/Aendring.h"
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -512,13 +510,9 @@ TEST_F(ArkViewTest, ALineChangedElsewhereKeepsWhatWasTypedInTheWindows)
     ASSERT_NE(Text(view, 1, arkfelt::kLinjeAntal), nullptr);
     Text(view, 0, 18)->SetValue("32000");
     Text(view, 1, arkfelt::kLinjeAntal)->SetValue("3");
-    {
-        CLoenDatabase anden;
-        anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        const platform::db::CAendring aendring("den anden arbejdsstation");
+    AndenArbejdsstation([](CLoenDatabase& anden) {
         anden.GetDatabase().Execute("update Tillaeg_fradrag set sats = 20");
-        anden.CloseAll();
-    }
+    });
     m_messages.Expect("Tillæg før skat «Overtid» for Anna er ændret fra en anden arbejdsstation");
     (void)m_app.CloseView(19);
     Pump();
@@ -559,17 +553,13 @@ TEST_F(ArkViewTest, NoOnLeavingWritesNoLineIntoAPeriodClosedElsewhere)
     ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
                     .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), linjer));
     ASSERT_TRUE(linjer.empty());
-    {
-        CLoenDatabase anden;
-        anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        const platform::db::CAendring aendring("den anden arbejdsstation");
+    AndenArbejdsstation([this](CLoenDatabase& anden) {
         EXPECT_EQ(CPeriodeKontrol(&anden, m_app.GetSettings())
                       .ClosePeriod("0101800001", kSe,
                                    {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31),
                                     CDateTime(2024, 3, 31)}),
                   CPeriodeKontrol::Lukning::Lukket);
-        anden.CloseAll();
-    }
+    });
     m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::No);
     m_messages.Expect("Ændringerne for Anna er ikke taget tilbage, for lønperioden er "
                       "afsluttet fra en anden arbejdsstation");
