@@ -547,10 +547,14 @@ void BM_PeriodCycleMedAndenAaben(benchmark::State& state)
             state.PauseTiming();
         }
         vaekst = (stoerrelse() - foer) / 3 / (1024.0 * 1024.0);
-        sqlite3_stmt* stmt = db.GetDatabase().Prepare("SELECT count(*) FROM MSysAendringer");
-        if (sqlite3_step(stmt) == SQLITE_ROW)
+        // A build without the record has no such table: no entries.
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db.GetDatabase().Handle(), "SELECT count(*) FROM MSysAendringer",
+                               -1, &stmt, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
             poster = sqlite3_column_int(stmt, 0);
-        sqlite3_reset(stmt);
+        sqlite3_finalize(stmt);
         peak = std::max(peak, PeakKb() - start);
         anden.CloseAll();
         db.CloseAll();

@@ -13,6 +13,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 using platform::db::CVariant;
 namespace ui = platform::ui;
@@ -217,9 +218,12 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     // A group of fields both this dialog and another screen changed is refused whole.
     std::string modstrid;
     const auto build = [&](const CFirmaData& base) -> std::optional<CFirmaData> {
-        // Read again under the write lock after SomLaest: what changed since the dialog read
-        // the company is this workstation's own stores, which never refuse the dialog's.
-        auto flettet = CVirksomhedsdataTabel::Flet(dialogens, vist, rettet, base, true);
+        // Read again under the write lock: a field both changed is refused only when another
+        // workstation wrote the row after the dialog's look; this workstation's own stores
+        // never refuse the dialog's, and fields the user left keep what is stored now.
+        const bool egne = !platform::db::AndenSkrevRaekke(m_db->GetDatabase(), m_vist.stand,
+                                                          "Virksomhedsdata", m_vist.id);
+        auto flettet = CVirksomhedsdataTabel::Flet(dialogens, vist, rettet, base, egne);
         if (!flettet.modstrid.empty())
         {
             modstrid = flettet.modstrid;
@@ -337,8 +341,15 @@ bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bo
         // change together or not at all.
         platform::db::CTransaction transaction(m_db->GetDatabase());
         CFirmaData fresh;
-        if (!SomLaest(laest, fresh))
+        // The row the dialog read, by its id; what another workstation stored in it since is
+        // merged field by field (build).
+        bool failed = false;
+        if (!m_firmaTabel->ReadVist(m_vist, &fresh, &failed))
+        {
+            if (!failed)
+                ui::Warning(firmatabeller::FirmaVaekTekst());
             return false;
+        }
         // The company row is matched by its old number and name, as the placeholder number
         // is shared.
         if (seNr != laest.se_nr

@@ -48,10 +48,15 @@ std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& 
                                           const std::optional<std::vector<FirmaAnsat>>& viste,
                                           const std::string& vist, const std::string& gjort)
 {
-    // The employees shown go with the company; one another workstation added or changed
-    // since the look refuses the delete at its commit, this workstation's own never do.
+    // The employees shown go with the company; one another workstation added, changed or
+    // deleted since the look refuses the delete at its commit, this workstation's own never
+    // do.
     if (viste)
+    {
+        for (const FirmaAnsat& ansat : *viste)
+            platform::db::Afhaenger(db->GetDatabase(), "Medarbejdere", ansat.id);
         return std::string();
+    }
     if (!LaesAnsatte(db, seNr))
         return std::nullopt;
     return platform::text::Format(

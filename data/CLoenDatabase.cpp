@@ -284,6 +284,7 @@ void CLoenDatabase::WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const 
         // of this program still needs.
         if (platform::db::CAendringslog* log = kilde.Aendringslog())
         {
+            const platform::db::CAendring aendringsnavn("CLoenDatabase::WriteCompactedCopy");
             platform::db::CTransaction ryd(kilde);
             log->RydAlene(kilde);
             ryd.Commit();

@@ -251,6 +251,9 @@ private:
     void Nulstil();
     static void FoerSkrivning(void* log, sqlite3* db, int op, const char* dbNavn,
                               const char* tabel, long long id, long long nytId);
+    /// The engine's hooks at the end of a statement that wrote outside a transaction.
+    static int VedCommit(void* log);
+    static void VedRollback(void* log);
     int Indeks(std::string_view tabel);
     /// Whether another program runs on the file (or may: a file system without the users
     /// file's locks).
@@ -274,6 +277,9 @@ private:
     int m_andre = -1;
     /// The transaction changed a row of the program's tables.
     bool m_skrevet = false;
+    /// A statement outside a transaction (on the engine's handle, past the layer) changed a
+    /// row: the engine commits it alone, before the record could take its entries.
+    bool m_udenfor = false;
     SqliteStatement m_indsaet;
     SqliteStatement m_laes;
     /// The program's place in the users file, held by a lock of its own.

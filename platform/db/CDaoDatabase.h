@@ -257,7 +257,11 @@ private:
     /// The engine's count of schema changes when the outermost transaction began, while an
     /// observer of writes is set (-1: not read).
     int m_skema = -1;
+    /// The thread's count of told changes of the schema then (or when the statement a
+    /// transaction is made for was prepared, which tells its own).
+    long long m_skemaFortalt = 0;
     bool m_done = false;
+    friend class CDaoDatabase;
 };
 
 /// A run that only reads: its statements share one read lock and one snapshot. Does nothing

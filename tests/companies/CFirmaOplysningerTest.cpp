@@ -280,7 +280,7 @@ TEST_F(CFirmaOplysningerTest, PostCodeLookup)
     EXPECT_FALSE(core.LookupBy("8000"));
 }
 
-TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsNotOverwritten)
+TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsMergedAndOnlyAFieldBothChangedIsRefused)
 {
     AddFirma("87654321");
     // The dialog a on another workstation, b here.
@@ -290,26 +290,29 @@ TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsNotOverwritten)
     CFirmaOplysninger b(&m_db, &m_settings, &m_app, "87654321");
     ASSERT_TRUE(a.Load());
     ASSERT_TRUE(b.Load());
-    FirmaFelter fa = a.GetFelter();
-    fa.telefon = "11223344";
-    {
+    const auto gem = [](CFirmaOplysninger& dialog, auto ret) {
+        FirmaFelter f = dialog.GetFelter();
+        ret(f);
         const platform::db::CAendring andenStation("den anden arbejdsstation");
-        ASSERT_TRUE(a.Ok(fa));
-    }
-
-    FirmaFelter fb = b.GetFelter();
-    fb.navn = "Andet navn";
-    m_messages.Expect("ændret fra en anden arbejdsstation");
-    EXPECT_FALSE(b.Ok(fb));
-    EXPECT_TRUE(b.AendretAndetSted());
+        return dialog.Ok(f);
+    };
+    // Another field stored elsewhere after b's look: b's name goes in, the phone stays.
+    ASSERT_TRUE(gem(a, [](FirmaFelter& f) { f.telefon = "11223344"; }));
+    ASSERT_TRUE(gem(b, [](FirmaFelter& f) { f.navn = "Andet navn"; }));
     EXPECT_EQ(Read("87654321").telefon, "11223344");
-    EXPECT_NE(Read("87654321").navn, "Andet navn");
+    EXPECT_EQ(Read("87654321").navn, "Andet navn");
 
-    // The dialog now shows the stored data; storing from there keeps both changes.
-    fb = b.GetFelter();
-    EXPECT_EQ(fb.telefon, "11 22 33 44");
-    fb.navn = "Andet navn";
-    ASSERT_TRUE(b.Ok(fb));
+    // The same field stored elsewhere after b's look: refused and told, nothing overwritten,
+    // and the dialog shows what is stored.
+    ASSERT_TRUE(gem(a, [](FirmaFelter& f) { f.adresse1 = "Vej 1"; }));
+    m_messages.Expect("ændret fra en anden arbejdsstation");
+    EXPECT_FALSE(gem(b, [](FirmaFelter& f) { f.adresse1 = "Gade 2"; }));
+    EXPECT_TRUE(b.AendretAndetSted());
+    EXPECT_EQ(Read("87654321").adresse1, "Vej 1");
+    EXPECT_EQ(b.GetFelter().adresse1, "Vej 1");
+    // Stored again from there, it goes in with everything else kept.
+    ASSERT_TRUE(gem(b, [](FirmaFelter& f) { f.adresse1 = "Gade 2"; }));
+    EXPECT_EQ(Read("87654321").adresse1, "Gade 2");
     EXPECT_EQ(Read("87654321").telefon, "11223344");
     EXPECT_EQ(Read("87654321").navn, "Andet navn");
 }

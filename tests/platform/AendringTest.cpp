@@ -157,8 +157,11 @@ TEST_F(AendringTest, WritesNoRowShowsAreToldByWhatTheEnginePrepares)
          [this] { m_db.Run("PRAGMA user_version = 7"); }, {"pragma user_version"}},
         {"a deleting statement given to a read",
          [this] {
+             // It writes outside a transaction of the layer: with another program running
+             // the engine rolls it back (the record could not take its rows), told all the
+             // same.
              CDaoRecordset laes(&m_db);
-             laes.OpenSql("DELETE FROM Firma");
+             EXPECT_THROW(laes.OpenSql("DELETE FROM Firma"), CDaoException);
          },
          {"delete Firma"}},
         {"a write on an attached file through the engine's handle",
