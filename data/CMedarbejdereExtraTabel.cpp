@@ -1,4 +1,5 @@
 #include "data/CMedarbejdereExtraTabel.h"
+#include "data/Blik.h"
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/CTabelUpgrade.h"
@@ -13,6 +14,7 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -225,11 +227,19 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
     const std::span<const fletning::Gruppe<E>> grupper = Grupper();
     const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     CMedarbejdereExtraData nu;
-    if (!ReadCurrent(rettet.se_nr, rettet.cpr_nr, nu))
+    std::int64_t id = 0;
+    if (!tabelrows::ReadFirst(*this, TableSql(kSelectCurrent), {rettet.cpr_nr, rettet.se_nr},
+                              [&] {
+                                  ReadRow(nu);
+                                  id = Recordset().GetRowId();
+                              }))
         return !fejl.Fejlet() && Save(rettet, false);
-    const fletning::Resultat<E> flettet = fletning::Flet<E>(
-        laest, laest, rettet, nu, grupper,
-        fletning::KunEgne(m_database->GetDatabase(), GetTableName()));
+    // A field both changed is refused only when another workstation wrote the row after the
+    // look of the change storing it; this workstation's own stores since never refuse it.
+    const fletning::Resultat<E> flettet =
+        fletning::Flet<E>(laest, laest, rettet, nu, grupper,
+                          fletning::Egne(m_database->GetDatabase(), blik::Aendringens(),
+                                         GetTableName(), id));
     if (!flettet.modstrid.empty())
     {
         modstrid = flettet.modstrid;
@@ -238,6 +248,8 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
     CMedarbejdereExtraData ny = rettet;
     for (const fletning::Gruppe<E>& gruppe : grupper)
         fletning::Kopier(ny, flettet.raekke, gruppe);
+    // Merged field by field here: a commit under a screen's look does not refuse the row.
+    platform::db::Kendt(m_database->GetDatabase(), GetTableName(), id);
     if (!Save(ny, false))
         return false;
     rettet = std::move(ny);

@@ -54,8 +54,10 @@ public:
     /// Inside the caller's write transaction: writes rettet, edited from laest (the current
     /// row as the screen read it), over the current row as it stands now. A field the user
     /// left keeps what was stored since; a field another workstation changed too, to another
-    /// value, is refused (modstrid names it) and nothing is written. On true rettet is the
-    /// row as written; false when refused or not written.
+    /// value, is refused (modstrid names it) and nothing is written: another workstation's
+    /// when another program wrote the row after the look of the running change (every other
+    /// program's store counts where the change gave no look). On true rettet is the row as
+    /// written; false when refused or not written.
     [[nodiscard]] bool GemRettet(const CMedarbejdereExtraData& laest,
                                  CMedarbejdereExtraData& rettet, std::string& modstrid);
     /// rettet, edited from laest, laid over nu (the current row as it stands now) as

@@ -1,5 +1,7 @@
 #include "data/CMedarbejdereTabel.h"
 
+#include "data/Blik.h"
+
 #include "data/CMedarbejderData.h"
 #include "data/Laesefejl.h"
 #include "data/MedarbejdereColumns.h"
@@ -451,14 +453,16 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     const bool check = !addNew && record.laestAftryk != 0;
     // The very row read, by its id where the read knew it, with the values it had: a row
     // another workstation gave the numbers to meanwhile may hold the same values.
-    // Fields changed since only by this workstation's own stores are no conflict.
+    // A row changed since only by this workstation's own stores is no conflict: no other
+    // program wrote it after the look of the change storing it (one before every change
+    // where the change gave none).
+    const platform::db::Stand blik = blik::Aendringens();
     const auto unchanged = [&](const CTabelRecordset* current) {
         m_saveConflict =
             current == nullptr || (record.laestId != 0 && current->GetRowId() != record.laestId)
             || (RowAftryk(*current) != record.laestAftryk
-                && !platform::db::KunEgne(
-                    m_database->GetDatabase(),
-                    {platform::db::Omfang::Ansat(record.se_nr, record.cpr_nr)}));
+                && platform::db::AndenSkrevRaekke(m_database->GetDatabase(), blik, kTableName,
+                                                  current->GetRowId()));
         return !m_saveConflict;
     };
     std::int64_t skrevetId = 0;

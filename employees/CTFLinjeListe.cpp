@@ -4,24 +4,27 @@
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 
+#include "data/Blik.h"
 #include "data/CMedarbejderData.h"
+#include "data/Laesefejl.h"
 #include "data/SkriveFejl.h"
 #include "employees/TaellerVaerdi.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
-#include "platform/db/Aendring.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
 constexpr const char* kIkkeGemt =
     "Tillæg og fradrag kunne ikke gemmes. Intet er gemt, og linierne står som før.";
-constexpr const char* kAendret =
-    "En linie er ændret eller slettet på en anden arbejdsstation, mens du rettede "
-    "tillæg og fradrag. Intet er gemt; linierne er læst igen.";
+
+using Afvisning = tflinjefletning::Afvisning;
 } // namespace
 
 CTFLinjeListe::CTFLinjeListe(CLoenDatabase* database, const CMedarbejderData& record)
@@ -38,6 +41,8 @@ void CTFLinjeListe::Load()
     m_entries.clear();
     m_snapshot.clear();
     std::vector<CTillaegFradragData> lines;
+    // The look before the read: what is read after it can only be newer.
+    m_blik = blik::Laes(m_tabel->GetLoenDatabase()->GetDatabase());
     // The lines read are shown; the table has told the cause of the rest.
     m_laest = m_tabel->ReadPeriod(m_cprNr, m_seNr, m_slutdato, lines);
     for (const CTillaegFradragData& line : lines)
@@ -153,38 +158,80 @@ bool CTFLinjeListe::HasChanges() const
 
 bool CTFLinjeListe::Write(bool& written)
 {
-    const platform::db::CAendring aendringsnavn("CTFLinjeListe::Write");
+    // Under the look of the lines' read: a line another workstation wrote since is never
+    // deleted from here, nor written over but field by field.
+    const platform::db::CAendring aendringsnavn("CTFLinjeListe::Write", m_blik);
     written = false;
     m_aendret = false;
+    m_afvisninger.clear();
     // Sums and a "delete all" over a list that lacks lines would be written as whole.
     if (!m_laest)
         return false;
+    platform::db::CDaoDatabase& db = m_tabel->GetLoenDatabase()->GetDatabase();
+    const std::string tabel = m_tabel->GetTableName();
     try
     {
-        for (const Entry& e : m_entries)
+        // Each stored line to change or delete as it stands now: nothing is written while
+        // any of them is refused. A changed line takes the fields the user changed over
+        // what is stored; a field another workstation changed too is refused.
+        std::vector<std::optional<CTillaegFradragData>> flettet(m_entries.size());
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
         {
-            // A stored line is changed or deleted only while it is as the page read it,
-            // still the employee's (his CPR number moved elsewhere moves the line too).
-            if (e.state == kDeleted || (e.state == kStored && Changed(e.line)))
+            const Entry& e = m_entries[i];
+            const bool slet = e.state == kDeleted;
+            const CTillaegFradragData* read = Snapshot(e.line.id);
+            if (e.state == kNew || (!slet && !Changed(e.line)) || read == nullptr)
+                continue;
+            const laesefejl::CFejlTaeller laesefejl(db);
+            CTillaegFradragData nu;
+            if (!m_tabel->ReadById(e.line.id, nu))
             {
-                CTillaegFradragData stored;
-                const CTillaegFradragData* read = Snapshot(e.line.id);
-                if (!m_tabel->ReadById(e.line.id, stored) || read == nullptr
-                    || !fletning::SomLaest(m_tabel->GetLoenDatabase()->GetDatabase(),
-                                           m_tabel->GetTableName(), stored, *read))
-                {
-                    m_aendret = true;
+                if (laesefejl.Fejlet())
                     return false;
-                }
+                // A line the user deleted is gone as asked.
+                if (!slet)
+                    m_afvisninger.push_back(
+                        {tflinjefletning::Navn(*read), Afvisning::Art::Borte,
+                         platform::db::AndenSkrevRaekke(db, m_blik, tabel, e.line.id), {}});
+                continue;
             }
+            const bool egne = fletning::Egne(db, m_blik, tabel, e.line.id);
+            if (slet)
+            {
+                if (!egne)
+                    m_afvisninger.push_back(
+                        {tflinjefletning::Navn(*read), Afvisning::Art::AendretSlettet, true, {}});
+                continue;
+            }
+            tflinjefletning::Resultat r =
+                tflinjefletning::Flet(tflinjefletning::Skaerm::Side, *read, e.line, nu, egne);
+            if (!r.modstrider.empty())
+            {
+                m_afvisninger.push_back({tflinjefletning::Navn(*read), Afvisning::Art::Aendret,
+                                         true, std::move(r.modstrider)});
+                continue;
+            }
+            // Merged field by field here: the commit does not refuse the line for it.
+            platform::db::Kendt(db, tabel, e.line.id);
+            if (!r.raekke.IsEqual(nu))
+                flettet[i] = std::move(r.raekke);
+        }
+        if (!m_afvisninger.empty())
+        {
+            m_aendret = true;
+            return false;
+        }
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+        {
+            const Entry& e = m_entries[i];
             bool ok = true;
             if (e.state == kNew)
                 ok = m_tabel->WriteRow(e.line, true);
             else if (e.state == kDeleted)
                 ok = m_tabel->ExecuteSql(m_tabel->TableSql("delete from %s where id = ?"),
                                          {e.line.id}) != -1;
-            else if (Changed(e.line))
-                ok = m_tabel->WriteRow(e.line, false);
+            else if (flettet[i])
+                ok = m_tabel->WriteRow(*flettet[i], false);
             else
                 continue;
             if (!ok)
@@ -197,6 +244,52 @@ bool CTFLinjeListe::Write(bool& written)
         return false;
     }
     return true;
+}
+
+void CTFLinjeListe::Behold()
+{
+    platform::db::Stand stand = blik::Laes(m_tabel->GetLoenDatabase()->GetDatabase());
+    std::vector<CTillaegFradragData> nu;
+    // A read that fails is told by the table; the list is then not saved until read whole.
+    m_laest = m_tabel->ReadPeriod(m_cprNr, m_seNr, m_slutdato, nu);
+    if (!m_laest)
+        return;
+    const auto gemt = [&nu](int id) -> const CTillaegFradragData* {
+        for (const CTillaegFradragData& line : nu)
+            if (line.id == id)
+                return &line;
+        return nullptr;
+    };
+    std::vector<Entry> entries;
+    for (const Entry& e : m_entries)
+    {
+        const CTillaegFradragData* stored = e.state == kNew ? nullptr : gemt(e.line.id);
+        if (e.state == kNew)
+            entries.push_back(e);
+        else if (stored == nullptr)
+            continue;
+        else if (e.state == kDeleted)
+            entries.push_back({*stored, kDeleted});
+        else if (const CTillaegFradragData* read = Snapshot(e.line.id))
+            entries.push_back({tflinjefletning::LagtOver(*read, e.line, *stored), kStored});
+        else
+            entries.push_back({*stored, kStored});
+    }
+    // Lines stored since are listed after the last line of their kind or a lower one.
+    for (const CTillaegFradragData& line : nu)
+    {
+        if (std::any_of(entries.begin(), entries.end(),
+                        [&line](const Entry& e) { return e.line.id == line.id; }))
+            continue;
+        auto at = entries.begin();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->line.kode <= line.kode)
+                at = it + 1;
+        entries.insert(at, {line, kStored});
+    }
+    m_entries = std::move(entries);
+    m_snapshot = std::move(nu);
+    m_blik = std::move(stand);
 }
 
 bool CTFLinjeListe::Save()
@@ -218,9 +311,9 @@ bool CTFLinjeListe::Save()
     }
     if (failed && m_aendret)
     {
-        // The lines are shown as the other workstation left them.
-        platform::ui::Warning(kAendret);
-        Load();
+        // Told line by line; the user's changes stay, over the lines as they now stand.
+        platform::ui::Warning(tflinjefletning::Tekst(m_afvisninger));
+        Behold();
         return false;
     }
     if (failed)

@@ -2,8 +2,10 @@
 
 #include "data/CBeloebFormat.h"
 #include "employees/CTillaegFradragData.h"
+#include "employees/TFLinjeFletning.h"
 
 #include "platform/DateTime.h"
+#include "platform/db/Stand.h"
 
 #include <memory>
 #include <string>
@@ -42,18 +44,31 @@ public:
     bool HasChanges() const;
     /// Writes every change in one transaction and reads the lines again; true when
     /// anything was written. A failure rolls every write back, keeps the list as it was
-    /// and is reported; the result is then false.
+    /// and is reported; a refusal (ChangedElsewhere) is told and keeps the user's changes
+    /// over the lines as they now stand (Behold). The result is then false.
     bool Save();
     /// The writes of Save inside the caller's transaction, without reading the lines
-    /// again and without a message: false on a failure (the list keeps its changes) and,
-    /// writing nothing, when the lines could not all be read or a line to change or delete
-    /// is no longer as read (ChangedElsewhere()).
+    /// again and without a message, under the look of the lines' read: each line the user
+    /// changed is read again and only the fields the user changed are written over it;
+    /// a line deleted goes only while no other workstation wrote it since the read. False
+    /// on a failure (the list keeps its changes) and, writing nothing, when the lines could
+    /// not all be read or a line was refused (ChangedElsewhere()): a field the user changed
+    /// was changed by another workstation too, a line the user deleted was changed by
+    /// another workstation, or a line the user changed is gone.
     /// written tells whether anything was written. Stored follows once the caller's
     /// transaction is committed.
     [[nodiscard]] bool Write(bool& written);
-    /// The last Write stopped at a line another workstation changed or deleted since the
-    /// lines were read.
+    /// The last Write was refused for the lines Afvisninger() names.
     bool ChangedElsewhere() const { return m_aendret; }
+    const std::vector<tflinjefletning::Afvisning>& Afvisninger() const
+    {
+        return m_afvisninger;
+    }
+    /// After a refused Write (outside or inside the caller's transaction): the lines as
+    /// they now stand with the user's changes laid over them, new lines kept, deleted lines
+    /// still deleted; lines gone lose the user's change of them, lines stored since are
+    /// listed by their kind. The next Save stores the user's values over what is stored.
+    void Behold();
     /// Reads the lines again after a committed Write.
     void Stored() { Load(); }
 
@@ -90,7 +105,11 @@ private:
     std::vector<Entry> m_entries;
     std::vector<CTillaegFradragData> m_snapshot;
     std::vector<CTillaegFradragData> m_result;
+    /// Where the database's count of changes stood when the lines were read: a line
+    /// another workstation wrote after it is told apart from this workstation's own stores.
+    platform::db::Stand m_blik;
     /// The stored lines were all read.
     bool m_laest = true;
     bool m_aendret = false;
+    std::vector<tflinjefletning::Afvisning> m_afvisninger;
 };

@@ -3,6 +3,7 @@
 
 #include "employees/CTaeladmTabel.h"
 
+#include "data/Blik.h"
 #include "data/CMedarbejderData.h"
 #include "data/Laesefejl.h"
 #include "data/SkriveFejl.h"
@@ -86,6 +87,8 @@ void CTaellevaerkSide::LaesVist(TaellerRaekke& r)
 
 void CTaellevaerkSide::Genlaes()
 {
+    // The look first: what is read after it can only be newer.
+    m_blik = blik::Laes(m_tael->GetLoenDatabase()->GetDatabase());
     for (TaellerRaekke& r : m_rows)
     {
         // Read first: what is read after it can only be newer.
@@ -109,9 +112,43 @@ void CTaellevaerkSide::Genlaes()
             r.kommentar = r.g.kommentar;
             r.txt = r.g.txt;
         }
+        SomLaest(r);
     }
     if (m_editable)
         ComputePeriodValues();
+}
+
+void CTaellevaerkSide::SomLaest(TaellerRaekke& r)
+{
+    r.laestOpned = r.opned;
+    r.laestKommentar = r.kommentar;
+    r.laestTxt = r.txt;
+}
+
+bool CTaellevaerkSide::Flet(TaellerRaekke& r, const CTaelData& g, bool egne,
+                            std::string& felt) const
+{
+    // What the page would show of the value row as stored now.
+    const bool fundet = g.id != -1;
+    const double opned = fundet ? m_format.Rounded(g.opned) : 0.0;
+    const std::string kommentar = fundet ? g.kommentar : std::string();
+    const std::string txt = fundet ? g.txt : r.def.udpertxt;
+    const auto flet = [&](auto& vaerdi, const auto& laest, const auto& nu, const char* navn) {
+        const bool bruger = !(vaerdi == laest);
+        const bool andre = !(nu == laest);
+        if (bruger && andre && !egne && !(vaerdi == nu))
+        {
+            if (felt.empty())
+                felt = navn;
+        }
+        else if (!bruger && andre)
+            vaerdi = nu;
+    };
+    r.opned = m_format.Rounded(r.opned);
+    flet(r.opned, r.laestOpned, opned, "+/- op-/nedskrivning");
+    flet(r.kommentar, r.laestKommentar, kommentar, "Kommentar");
+    flet(r.txt, r.laestTxt, txt, "Tekst på lønafregning");
+    return felt.empty();
 }
 
 bool CTaellevaerkSide::SammeVaerdi(const CTaelData& a, const CTaelData& b)
@@ -415,17 +452,30 @@ bool CTaellevaerkSide::Save()
     CLoenDatabase* database = m_tael->GetLoenDatabase();
     const skrivefejl::CSkrivning skriv(database->GetDatabase());
     bool aendret = false;
+    std::string aendretNavn;
+    std::string aendretFelt;
     bool skrivFejlet = false;
-    // Every value or none, and each only while its stored row is as the page read it.
+    // Every value or none. A value row stored since the page read it takes the fields the
+    // user changed; one another workstation stored since in a field the user changed too
+    // refuses the whole.
     const bool ok = tabelrows::InTransaction(database, CTaelTabel::kTableName, [&] {
         for (TaellerRaekke& r : m_rows)
         {
             CTaelData g;
             Find(r, g);
+            const auto egen = [&](int id) {
+                return id == -1
+                       || fletning::Egne(database->GetDatabase(), m_blik, CTaelTabel::kTableName,
+                                         id);
+            };
+            // Another row in its place (one removed, added or made again) is merged only
+            // when this workstation made it.
             if (!SammeVaerdi(g, r.g)
-                && !fletning::KunEgne(database->GetDatabase(), CTaelTabel::kTableName))
+                && ((g.id != r.g.id && !(egen(g.id) && egen(r.g.id)))
+                    || !Flet(r, g, egen(g.id) && egen(r.g.id), aendretFelt)))
             {
                 aendret = true;
+                aendretNavn = r.def.navn;
                 return false;
             }
             const Skrivning skrivning = Decide(r, g);
@@ -462,8 +512,11 @@ bool CTaellevaerkSide::Save()
     });
     if (aendret)
     {
-        platform::ui::Warning("Tælleværkerne er ændret på en anden arbejdsstation, mens du "
-                              "rettede dem. Intet er gemt; værdierne er læst igen.");
+        platform::ui::Warning(platform::text::Format(
+            "Tælleværket «%s»%s er ændret på en anden arbejdsstation, mens du rettede det. "
+            "Intet er gemt; værdierne er læst igen.",
+            aendretNavn.c_str(),
+            aendretFelt.empty() ? "" : (": feltet «" + aendretFelt + "»").c_str()));
         Genlaes();
         return false;
     }
@@ -476,7 +529,12 @@ bool CTaellevaerkSide::Save()
                 skriv.Tekst("Tælleværkerne kunne ikke gemmes. Intet er gemt."));
         return false;
     }
+    // The values as stored are the page's read from now on.
+    m_blik = blik::Laes(database->GetDatabase());
     for (TaellerRaekke& r : m_rows)
+    {
         Find(r, r.g);
+        SomLaest(r);
+    }
     return true;
 }

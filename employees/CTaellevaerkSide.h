@@ -6,6 +6,7 @@
 #include "employees/CTaellevaerkTabel.h"
 
 #include "platform/DateTime.h"
+#include "platform/db/Stand.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,11 @@ struct TaellerRaekke
     std::string txt;
     /// The value row found for the period (id -1: none stored).
     CTaelData g;
+    /// The adjustment, comment and payslip text as read with g: a change the user made is
+    /// told from one stored since.
+    double laestOpned = 0.0;
+    std::string laestKommentar;
+    std::string laestTxt;
     /// The employee's stop marks of the counter, as read with it: Start removes these as
     /// shown, or nothing.
     VistUdvalg vistStop;
@@ -103,6 +109,13 @@ private:
     bool IsThisPeriod(const CTaelData& g) const;
     /// Reads each counter's status and value row of the period again.
     void Genlaes();
+    /// Lays the row's adjustment, comment and payslip text over the value row as stored now
+    /// (g): a value the user left takes what is stored; one the user and another store both
+    /// changed keeps the user's when egne (this workstation's own store), else refuses (false,
+    /// felt naming it).
+    bool Flet(TaellerRaekke& r, const CTaelData& g, bool egne, std::string& felt) const;
+    /// The row's values as read: what the page shows now.
+    static void SomLaest(TaellerRaekke& r);
     /// The same stored value row (or both none).
     static bool SammeVaerdi(const CTaelData& a, const CTaelData& b);
     double Carried(const TaellerRaekke& r) const;
@@ -118,6 +131,9 @@ private:
     void LaesVist(TaellerRaekke& r);
 
     std::vector<TaellerRaekke> m_rows;
+    /// Where the count of changes stood when the values were read: a value row another
+    /// workstation wrote after it is told apart from this workstation's own stores.
+    platform::db::Stand m_blik;
     /// The counter CountValues counted (-1: none), with its values and stop marks as shown.
     int m_sletId = -1;
     std::vector<VistUdvalg> m_sletVist;

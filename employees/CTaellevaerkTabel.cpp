@@ -114,12 +114,12 @@ bool CTaellevaerkTabel::WriteRow(const CTaellevaerkData& definition, bool insert
 }
 
 Raekkeudfald CTaellevaerkTabel::GemRettet(const CTaellevaerkData& laest,
-                                           CTaellevaerkData& rettet)
+                                           CTaellevaerkData& rettet, platform::db::Stand& blik)
 {
     const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::GemRettet");
     return GemRettetRaekke<D>(*this, kSpan, laest, rettet, &CTaellevaerkTabel::ReadRow,
                               [this](const D& ny) { return WriteRow(ny, false); },
-                              "Tælleværket kunne ikke gemmes.");
+                              "Tælleværket kunne ikke gemmes.", blik);
 }
 
 int CTaellevaerkTabel::InsertRow(const CTaellevaerkData& definition)

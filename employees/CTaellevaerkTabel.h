@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Stand.h"
+
 #include "data/CTabel.h"
 
 #include <string>
@@ -66,12 +68,13 @@ public:
     /// Adds the definition as a new row; the id the database gave it, or 0 when nothing
     /// was written.
     [[nodiscard]] int InsertRow(const CTaellevaerkData& definition);
-    /// The definition dialog's change (FletRaekke, in one write transaction): only the
-    /// fields the user changed since laest are written over the row as it stands; told as
-    /// "Tælleværket kunne ikke gemmes." with the cause when that fails. rettet becomes the
-    /// row as stored.
-    [[nodiscard]] Raekkeudfald GemRettet(const CTaellevaerkData& laest,
-                                           CTaellevaerkData& rettet);
+    /// The definition dialog's change (FletRaekke, in one write transaction, under the
+    /// dialog's look blik): only the fields the user changed since laest are written over
+    /// the row as it stands; a field another workstation changed too since the look is
+    /// refused and named. Told as "Tælleværket kunne ikke gemmes." with the cause when that
+    /// fails. rettet becomes the row as stored, blik the look it was read under.
+    [[nodiscard]] Raekkeudfald GemRettet(const CTaellevaerkData& laest, CTaellevaerkData& rettet,
+                                         platform::db::Stand& blik);
     [[nodiscard]] bool Write(const CTaellevaerkData& definition, bool insert)
     {
         return WriteRow(definition, insert);

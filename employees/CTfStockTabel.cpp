@@ -122,12 +122,13 @@ bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)
                                  [&](CDaoRecordset& rs) { WriteFields(line, rs); });
 }
 
-Raekkeudfald CTfStockTabel::GemRettet(const CTfStockData& laest, CTfStockData& rettet)
+Raekkeudfald CTfStockTabel::GemRettet(const CTfStockData& laest, CTfStockData& rettet,
+                                     platform::db::Stand& blik)
 {
     const platform::db::CAendring aendringsnavn("CTfStockTabel::GemRettet");
     return GemRettetRaekke<D>(*this, kSpan, laest, rettet, &CTfStockTabel::ReadRow,
                               [this](const D& ny) { return WriteRow(ny, false); },
-                              "Linien kunne ikke gemmes.");
+                              "Linien kunne ikke gemmes.", blik);
 }
 
 int CTfStockTabel::Insert(const CTfStockData& line)

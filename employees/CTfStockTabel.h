@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Stand.h"
+
 #include "data/CTabel.h"
 #include "data/VistUdvalg.h"
 
@@ -62,11 +64,13 @@ public:
     /// insert adds a row; otherwise the row with the line's id is rewritten, and nothing
     /// is written when there is none (nor when the key is too long). True when written.
     [[nodiscard]] bool WriteRow(const CTfStockData& line, bool insert);
-    /// The predefined-line dialog's change (FletRaekke, in one write transaction): only the
-    /// fields the user changed since laest are written over the row as it stands; told as
-    /// "Linien kunne ikke gemmes." with the cause when that fails. rettet becomes the row as
-    /// stored.
-    [[nodiscard]] Raekkeudfald GemRettet(const CTfStockData& laest, CTfStockData& rettet);
+    /// The predefined-line dialog's change (FletRaekke, in one write transaction, under the
+    /// dialog's look blik): only the fields the user changed since laest are written over
+    /// the row as it stands; a field another workstation changed too since the look is
+    /// refused and named. Told as "Linien kunne ikke gemmes." with the cause when that fails.
+    /// rettet becomes the row as stored, blik the look it was read under.
+    [[nodiscard]] Raekkeudfald GemRettet(const CTfStockData& laest, CTfStockData& rettet,
+                                         platform::db::Stand& blik);
     /// Adds the line as a new row; the id the database gave it, -1 (after a warning naming
     /// the cause) when nothing was added.
     [[nodiscard]] int Insert(const CTfStockData& line);

@@ -6,6 +6,7 @@
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/Aendringslog.h"
 
 #include <functional>
 #include <string>
@@ -13,17 +14,19 @@
 
 /// Inside its caller's write transaction, a dialog's change of one row known by its id: the
 /// row is read again by laest's id and the fields the user changed (rettet against laest)
-/// are laid over it; every other field keeps what another workstation stored meanwhile.
-/// Written only when it then differs. Gjort, rettet then the row as stored; Borte when the
-/// row is gone; Fejlet when it could not be read or written, or when a field the user changed
-/// was changed elsewhere too (modstrid naming it, rettet the row as stored); nothing told.
+/// are laid over it; every other field keeps what is stored now. A field the user changed
+/// is refused only when another workstation wrote the row after the dialog's look blik
+/// (this workstation's own stores since never refuse it). Written only when it then differs.
+/// Gjort, rettet then the row as stored; Borte when the row is gone; Fejlet when it could not
+/// be read or written, or when a field the user changed was changed elsewhere too (modstrid
+/// naming it, rettet the row as stored); nothing told.
 template <class R>
 [[nodiscard]] Raekkeudfald FletRaekke(CTabel& tabel,
                                       std::span<const tabelkolonner::Kolonne<R>> kolonner,
                                       const R& laest, R& rettet,
                                       void (*laesRaekke)(R&, const platform::db::CDaoRecordset&),
                                       const std::function<bool(const R&)>& skriv,
-                                      std::string& modstrid)
+                                      std::string& modstrid, const platform::db::Stand& blik)
 {
     static const std::vector<fletning::Gruppe<R>> kGrupper = fletning::Grupper<R>(kolonner, {});
     R nu{};
@@ -33,7 +36,8 @@ template <class R>
         return fejlet ? Raekkeudfald::Fejlet : Raekkeudfald::Borte;
     const fletning::Resultat<R> flettet = fletning::Flet<R>(
         laest, laest, rettet, nu, kGrupper,
-        fletning::KunEgne(tabel.GetLoenDatabase()->GetDatabase(), tabel.GetTableName()));
+        fletning::Egne(tabel.GetLoenDatabase()->GetDatabase(), blik, tabel.GetTableName(),
+                       laest.id));
     if (!flettet.modstrid.empty())
     {
         modstrid = flettet.modstrid;
@@ -47,28 +51,35 @@ template <class R>
     return Raekkeudfald::Gjort;
 }
 
-/// A dialog's change of one row as its own transaction (FletRaekke in it): Gjort with rettet
-/// the row as stored; Borte when the row is gone (told by the caller); a failure told once
-/// with fejl and its cause, Fejlet; a field changed here and elsewhere told by name, Fejlet
-/// with rettet the row as stored.
+/// A dialog's change of one row as its own transaction (FletRaekke in it, under the dialog's
+/// look blik): Gjort with rettet the row as stored; Borte when the row is gone (told by the
+/// caller); a failure told once with fejl and its cause, Fejlet; a field changed here and
+/// elsewhere told by name, Fejlet with rettet the row as stored. Where rettet becomes the
+/// row as stored, blik becomes the look it was read under.
 template <class R>
 [[nodiscard]] Raekkeudfald GemRettetRaekke(CTabel& tabel,
                                            std::span<const tabelkolonner::Kolonne<R>> kolonner,
                                            const R& laest, R& rettet,
                                            void (*laesRaekke)(R&, const platform::db::CDaoRecordset&),
                                            const std::function<bool(const R&)>& skriv,
-                                           const std::string& fejl)
+                                           const std::string& fejl, platform::db::Stand& blik)
 {
-    const skrivefejl::CSkrivning skrivning(tabel.GetLoenDatabase()->GetDatabase());
+    platform::db::CDaoDatabase& db = tabel.GetLoenDatabase()->GetDatabase();
+    const skrivefejl::CSkrivning skrivning(db);
     Raekkeudfald udfald = Raekkeudfald::Fejlet;
     R gemt = rettet;
     std::string modstrid;
+    platform::db::Stand nu;
     if (tabelrows::StilleTransaktion(tabel.GetLoenDatabase(), [&] {
-            udfald = FletRaekke<R>(tabel, kolonner, laest, gemt, laesRaekke, skriv, modstrid);
+            udfald = FletRaekke<R>(tabel, kolonner, laest, gemt, laesRaekke, skriv, modstrid, blik);
+            // The row as stored or as it now stands, read under the write lock.
+            if (udfald != Raekkeudfald::Borte)
+                nu = platform::db::LaesStand(db);
             return udfald == Raekkeudfald::Gjort;
         }))
     {
         rettet = gemt;
+        blik = std::move(nu);
         return Raekkeudfald::Gjort;
     }
     if (udfald == Raekkeudfald::Borte)
@@ -76,6 +87,7 @@ template <class R>
     if (!modstrid.empty())
     {
         rettet = gemt;
+        blik = std::move(nu);
         platform::ui::Warning(fletning::ModstridTekst(modstrid, ""));
         return Raekkeudfald::Fejlet;
     }

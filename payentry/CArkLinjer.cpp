@@ -1,5 +1,4 @@
 #include "payentry/CArkModel.h"
-#include "data/Fletning.h"
 
 #include "data/CBeloebFormat.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -7,9 +6,10 @@
 #include "data/Laesefejl.h"
 #include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
-#include "platform/db/Aendring.h"
 
 namespace
 {
@@ -129,7 +129,8 @@ int CArkModel::InsertLine(const CTillaegFradragData& line)
         return -1;
     CTillaegFradragData written = line;
     written.id = id;
-    NoteLine(id, std::nullopt, written);
+    // Written into the period of the row the sheet just read.
+    NoteLine(id, std::nullopt, written, m_blik);
     return id;
 }
 
@@ -219,41 +220,53 @@ void CArkModel::FetchArchivedLine(int field)
 
 bool CArkModel::DeleteLine(int field)
 {
-    const platform::db::CAendring aendringsnavn("CArkModel::DeleteLine");
     if (field < 0 || field >= static_cast<int>(m_felter.size()))
         return false;
     const CArkFelt button = m_felter[field];
     const auto paaLinje = [&] {
         return button.line >= 1 && button.line <= static_cast<int>(m_storedLines.size());
     };
-    // The line as the user saw it: entering its row reads the row and its lines again.
+    // The line as the user saw it, with the look it was read under: entering its row reads
+    // the row and its lines again.
     std::optional<CTillaegFradragData> vist;
+    platform::db::Stand blik;
     if (button.row == m_current && paaLinje())
+    {
         vist = m_storedLines[button.line - 1];
+        blik = m_blik;
+    }
     if (!EnterRow(button.row) || !paaLinje())
         return false;
+    if (!vist)
+        blik = m_blik;
     const CTillaegFradragData gone = vist.value_or(m_storedLines[button.line - 1]);
-    // The line goes only while it is as the sheet shows it: one another workstation changed
-    // or deleted meanwhile keeps what it stored, and the sheet shows that. A failure is told
-    // once, with its cause.
-    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    // Under the look the line was shown with: the line goes only while no other workstation
+    // wrote it since (the commit refuses it otherwise), and one changed or deleted elsewhere
+    // keeps what was stored, and the sheet shows that. A failure is told once, with its
+    // cause.
+    const platform::db::CAendring aendringsnavn("CArkModel::DeleteLine", blik);
+    platform::db::CDaoDatabase& db = m_database->GetDatabase();
+    const skrivefejl::CSkrivning skrivning(db);
     bool aendret = false;
+    bool andenStation = false;
     bool slettet = false;
+    platform::db::Stand skrevet;
     try
     {
-        platform::db::CTransaction transaction(m_database->GetDatabase());
+        platform::db::CTransaction transaction(db);
         const CStilleSkrivefejl stille;
-        const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
+        const laesefejl::CFejlTaeller laesefejl(db);
+        andenStation = platform::db::AndenSkrevRaekke(db, blik, m_tfTabel->GetTableName(), gone.id);
         CTillaegFradragData nu;
         // (The sheet now shows the lines as read again: the button's line must be it.)
-        if (!m_tfTabel->ReadById(gone.id, nu)
-            || !fletning::SomLaest(m_database->GetDatabase(), m_tfTabel->GetTableName(), nu, gone)
+        if (!m_tfTabel->ReadById(gone.id, nu) || andenStation
             || m_storedLines[button.line - 1].id != gone.id)
             aendret = !laesefejl.Fejlet();
         else if (m_tfTabel->ExecuteCount(m_tfTabel->TableSql("delete from %s where id = ?"),
                                          {gone.id})
                  == 1)
         {
+            skrevet = platform::db::LaesStand(db);
             transaction.Commit();
             slettet = true;
         }
@@ -264,10 +277,10 @@ bool CArkModel::DeleteLine(int field)
     }
     if (aendret)
     {
-        platform::ui::Warning("Tillægget/fradraget \"" + gone.text
-                              + "\" er ændret eller slettet fra en anden arbejdsstation, efter "
-                                "at det blev vist her. Intet er slettet.\n\nDe aktuelle data "
-                                "vises nu.");
+        platform::ui::Warning("Tillægget/fradraget \"" + gone.text + "\" er ændret eller slettet"
+                              + (andenStation ? " fra en anden arbejdsstation" : "")
+                              + ", efter at det blev vist her. Intet er slettet.\n\nDe aktuelle "
+                                "data vises nu.");
         ActivateRow(button.row);
         return false;
     }
@@ -278,7 +291,7 @@ bool CArkModel::DeleteLine(int field)
         return false;
     }
     m_linesChanged = true;
-    NoteLine(gone.id, gone, std::nullopt);
+    NoteLine(gone.id, gone, std::nullopt, skrevet);
     RemoveLineFields(button.line);
     ActivateRow(button.row);
     FocusField(FindFirstField());

@@ -1,5 +1,6 @@
 #include "payentry/CArkModel.h"
 
+#include "data/Blik.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
@@ -15,10 +16,11 @@
 #include "pay/CTaellerBeregner.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/Text.h"
-#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cctype>
@@ -307,12 +309,15 @@ void CArkModel::ActivateRow(int row)
     CMedarbejderData record;
     std::vector<CTillaegFradragData> lines;
     std::optional<std::string> ikkeVist;
+    platform::db::Stand stand;
     {
         // A read that fails is told once, with its cause, and never taken for a row that is
         // gone or has no lines: the row would be edited, and stored, from what was not read.
         laesefejl::CKoersel koersel(m_database->GetDatabase());
-        // The row as shown and as stored from one snapshot.
+        // The row as shown and as stored from one snapshot, with where the count of
+        // changes stood.
         const platform::db::CReadTransaction laesning(m_database->GetDatabase());
+        stand = blik::Laes(m_database->GetDatabase());
         const bool fundet = m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[row], record);
         m_laest.reset();
         if (fundet && !koersel.Fejlet())
@@ -350,6 +355,7 @@ void CArkModel::ActivateRow(int row)
     m_stored = m_working = record;
     m_storedLines = lines;
     m_workingLines = lines;
+    m_blik = std::move(stand);
     if (m_valg.linjer)
         EnsureGitterRows(static_cast<int>(m_storedLines.size()) + 2);
     m_atpDiff = m_stored.atp_aud_timer - m_stored.antal_timer;
@@ -451,6 +457,9 @@ bool CArkModel::CommitRow()
     std::string konfliktTekst;
     std::vector<fletning::Modstrid> modstrider;
     bool linjeKonflikt = false;
+    // The changed lines as written, each with its index.
+    std::vector<std::pair<std::size_t, CTillaegFradragData>> flettedeLinjer;
+    m_linjeAfvisninger.clear();
     bool igen = false;
     const std::uint64_t laest = m_working.laestAftryk;
     skrivefejl::Nulstil(*m_database);
@@ -459,22 +468,44 @@ bool CArkModel::CommitRow()
     {
         try
         {
-            platform::db::CTransaction transaction(m_database->GetDatabase());
+            platform::db::CDaoDatabase& db = m_database->GetDatabase();
+            platform::db::CTransaction transaction(db);
+            const std::string tabel = m_tfTabel->GetTableName();
             for (std::size_t j : changedLines)
             {
-                // A line is written over only while it is as the sheet read it: one another
-                // workstation changed or deleted meanwhile keeps what it stored.
-                const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
+                // Only the fields the user typed are written over the line as it stands now:
+                // a field another workstation changed too since the row was read is refused
+                // and named, and a line gone cannot take the typing.
+                const CTillaegFradragData& read = m_storedLines[j];
+                const std::string navn = tflinjefletning::Navn(read) + " for " + m_working.navn;
+                const laesefejl::CFejlTaeller laesefejl(db);
                 CTillaegFradragData nu;
-                if (!m_tfTabel->ReadById(m_storedLines[j].id, nu)
-                    || !fletning::SomLaest(m_database->GetDatabase(), m_tfTabel->GetTableName(),
-                                           nu, m_storedLines[j]))
+                if (!m_tfTabel->ReadById(read.id, nu))
                 {
-                    linjeKonflikt = !laesefejl.Fejlet();
-                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke læses.");
+                    if (laesefejl.Fejlet())
+                        throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke læses.");
+                    m_linjeAfvisninger.push_back(
+                        {navn, tflinjefletning::Afvisning::Art::Borte,
+                         platform::db::AndenSkrevRaekke(db, m_blik, tabel, read.id), {}});
+                    continue;
                 }
-                if (!m_tfTabel->WriteRow(m_workingLines[j], false))
+                tflinjefletning::Resultat flettet =
+                    tflinjefletning::Flet(tflinjefletning::Skaerm::Ark, read, m_workingLines[j],
+                                          nu, fletning::Egne(db, m_blik, tabel, read.id));
+                if (!flettet.modstrider.empty())
+                {
+                    m_linjeAfvisninger.push_back({navn, tflinjefletning::Afvisning::Art::Aendret,
+                                                  true, std::move(flettet.modstrider)});
+                    continue;
+                }
+                if (!flettet.raekke.IsEqual(nu) && !m_tfTabel->WriteRow(flettet.raekke, false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
+                flettedeLinjer.emplace_back(j, std::move(flettet.raekke));
+            }
+            if (!m_linjeAfvisninger.empty())
+            {
+                linjeKonflikt = true;
+                throw platform::db::CDaoException(0, "Tillæg/fradrag er ændret andetsteds.");
             }
             // What the user changed, before the merge lays over it what is stored by now.
             const CMedarbejderData givet = m_working;
@@ -492,18 +523,23 @@ bool CArkModel::CommitRow()
             if (!m_medarbejdere->ReadCurrent(m_seNr, m_working.cpr_nr, reread))
                 reread = m_working;
             m_taeller->Recompute(m_working);
+            // Where the count stands as the sheet writes: "Nej" writes a line back into its
+            // period only while no other workstation wrote the period since.
+            const platform::db::Stand skrevet = platform::db::LaesStand(db);
             transaction.Commit();
             m_laest = std::move(gemt.skrevet);
+            bool linjerFlettet = false;
+            for (auto& [j, linje] : flettedeLinjer)
+            {
+                NoteLine(linje.id, m_storedLines[j], linje, skrevet, &m_workingLines[j]);
+                linjerFlettet = linjerFlettet || !linje.Equals(m_workingLines[j]);
+                m_storedLines[j] = linje;
+                m_workingLines[j] = std::move(linje);
+            }
             // What was stored since into fields the user left is shown on the row, in its
             // edit boxes too: a later commit of the row stores what they show.
-            if (gemt.flettet)
+            if (gemt.flettet || linjerFlettet)
                 ShowWorkingRow();
-
-            for (std::size_t j : changedLines)
-            {
-                NoteLine(m_workingLines[j].id, m_storedLines[j], m_workingLines[j]);
-                m_storedLines[j] = m_workingLines[j];
-            }
             auto [it, isNew] = m_rowImages.try_emplace(m_working.cpr_nr);
             if (isNew)
             {
@@ -513,6 +549,7 @@ bool CArkModel::CommitRow()
             for (std::size_t g = 0; g < medarbejderfletning::Grupper().size(); ++g)
                 if (!fletning::Ens(givet, m_stored, medarbejderfletning::Grupper()[g]))
                     it->second.rettede[g] = true;
+            it->second.blik = skrevet;
             m_stored = reread;
             it->second.after = reread;
             m_changed = true;
@@ -531,14 +568,22 @@ bool CArkModel::CommitRow()
         {
             ok = false;
             m_working.laestAftryk = laest;   // rolled back: the row is as it was read
-            if (linjeKonflikt)
+            if (linjeKonflikt && m_lukkesTvunget)
             {
-                platform::ui::Warning("Et tillæg/fradrag for " + m_working.navn
-                                      + " er ændret eller slettet fra en anden arbejdsstation, "
-                                        "efter at det blev vist her. Intet af rækken er gemt."
-                                        "\n\nDe aktuelle data vises nu.");
+                // The sheet closes whatever comes: nothing is kept to be stored again.
+                platform::ui::Warning(
+                    tflinjefletning::Tekst(m_linjeAfvisninger, "De aktuelle data vises nu."));
                 konflikt = true;
                 ActivateRow(m_current);
+            }
+            else if (linjeKonflikt)
+            {
+                // The row's typing stays, over the lines as they now stand; the next commit
+                // stores it over them.
+                KeepTypedLines();
+                bevaret = m_current >= 0;
+                konflikt = !bevaret;
+                platform::ui::Warning(tflinjefletning::Tekst(m_linjeAfvisninger));
             }
             else if (konflikt)
             {
@@ -606,11 +651,70 @@ bool CArkModel::CommitRow()
 void CArkModel::ShowWorkingRow()
 {
     const bool locked = m_locked[m_current] && !m_unlocked;
+    const int lineCount = static_cast<int>(m_workingLines.size());
     for (const CArkFelt& f : m_felter)
-        if (f.row == m_current && f.line == 0)
+        if (f.row == m_current && f.line <= lineCount)
             if (CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column))
-                cell->ShowValue(&m_working, nullptr, true, locked);
+                cell->ShowValue(f.line == 0 ? &m_working : nullptr,
+                                f.line == 0 ? nullptr : &m_workingLines[f.line - 1], true, locked);
     m_vindue->SyncCells();
+}
+
+void CArkModel::KeepTypedLines()
+{
+    const int row = m_current;
+    const CMedarbejderData working = m_working;
+    const CMedarbejderData stored = m_stored;
+    const std::optional<medarbejderfletning::Laest> laest = m_laest;
+    const double atpDiff = m_atpDiff;
+    const std::vector<CTillaegFradragData> read = m_storedLines;
+    const std::vector<CTillaegFradragData> typed = m_workingLines;
+    const auto position = [](const std::vector<CTillaegFradragData>& lines, int id) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].id == id)
+                return static_cast<int>(i);
+        return -1;
+    };
+    // The row's lines laid out as they now stand: lines gone leave, lines stored since
+    // come in where their kind goes.
+    std::vector<CTillaegFradragData> nu;
+    if (m_tfTabel->ReadPeriod(stored.cpr_nr, m_seNr, stored.slutdato, nu))
+    {
+        bool flyttet = false;
+        for (int j = static_cast<int>(read.size()) - 1; j >= 0; --j)
+            if (position(nu, read[static_cast<std::size_t>(j)].id) < 0)
+            {
+                RemoveLineFields(j + 1);
+                flyttet = true;
+            }
+        for (std::size_t k = 0; k < nu.size(); ++k)
+            if (position(read, nu[k].id) < 0)
+            {
+                InsertLineFields(static_cast<int>(k) + 1, nu[k].kode);
+                flyttet = true;
+            }
+        if (flyttet)
+            m_vindue->LayoutChanged();
+    }
+    ActivateRow(row);
+    if (m_current != row)
+        return;
+    // The row's fields as typed, against the row as read before: the next commit lays them
+    // over what is stored by then and refuses a field another changed too.
+    m_stored = stored;
+    m_laest = laest;
+    m_working = working;
+    m_atpDiff = atpDiff;
+    for (std::size_t k = 0; k < m_storedLines.size(); ++k)
+    {
+        const int i = position(read, m_storedLines[k].id);
+        if (i >= 0)
+            m_workingLines[k] = tflinjefletning::LagtOver(read[static_cast<std::size_t>(i)],
+                                                          typed[static_cast<std::size_t>(i)],
+                                                          m_storedLines[k]);
+    }
+    ShowWorkingRow();
+    UpdateAtpTimer();
 }
 
 void CArkModel::InvalidateCurrentRow()
@@ -722,6 +826,32 @@ lagring::Udfald CArkModel::Gem(lagring::Lukning lukning)
     return udfald;
 }
 
+std::string CArkModel::NavnAf(const std::string& cpr) const
+{
+    if (const auto it = m_rowImages.find(cpr); it != m_rowImages.end())
+        return it->second.after.navn.empty() ? cpr : it->second.after.navn;
+    CMedarbejderData m;
+    // A row without a name is named by its CPR number.
+    return m_medarbejdere->ReadCurrent(m_seNr, cpr, m) && !m.navn.empty() ? m.navn : cpr;
+}
+
+std::string CArkModel::IkkeTilbageTekst(const std::map<std::string, std::string>& ikkeTilbage) const
+{
+    constexpr const char* kEfterladt = "De står, som løn-indtastningen efterlod dem.";
+    if (ikkeTilbage.size() == 1)
+    {
+        const auto& [cpr, hvorfor] = *ikkeTilbage.begin();
+        return "Ændringerne for " + NavnAf(cpr) + " er ikke taget tilbage, for " + hvorfor
+               + ", efter at løn-indtastningen gemte dem. " + kEfterladt;
+    }
+    std::string tekst = "Ændringerne for disse medarbejdere er ikke taget tilbage, for deres "
+                        "lønperiode er ændret, efter at løn-indtastningen gemte dem. "
+                        + std::string(kEfterladt) + "\n";
+    for (const auto& [cpr, hvorfor] : ikkeTilbage)
+        tekst += "\n" + NavnAf(cpr) + ": " + hvorfor;
+    return tekst;
+}
+
 std::string CArkModel::AendredeNavne() const
 {
     // Every employee whose row or lines this sheet wrote since the load, in CPR order.
@@ -731,10 +861,8 @@ std::string CArkModel::AendredeNavne() const
     for (const auto& [id, image] : m_lineImages)
     {
         const std::string& cpr = image.after ? image.after->cpr_nr : image.before->cpr_nr;
-        if (navne.contains(cpr))
-            continue;
-        CMedarbejderData m;
-        navne[cpr] = m_medarbejdere->ReadCurrent(m_seNr, cpr, m) ? m.navn : cpr;
+        if (!navne.contains(cpr))
+            navne[cpr] = NavnAf(cpr);
     }
     std::string tekst;
     std::size_t n = 0;
@@ -750,12 +878,39 @@ std::string CArkModel::AendredeNavne() const
 }
 
 void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& before,
-                         const std::optional<CTillaegFradragData>& after)
+                         const std::optional<CTillaegFradragData>& after,
+                         const platform::db::Stand& blik, const CTillaegFradragData* typed)
 {
+    const std::span<const fletning::Gruppe<CTillaegFradragData>> grupper =
+        tflinjefletning::Grupper(tflinjefletning::Skaerm::Ark);
     auto [it, isNew] = m_lineImages.try_emplace(id);
+    LineImage& image = it->second;
     if (isNew)
-        it->second.before = before;
-    it->second.after = after;
+    {
+        image.before = before;
+        image.rettede.assign(grupper.size(), false);
+    }
+    image.after = after;
+    // The fields the user typed into the line as it was read: what "Nej" takes back.
+    if (typed != nullptr && before)
+        for (std::size_t g = 0; g < grupper.size(); ++g)
+            if (!fletning::Ens(*typed, *before, grupper[g]))
+                image.rettede[g] = true;
+    image.periode = m_stored.laestId;
+    image.blik = blik;
+}
+
+std::optional<std::string> CArkModel::PeriodeAendret(std::int64_t id,
+                                                     const platform::db::Stand& blik)
+{
+    const bool anden = platform::db::AndenSkrevRaekke(m_database->GetDatabase(), blik,
+                                                      CMedarbejdereTabel::kTableName, id);
+    CMedarbejderData periode;
+    const bool fundet = m_medarbejdere->ReadStoredById(id, periode);
+    if (fundet && periode.nyeste && !anden)
+        return std::nullopt;
+    return std::string("lønperioden er ") + (!fundet ? "slettet" : !periode.nyeste ? "afsluttet" : "ændret")
+           + (anden ? " fra en anden arbejdsstation" : "");
 }
 
 bool CArkModel::Restore()
@@ -764,29 +919,39 @@ bool CArkModel::Restore()
     // Only what is still as this sheet left it is taken back; what others changed since
     // stays as they wrote it. That is decided under the write lock, just before the write:
     // a row or line that cannot be read is not taken for changed, nothing is taken back
-    // then, and the user is told why.
+    // then, and the user is told why. Nothing is written into a period closed, removed or
+    // changed by another workstation since the sheet wrote there.
     struct Ulaest
     {
     };
     std::string fejl;
+    // The employees whose changes stay as the sheet left them, with why (by CPR number).
+    std::map<std::string, std::string> ikkeTilbage;
+    platform::db::CDaoDatabase& db = m_database->GetDatabase();
     try
     {
-        platform::db::CTransaction transaction(m_database->GetDatabase());
+        platform::db::CTransaction transaction(db);
         // Each row as the sheet left it, with what is stored now (its printed mark).
         std::vector<std::pair<const RowImage*, CMedarbejderData>> rows;
         std::map<int, bool> asLeft;
+        // The lines the sheet changed, as they go back.
+        std::map<int, CTillaegFradragData> tilbage;
         {
-            laesefejl::CKoersel koersel(m_database->GetDatabase());
+            laesefejl::CKoersel koersel(db);
             // A row is taken back while the fields its user changed are as the sheet left
             // them; what another workstation stored in the others stays.
             for (const auto& [cpr, image] : m_rowImages)
             {
                 CMedarbejderData now;
                 // The very row the sheet left, by its id: a row given the number since is
-                // another employee's.
+                // another employee's, and a period closed since takes nothing back.
                 if (!m_medarbejdere->ReadCurrent(m_seNr, cpr, now)
                     || now.laestId != image.after.laestId)
+                {
+                    if (const auto hvorfor = PeriodeAendret(image.after.laestId, image.blik))
+                        ikkeTilbage[cpr] = *hvorfor;
                     continue;
+                }
                 bool somEfterladt = true;
                 for (std::size_t g = 0; g < image.rettede.size(); ++g)
                     if (image.rettede[g]
@@ -795,30 +960,64 @@ bool CArkModel::Restore()
                 if (somEfterladt)
                     rows.emplace_back(&image, std::move(now));
             }
+            const std::span<const fletning::Gruppe<CTillaegFradragData>> grupper =
+                tflinjefletning::Grupper(tflinjefletning::Skaerm::Ark);
             for (const auto& [id, image] : m_lineImages)
             {
+                if (const auto hvorfor = PeriodeAendret(image.periode, image.blik))
+                {
+                    ikkeTilbage[(image.after ? *image.after : *image.before).cpr_nr] = *hvorfor;
+                    continue;
+                }
                 CTillaegFradragData now;
-                asLeft[id] =
-                    image.after && m_tfTabel->ReadById(id, now) && now.IsEqual(*image.after);
+                bool som = image.after && m_tfTabel->ReadById(id, now);
+                // A line the sheet changed goes back while the fields its user typed are as
+                // the sheet left them; one it added, while it is wholly as left.
+                if (som && image.before)
+                {
+                    for (std::size_t g = 0; g < image.rettede.size(); ++g)
+                        if (image.rettede[g] && !fletning::Ens(now, *image.after, grupper[g]))
+                            som = false;
+                }
+                else if (som)
+                    som = now.IsEqual(*image.after);
+                asLeft[id] = som;
+                if (som && image.before)
+                {
+                    // The line as stored now, with the fields the user typed as they were.
+                    CTillaegFradragData linje = now;
+                    for (std::size_t g = 0; g < image.rettede.size(); ++g)
+                        if (image.rettede[g])
+                            fletning::Kopier(linje, *image.before, grupper[g]);
+                    tilbage[id] = std::move(linje);
+                }
             }
             if (koersel.Fejlet())
             {
                 fejl = laesefejl::KoerselTekst(
                     "Ændringerne kunne ikke tages tilbage, for tabellerne kunne ikke læses; de "
                     "er, som løn-indtastningen efterlod dem.",
-                    koersel, m_database->GetDatabase(), {});
+                    koersel, db, {});
             }
         }
         // Nothing is taken back from tables that could not be read: told below, once the
         // transaction is given back.
         if (!fejl.empty())
             throw Ulaest{};
-        const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+        const skrivefejl::CSkrivning skrivning(db);
         const auto skrivefejl = [&](const std::string& hvad) {
             return platform::db::CDaoException(0, skrivning.Tekst(hvad));
         };
         for (const auto& [id, image] : m_lineImages)
         {
+            if (!asLeft.contains(id))
+                continue;
+            {
+                // The period the line goes back into, as the sheet saw it: the commit is
+                // refused should another workstation have written it after that look.
+                const platform::db::CAendring under("CArkModel::Restore", image.blik);
+                platform::db::Afhaenger(db, CMedarbejdereTabel::kTableName, image.periode);
+            }
             if (!image.before && asLeft[id])
             {
                 if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"),
@@ -833,7 +1032,7 @@ bool CArkModel::Restore()
             }
             else if (image.before && asLeft[id])
             {
-                if (!m_tfTabel->WriteRow(*image.before, false))
+                if (!m_tfTabel->WriteRow(tilbage.at(id), false))
                     throw skrivefejl("Tillæg/fradrag kunne ikke gemmes.");
             }
         }
@@ -856,7 +1055,7 @@ bool CArkModel::Restore()
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
             m_taeller->Recompute(record);
         }
-        const skrivefejl::CSkrivning commit(m_database->GetDatabase());
+        const skrivefejl::CSkrivning commit(db);
         try
         {
             transaction.Commit();
@@ -878,5 +1077,7 @@ bool CArkModel::Restore()
         platform::ui::Error(fejl);
         return false;
     }
+    if (!ikkeTilbage.empty())
+        platform::ui::Warning(IkkeTilbageTekst(ikkeTilbage));
     return true;
 }

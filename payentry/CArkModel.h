@@ -6,6 +6,9 @@
 #include "data/Lagring.h"
 #include "data/MedarbejderFletning.h"
 #include "employees/CTillaegFradragData.h"
+#include "employees/TFLinjeFletning.h"
+
+#include "platform/db/Stand.h"
 
 #include <map>
 #include <memory>
@@ -180,11 +183,21 @@ private:
         /// The fields the sheet's user changed in its stores (by medarbejderfletning's
         /// groups): what "Nej" takes back, and nothing else.
         std::vector<bool> rettede;
+        /// The look under which the sheet last wrote the row.
+        platform::db::Stand blik;
     };
     struct LineImage
     {
         std::optional<CTillaegFradragData> before;
         std::optional<CTillaegFradragData> after;
+        /// The fields the sheet's user changed in a line it changed (by tflinjefletning's
+        /// groups): what "Nej" takes back.
+        std::vector<bool> rettede;
+        /// The employee's period row the line belongs to, and the look under which the
+        /// sheet last saw it as it wrote the line: "Nej" writes into that period only
+        /// while no other workstation wrote the row since (closed it, most often).
+        std::int64_t periode = 0;
+        platform::db::Stand blik;
     };
 
     /// The company's current rows appended to rows (recalculated once, with the lines in
@@ -206,16 +219,32 @@ private:
     /// Commits, repaints and activates the field's row, unlocking it when it is locked;
     /// false when it has no current row afterwards.
     bool EnterRow(int row);
+    /// Notes a line the sheet wrote, with what the user typed into it (a changed line),
+    /// the current row's period and the look the write saw it under.
     void NoteLine(int id, const std::optional<CTillaegFradragData>& before,
-                  const std::optional<CTillaegFradragData>& after);
+                  const std::optional<CTillaegFradragData>& after,
+                  const platform::db::Stand& blik, const CTillaegFradragData* typed = nullptr);
+    /// After a commit refused for lines changed or deleted elsewhere: the row read again,
+    /// its lines laid out anew, and the user's typing laid over them (the row's own fields
+    /// as typed, against the row as read before); the next commit stores them.
+    void KeepTypedLines();
     int InsertLine(const CTillaegFradragData& line);
-    /// The current row's cells show m_working, in the edit boxes too.
+    /// The current row's cells show m_working and m_workingLines, in the edit boxes too.
     void ShowWorkingRow();
     void InvalidateCurrentRow();
     void InvalidateRow(int row);
     bool Restore();
+    /// Inside Restore's transaction: nothing when "Nej" may write into the period row id
+    /// as the sheet saw it under blik (still the employee's current period, and no other
+    /// workstation wrote it since); else how the period was left, for the message.
+    std::optional<std::string> PeriodeAendret(std::int64_t id, const platform::db::Stand& blik);
     /// The names of the employees whose rows or lines the sheet wrote since the load.
     std::string AendredeNavne() const;
+    /// An employee's name as the sheet last stored or now finds it; his CPR number when he
+    /// has none.
+    std::string NavnAf(const std::string& cpr) const;
+    /// What "Nej" tells of the employees whose changes stay, each with why (PeriodeAendret).
+    std::string IkkeTilbageTekst(const std::map<std::string, std::string>& ikkeTilbage) const;
 
     CLoenDatabase* m_database;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
@@ -255,6 +284,11 @@ private:
     std::optional<medarbejderfletning::Laest> m_laest;
     std::vector<CTillaegFradragData> m_storedLines;
     std::vector<CTillaegFradragData> m_workingLines;
+    /// Where the count of changes stood when the current row and its lines were read: a
+    /// line another workstation wrote after it is told apart from this workstation's own.
+    platform::db::Stand m_blik;
+    /// The lines the last commit was refused for.
+    std::vector<tflinjefletning::Afvisning> m_linjeAfvisninger;
     double m_atpDiff = 0.0;
     int m_idCounter = 10;
     int m_menuField = -1;

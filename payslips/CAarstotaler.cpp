@@ -1,6 +1,7 @@
 #include "payslips/CAarstotaler.h"
 
 #include "companies/CFirmaData.h"
+#include "data/Blik.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
@@ -285,6 +286,7 @@ void CAarstotaler::LaesRaekke(const std::function<bool()>& laes)
     m_raekkeId = 0;
     const platform::db::CReadTransaction laesning(
         m_medarbejdere.GetLoenDatabase()->GetDatabase());
+    m_blik = blik::Laes(m_medarbejdere.GetLoenDatabase()->GetDatabase());
     m_laest = laes();
     if (!m_laest)
         return;
@@ -312,7 +314,9 @@ void CAarstotaler::VaelgAar(int index)
 
 void CAarstotaler::Gem()
 {
-    const platform::db::CAendring aendringsnavn("CAarstotaler::Gem");
+    // Under the look of the row's read: the row another workstation wrote since is merged
+    // total by total below, and written whole (no periods) only while no other did.
+    const platform::db::CAendring aendringsnavn("CAarstotaler::Gem", m_blik);
     // Totals shown from a row that could not be read (told by the table) would be stored
     // over the real ones.
     if (!m_laest)
@@ -332,10 +336,11 @@ void CAarstotaler::Gem()
     // Moves each change into the row's receiving column: false, changing nothing, when a
     // changed total of the row is no longer the one shown.
     // A total changed since only by this workstation's own stores takes the user's total
-    // from what is stored now.
+    // from what is stored now: no other program wrote the row after the look.
     const auto ret = [&](M& raekke) {
-        const bool egne = platform::db::KunEgne(m_medarbejdere.GetLoenDatabase()->GetDatabase(),
-                                                {platform::db::Omfang::Ansat(m_seNr, m_cprNr)});
+        const bool egne = !platform::db::AndenSkrevRaekke(
+            m_medarbejdere.GetLoenDatabase()->GetDatabase(), m_blik,
+            CMedarbejdereTabel::kTableName, m_raekkeId);
         std::vector<double> nu;
         for (const auto& [i, vist] : aendrede)
         {
@@ -389,6 +394,9 @@ void CAarstotaler::Gem()
                     fejl = kAendretAndetSted;
                     return false;
                 }
+                // Merged total by total here: the commit does not refuse the row for it.
+                platform::db::Kendt(m_medarbejdere.GetLoenDatabase()->GetDatabase(),
+                                    CMedarbejdereTabel::kTableName, m_raekkeId);
                 std::string skrivefejl;
                 const bool skrevet = tabelrows::Save(
                     m_medarbejdere, false, sql, noegle, [&](CTabelRecordset& rs) {

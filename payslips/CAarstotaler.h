@@ -4,6 +4,8 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 
+#include "platform/db/Stand.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -82,6 +84,9 @@ private:
     /// The engine's row id of the period row shown (0 when none): the totals are stored in
     /// that very row, never in another that has its employee and end date now.
     long long m_raekkeId = 0;
+    /// Where the count of changes stood when the row shown was read: a total another
+    /// workstation changed after it is told apart from this workstation's own stores.
+    platform::db::Stand m_blik;
     bool m_harPerioder = false;
     std::vector<int> m_aarListe;
     int m_aar = 0;

@@ -268,6 +268,7 @@ void CForuddefTFDlg::SelectItem(int index)
                          && (vist = m_tabel->LaesVist(m_ids[static_cast<std::size_t>(index)]))
                          && m_tabel->ReadById(m_ids[static_cast<std::size_t>(index)], m_stored);
     m_vist = editing ? std::move(*vist) : VistUdvalg{};
+    m_blik = m_vist.stand;
     m_current = editing ? index : -1;
     if (!editing)
         m_stored = ingen();
@@ -331,7 +332,7 @@ void CForuddefTFDlg::CommitCurrent()
         return;
     // Only the fields changed here are written over the line as it stands now.
     CTfStockData gemt = m_edited;
-    const Raekkeudfald udfald = m_tabel->GemRettet(m_stored, gemt);
+    const Raekkeudfald udfald = m_tabel->GemRettet(m_stored, gemt, m_blik);
     if (udfald == Raekkeudfald::Borte)
         ui::Warning("Linien findes ikke længere og er ikke gemt.");
     // Otherwise stored, with what another workstation stored in the other fields; or not

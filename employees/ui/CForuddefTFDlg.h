@@ -81,6 +81,8 @@ private:
     CTfStockData m_stored;
     /// The line edited as read with m_stored: Slet deletes it only while it is as shown.
     VistUdvalg m_vist;
+    /// Where the count of changes stood when m_stored was read or last stored.
+    platform::db::Stand m_blik;
     CTfStockData m_edited;
     int m_current = -1;
     bool m_filling = false;

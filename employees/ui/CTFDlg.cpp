@@ -8,6 +8,7 @@
 
 #include "data/CSettings.h"
 #include "data/ui/ISwitchboard.h"
+#include "data/ui/Udsat.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/CTFSideRegler.h"
@@ -673,7 +674,11 @@ bool CTFDlg::SaveLines()
     if (m_selected >= 0)
         m_liste->SetAt(m_selected, m_edited);
     if (!m_liste->Save())
+    {
+        if (m_liste->ChangedElsewhere())
+            ShowKeptLines();
         return false;
+    }
     ShowStoredLines();
     return true;
 }
@@ -685,7 +690,35 @@ bool CTFDlg::WriteLines()
     if (m_selected >= 0)
         m_liste->SetAt(m_selected, m_edited);
     bool written = false;
-    return m_liste->Write(written);
+    if (m_liste->Write(written))
+        return true;
+    if (m_liste->ChangedElsewhere())
+    {
+        // Told once the pay view's store has given its transaction back, after its own
+        // message that nothing was stored: a message never holds the write lock.
+        udsat::Kald(this, [this, tekst = tflinjefletning::Tekst(m_liste->Afvisninger())] {
+            ui::Warning(tekst);
+        });
+        m_liste->Behold();
+        ShowKeptLines();
+    }
+    return false;
+}
+
+void CTFDlg::ShowKeptLines()
+{
+    const int id = m_selected >= 0 ? m_edited.id : 0;
+    FillListBox();
+    const std::vector<CTillaegFradragData>& lines = m_liste->GetLines();
+    int found = lines.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (id != 0 && lines[i].id == id)
+            found = static_cast<int>(i);
+    m_selected = -1;
+    if (found < 0)
+        ClearEditor();
+    else
+        SelectLine(found);
 }
 
 void CTFDlg::LinesStored()

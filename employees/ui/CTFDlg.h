@@ -79,7 +79,10 @@ public:
     /// Stores the lines; true when anything was written.
     bool SaveLines();
     /// The writes of SaveLines inside the pay view's transaction; false on a failure (the
-    /// page keeps its lines). LinesStored shows the lines read again once it is committed.
+    /// page keeps its lines). A line refused for another's change is told by line and
+    /// field, and the page shows the user's changes over the lines as they now stand (the
+    /// next store stores them over those). LinesStored shows the lines read again once it
+    /// is committed.
     [[nodiscard]] bool WriteLines();
     void LinesStored();
     /// The ATP hours of the lines, the edited line as it stands included.
@@ -122,6 +125,8 @@ private:
     void ClearEditor();
     /// The stored lines shown again, the edited line selected where it is found.
     void ShowStoredLines();
+    /// The list after a refused store: the lines kept, the edited line found again by id.
+    void ShowKeptLines();
     void FillListBox();
     std::vector<std::string> Entries() const;
     /// Inserts the edited line at the position of its kind and selects it.

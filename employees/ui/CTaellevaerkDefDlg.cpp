@@ -1,5 +1,6 @@
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
+#include "data/Blik.h"
 #include "data/CLoenDatabase.h"
 #include "data/Laesefejl.h"
 
@@ -28,6 +29,7 @@ CTaellevaerkDefDlg::CTaellevaerkDefDlg(int id, const std::string& seNr, bool laa
     m_read.id = id;
     // A definition that cannot be read (told by the table) is shown empty and not stored
     // over the real one.
+    m_blik = blik::Laes(database->GetDatabase());
     m_laest = m_tabel->ReadById(id, m_read);
     m_edited = m_read;
     m_lastNavn = m_read.navn;
@@ -267,7 +269,7 @@ bool CTaellevaerkDefDlg::TransferDataFromWindow()
     {
         // Only the fields changed here are written over the definition as it stands now.
         CTaellevaerkData gemt = m_edited;
-        switch (m_tabel->GemRettet(m_read, gemt))
+        switch (m_tabel->GemRettet(m_read, gemt, m_blik))
         {
         case Raekkeudfald::Gjort:
             m_read = m_edited = gemt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Stand.h"
+
 #include "data/ui/CStdDialog.h"
 #include "employees/CTaellevaerkTabel.h"
 
@@ -73,6 +75,8 @@ private:
     bool m_stored = false;
     /// The definition was read: only then is it stored.
     bool m_laest = false;
+    /// Where the count of changes stood when the definition was read or last stored.
+    platform::db::Stand m_blik;
     wxChoice* m_kategori = nullptr;
     wxChoice* m_metode = nullptr;
     wxChoice* m_taellere = nullptr;

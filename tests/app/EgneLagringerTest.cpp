@@ -8,6 +8,7 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/Blik.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "data/VistAnsat.h"
@@ -455,11 +456,13 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
          },
          [](CToStationer& to) {
              // The dialog opened again stores another text.
+             platform::db::Stand stand = blik::Laes(to.A().GetDatabase());
              CTfStockData laest;
              ASSERT_TRUE(CTfStockTabel(&to.A()).ReadById(ForuddefId(to), laest));
              CTfStockData rettet = laest;
              rettet.text = "Tantieme";
-             EXPECT_EQ(CTfStockTabel(&to.A()).GemRettet(laest, rettet), Raekkeudfald::Gjort);
+             EXPECT_EQ(CTfStockTabel(&to.A()).GemRettet(laest, rettet, stand),
+                       Raekkeudfald::Gjort);
          },
          [](CToStationer& to) { aendringer::Koer(to.B(), "update TF_Stock set key = 'K'"); }},
         {"the tax-card page's \"Slet\"",

@@ -8,6 +8,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "employees/BeskedTilFlere.h"
 #include "employees/CAnsatListe.h"
+#include "data/Blik.h"
 #include "employees/CLoenRegler.h"
 #include "employees/CSkattekortSide.h"
 #include "employees/CSkattekortTabel.h"
@@ -19,6 +20,8 @@
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenVisning.h"
+
+#include "platform/db/Aendring.h"
 
 #include <memory>
 
@@ -267,6 +270,118 @@ aendringer::Kaploeb ListeKommandoMensNumreByttes(const char* skriver,
         false,
         std::move(fritaget),
     };
+}
+
+// The pay lines page stores only the fields its user changed, over the line as it stands:
+// a store of the line from another screen of this workstation is kept whatever it changed;
+// another workstation's is kept unless it changed the same field, which is refused, named
+// with both values, and kept on the page to be stored over what is stored next time.
+TEST(TFLinjeListeGem, LaysTheUsersFieldsOverTheLineAsItStands)
+{
+    struct Tilfaelde
+    {
+        const char* hvad;
+        bool egen;
+        const char* sql;
+        bool gemt;
+        const char* tekst;
+        const char* total;
+        const char* besked;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"this workstation's other screen stored the amount", true,
+         "update Tillaeg_fradrag set total = 300", true, "Tillæg", "300", nullptr},
+        {"this workstation's other screen stored the text", true,
+         "update Tillaeg_fradrag set text = 'Andet'", true, "Tillæg", "100", nullptr},
+        {"the other workstation stored the amount", false,
+         "update Tillaeg_fradrag set total = 300", true, "Tillæg", "300", nullptr},
+        {"the other workstation stored the text", false,
+         "update Tillaeg_fradrag set text = 'Andet'", false, "Andet", "100",
+         "Tekst på lønafregning: du har skrevet \"Tillæg\"; gemt er nu \"Andet\""},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered");
+            AnsatMedLinie(to);
+        }
+        CTFLinjeListe liste(&to.A(), Medarbejder(to));
+        CTillaegFradragData linie = liste.GetAt(0);
+        linie.text = "Tillæg";
+        liste.SetAt(0, linie);
+        {
+            const platform::db::CAendring anden("den anden arbejdsstation");
+            aendringer::Koer(t.egen ? to.A() : to.B(), t.sql);
+        }
+        to.Beskeder().Nye();
+        EXPECT_EQ(liste.Save(), t.gemt) << to.Beskeder().Alle();
+        EXPECT_EQ(Linie(to.A(), "text"), t.tekst);
+        EXPECT_EQ(Linie(to.A(), "total"), t.total);
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        if (t.besked == nullptr)
+        {
+            EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+            continue;
+        }
+        EXPECT_TRUE(aendringer::Viser(beskeder, "Tillæg før skat «Bonus» er ændret fra en "
+                                                "anden arbejdsstation"))
+            << to.Beskeder().Alle();
+        EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+        // The typing stays, and the next store stores it over what the other stored.
+        EXPECT_EQ(liste.GetAt(0).text, "Tillæg");
+        EXPECT_TRUE(liste.HasChanges());
+        EXPECT_TRUE(liste.Save()) << to.Beskeder().Alle();
+        EXPECT_EQ(Linie(to.A(), "text"), "Tillæg");
+    }
+}
+
+// A line the page's user changed or deleted that is gone or changed elsewhere meanwhile
+// refuses the store and is named; the user's other changes stay for the next store, which
+// no longer holds the line gone.
+TEST(TFLinjeListeGem, ALineGoneOrChangedElsewhereIsNamedAndTheOtherChangesKept)
+{
+    for (const bool slettet : {false, true})
+    {
+        SCOPED_TRACE(slettet ? "the user deleted the line another workstation changed"
+                             : "the user changed the line another workstation deleted");
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered");
+            AnsatMedLinie(to);
+        }
+        CTFLinjeListe liste(&to.A(), Medarbejder(to));
+        CTillaegFradragData ny = liste.GetAt(0);
+        ny.text = "Kørsel";
+        liste.InsertAt(1, ny);
+        if (slettet)
+            liste.RemoveAt(0);
+        else
+        {
+            CTillaegFradragData linie = liste.GetAt(0);
+            linie.total = 250;
+            liste.SetAt(0, linie);
+        }
+        {
+            const platform::db::CAendring anden("den anden arbejdsstation");
+            aendringer::Koer(to.B(), slettet ? "update Tillaeg_fradrag set total = 300"
+                                             : "delete from Tillaeg_fradrag");
+        }
+        to.Beskeder().Nye();
+        EXPECT_FALSE(liste.Save());
+        EXPECT_TRUE(aendringer::Viser(
+            to.Beskeder().Nye(), slettet ? "Tillæg før skat «Bonus», som du har slettet, er "
+                                           "ændret fra en anden arbejdsstation"
+                                         : "Tillæg før skat «Bonus» er slettet fra en anden "
+                                           "arbejdsstation"))
+            << to.Beskeder().Alle();
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tillaeg_fradrag"),
+                  slettet ? "1" : "0");
+        // Stored again: the new line, and the delete over the other's change.
+        EXPECT_TRUE(liste.Save()) << to.Beskeder().Alle();
+        EXPECT_EQ(Linie(to.A(), "group_concat(text)"), "Kørsel");
+    }
 }
 
 const bool registreret[] = {
@@ -573,13 +688,14 @@ const bool registreret[] = {
         "changes the line's key while the dialog edits its text",
         FirmaMedForuddef,
         [](CToStationer& to) {
+            platform::db::Stand stand = blik::Laes(to.A().GetDatabase());
             CTfStockData laest;
             EXPECT_TRUE(CTfStockTabel(&to.A()).ReadById(
                 std::stoi(Foruddef(to.A(), "select id from TF_Stock")), laest));
-            return [&to, laest] {
+            return [&to, laest, stand]() mutable {
                 CTfStockData rettet = laest;
                 rettet.text = "Tantieme";
-                return CTfStockTabel(&to.A()).GemRettet(laest, rettet) ==
+                return CTfStockTabel(&to.A()).GemRettet(laest, rettet, stand) ==
                        Raekkeudfald::Gjort;
             };
         },
@@ -594,13 +710,14 @@ const bool registreret[] = {
         "renames the counter while the definition dialog changes its texts",
         AnsatMedTaeller,
         [](CToStationer& to) {
+            platform::db::Stand stand = blik::Laes(to.A().GetDatabase());
             CTaellevaerkData laest;
             EXPECT_TRUE(CTaellevaerkTabel(&to.A()).ReadById(
                 std::stoi(Foruddef(to.A(), "select id from Taellevaerk")), laest));
-            return [&to, laest] {
+            return [&to, laest, stand]() mutable {
                 CTaellevaerkData rettet = laest;
                 rettet.udpertxt = "Km";
-                return CTaellevaerkTabel(&to.A()).GemRettet(laest, rettet) ==
+                return CTaellevaerkTabel(&to.A()).GemRettet(laest, rettet, stand) ==
                        Raekkeudfald::Gjort;
             };
         },

@@ -9,6 +9,9 @@
 #include "payentry/CArkModel.h"
 #include "payentry/CSletImport.h"
 #include "payentry/ImportTestSupport.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTFLinjeListe.h"
+#include "pay/CPeriodeKontrol.h"
 
 #include "platform/Clock.h"
 
@@ -26,6 +29,7 @@ namespace
 
 const std::string kSe = "11111111";
 const std::string kCpr = "0101801235";
+const Loenperiode kJan{CDateTime(2026, 1, 1), CDateTime(2026, 1, 31), CDateTime(2026, 1, 31)};
 
 // An employee of January 2026 with one addition, "Tillæg" of 1 x 10.
 void AnsatMedLinje(CToStationer& to)
@@ -250,6 +254,87 @@ TEST(ArkRestore, TakesBackOnlyWhatTheSheetsUserTyped)
     }
 }
 
+// A line both the sheet's user and another workstation changed refuses the row, is named
+// with the field and both values, and the row's typing stays: the next commit stores it
+// over what the other stored.
+TEST(ArkCommitRow, ALineBothChangedIsNamedAndTheRowsTypingKept)
+{
+    CToStationer to;
+    AnsatMedLinje(to);
+    auto ark = Ark(to);
+    Tast(*ark, 0, 18, "25.000");
+    Tast(*ark, 1, arkfelt::kLinjeAntal, "7,5");
+    NySats(to);
+    to.Beskeder().Nye();
+    EXPECT_FALSE(ark->CommitRow());
+    const std::vector<std::string> beskeder = to.Beskeder().Nye();
+    EXPECT_EQ(beskeder.size(), 1u) << to.Beskeder().Alle();
+    EXPECT_TRUE(aendringer::Viser(beskeder, "Tillæg før skat «Tillæg» for "));
+    EXPECT_TRUE(aendringer::Viser(beskeder, "er ændret fra en anden arbejdsstation"));
+    EXPECT_TRUE(aendringer::Viser(beskeder, "Antal, sats og beløb: du har skrevet 7,50"));
+    EXPECT_TRUE(aendringer::Viser(beskeder, "står stadig på skærmen"));
+    EXPECT_EQ(Linje(to), "1.0 x 20.0");
+    EXPECT_NE(aendringer::Vaerdi(to.A(), "select fast_lon from Medarbejdere where cpr_nr = ?",
+                                 {kCpr}),
+              "25000");
+    // The typing stays in the row's edit boxes, the rate the other stored beside it.
+    ASSERT_NE(ark->FindLiveCell(0, 18), nullptr);
+    EXPECT_EQ(ark->FindLiveCell(0, 18)->windowText, "25.000,00");
+    ASSERT_NE(ark->FindLiveCell(1, arkfelt::kLinjeAntal), nullptr);
+    EXPECT_EQ(ark->FindLiveCell(1, arkfelt::kLinjeAntal)->windowText, "7,50");
+    EXPECT_TRUE(ark->CommitRow()) << to.Beskeder().Alle();
+    platform::clock::Reset();
+    EXPECT_EQ(aendringer::Vaerdi(to.A(), "select fast_lon from Medarbejdere where cpr_nr = ?",
+                                 {kCpr}),
+              "25000");
+    EXPECT_EQ(Linje(to), "7.5 x 10.0");
+}
+
+// The sheet and the pay lines page of one workstation never undo each other, whichever
+// stores first, and another workstation's store of another employee's pay line makes
+// neither refuse: each writes only the fields its user changed, over the line as it stands.
+TEST(ArkOgLinjeside, TheSheetAndThePayLinesPageOfOneWorkstationKeepEachOthersStores)
+{
+    for (const bool arkFoerst : {true, false})
+    {
+        SCOPED_TRACE(arkFoerst ? "the sheet stores first" : "the page stores first");
+        CToStationer to;
+        AnsatMedLinje(to);
+        aendringer::Ansat(to, kSe, kNy);
+        aendringer::Koer(to.A(), "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, "
+                                 "slutdato, text, total) select kode, ?, se_nr, startdato, "
+                                 "slutdato, 'Andet', 5 from Tillaeg_fradrag",
+                         {kNy});
+        auto ark = Ark(to);
+        CMedarbejderData m;
+        ASSERT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, m));
+        CTFLinjeListe side(&to.A(), m);
+        CTillaegFradragData linje = side.GetAt(0);
+        linje.text = "Weekend";
+        side.SetAt(0, linje);
+        aendringer::Koer(to.B(), "update Tillaeg_fradrag set text = 'B' where cpr_nr = ?", {kNy});
+        to.Beskeder().Nye();
+        if (arkFoerst)
+        {
+            Tast(*ark, 1, arkfelt::kLinjeAntal, "7,5");
+            EXPECT_TRUE(ark->CommitRow());
+            EXPECT_TRUE(side.Save());
+        }
+        else
+        {
+            EXPECT_TRUE(side.Save());
+            Tast(*ark, 1, arkfelt::kLinjeAntal, "7,5");
+            EXPECT_TRUE(ark->CommitRow());
+        }
+        platform::clock::Reset();
+        EXPECT_TRUE(to.Beskeder().Nye().empty()) << to.Beskeder().Alle();
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select text || ': ' || antal from Tillaeg_fradrag "
+                                             "where cpr_nr = ?",
+                                     {kCpr}),
+                  "Weekend: 7.5");
+    }
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "payentry/CArkLinjer.cpp CArkModel::DeleteLine",
@@ -273,7 +358,17 @@ const bool registreret[] = {
             return Skriv(ark, [](CArkModel& a) { return a.CommitRow(); });
         },
         NySats,
-        SatsenBlev,
+        [](CToStationer& to, bool gjort) {
+            // The amounts are one value: refused, named with both, nothing stored.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Linje(to), "1.0 x 20.0");
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(),
+                                          "Antal, sats og beløb: du har skrevet 7,50 × 10,00"))
+                << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "gemt er nu 1,00 × 20,00"))
+                << to.Beskeder().Alle();
+        },
         false,
         // The pay record's amounts are computed again from the lines and the merged fields.
         {aendringer::Genberegnet()},
@@ -305,6 +400,35 @@ const bool registreret[] = {
         false,
         // What is taken back is computed again; the fields the user typed are taken back
         // only while they are as the sheet left them.
+        {aendringer::Genberegnet()},
+    }),
+    aendringer::Registrer({
+        "payentry/CArkModel.cpp CArkModel::Restore",
+        "closes January after the sheet deleted its line, before the user answers No",
+        AnsatMedLinje,
+        [](CToStationer& to) {
+            auto ark = Ark(to);
+            EXPECT_TRUE(ark->DeleteLine(SletKnap(*ark)));
+            // The row is stored with its lines as the user leaves it.
+            EXPECT_TRUE(ark->CommitRow());
+            to.Beskeder().Svar("Skal ændringerne for", platform::ui::Answer::No);
+            return Skriv(ark, [](CArkModel& a) {
+                return a.Gem(lagring::Lukning::Tvungen) == lagring::Udfald::Gemt;
+            });
+        },
+        [](CToStationer& to) {
+            EXPECT_EQ(CPeriodeKontrol(&to.B(), to.Indstillinger()).ClosePeriod(kCpr, kSe, kJan),
+                      CPeriodeKontrol::Lukning::Lukket);
+        },
+        [](CToStationer& to, bool) {
+            // January was closed without the line: it is not written back into it.
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tillaeg_fradrag"), "0");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(),
+                                          "lønperioden er afsluttet fra en anden "
+                                          "arbejdsstation"))
+                << to.Beskeder().Alle();
+        },
+        false,
         {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({

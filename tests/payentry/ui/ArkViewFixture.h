@@ -11,6 +11,9 @@
 #include "payentry/ui/CArkView.h"
 
 #include "platform/Clock.h"
+#include "platform/db/Aendring.h"
+
+#include <functional>
 
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -99,6 +102,16 @@ protected:
         const auto* cell = view->GetModel().FindLiveCell(row, code);
         return cell ? dynamic_cast<wxTextCtrl*>(view->GetCanvas()->WindowOf(cell->GetId()))
                     : nullptr;
+    }
+    /// What another workstation does on the program folder's database, through a
+    /// connection of its own.
+    void AndenArbejdsstation(const std::function<void(CLoenDatabase&)>& handling)
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        const platform::db::CAendring aendring("den anden arbejdsstation");
+        handling(anden);
+        anden.CloseAll();
     }
     wxTextCtrl* FocusedText()
     {

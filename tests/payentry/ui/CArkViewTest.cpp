@@ -19,6 +19,7 @@
 #include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkOverskriftView.h"
 #include "payentry/ui/CVaelgDataDlg.h"
+#include "pay/CPeriodeKontrol.h"
 #include "pay/ui/CDataView.h"
 
 #include <wx/button.h>
@@ -496,6 +497,78 @@ TEST_F(ArkViewTest, AnnullerOnTheSheetStopsWhatWouldHaveClosedIt)
     EXPECT_TRUE(m_app.CloseView(19));
     Pump();
     EXPECT_NE(Laes("0101800001").fast_lon, 32000);
+}
+
+// Another workstation's change of the line being typed in, through the window: the close
+// is refused and names the line and the field, the sheet stays with what was typed in its
+// windows, and a second close stores it over the other's.
+TEST_F(ArkViewTest, ALineChangedElsewhereKeepsWhatWasTypedInTheWindows)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(Text(view, 0, 18), nullptr);
+    ASSERT_NE(Text(view, 1, arkfelt::kLinjeAntal), nullptr);
+    Text(view, 0, 18)->SetValue("32000");
+    Text(view, 1, arkfelt::kLinjeAntal)->SetValue("3");
+    AndenArbejdsstation([](CLoenDatabase& anden) {
+        anden.GetDatabase().Execute("update Tillaeg_fradrag set sats = 20");
+    });
+    m_messages.Expect("Tillæg før skat «Overtid» for Anna er ændret fra en anden arbejdsstation");
+    (void)m_app.CloseView(19);
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    ASSERT_EQ(m_app.IsViewOpen(19), view);
+    EXPECT_EQ(Text(view, 0, 18)->GetValue().utf8_string(), "32.000,00");
+    EXPECT_EQ(Text(view, 1, arkfelt::kLinjeAntal)->GetValue().utf8_string(), "3,00");
+    EXPECT_NE(Laes("0101800001").fast_lon, 32000);
+
+    m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::Yes);
+    EXPECT_TRUE(m_app.CloseView(19));
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 32000);
+    std::vector<CTillaegFradragData> linjer;
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                    .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), linjer));
+    ASSERT_EQ(linjer.size(), 1u);
+    EXPECT_DOUBLE_EQ(linjer[0].antal, 3);
+}
+
+// "Slet" on a line, then "Nej" on leaving after another workstation closed the period:
+// the line is not written back into the closed period, and the user is told why.
+TEST_F(ArkViewTest, NoOnLeavingWritesNoLineIntoAPeriodClosedElsewhere)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    // "Slet" of Anna's line, clicked in the open row.
+    const CArkGitterFelt* slet = view->GetModel().FindLiveCell(1, arkfelt::kSlet);
+    ASSERT_NE(slet, nullptr);
+    auto* knap = dynamic_cast<wxButton*>(view->GetCanvas()->WindowOf(slet->GetId()));
+    ASSERT_NE(knap, nullptr);
+    wxCommandEvent klik(wxEVT_BUTTON, knap->GetId());
+    klik.SetEventObject(knap);
+    knap->GetEventHandler()->ProcessEvent(klik);
+    Pump();
+    std::vector<CTillaegFradragData> linjer;
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                    .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), linjer));
+    ASSERT_TRUE(linjer.empty());
+    AndenArbejdsstation([this](CLoenDatabase& anden) {
+        EXPECT_EQ(CPeriodeKontrol(&anden, m_app.GetSettings())
+                      .ClosePeriod("0101800001", kSe,
+                                   {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31),
+                                    CDateTime(2024, 3, 31)}),
+                  CPeriodeKontrol::Lukning::Lukket);
+    });
+    m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::No);
+    m_messages.Expect("Ændringerne for Anna er ikke taget tilbage, for lønperioden er "
+                      "afsluttet fra en anden arbejdsstation");
+    EXPECT_TRUE(m_app.CloseView(19));
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                    .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), linjer));
+    EXPECT_TRUE(linjer.empty());
 }
 
 } // namespace
