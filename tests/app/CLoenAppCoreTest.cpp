@@ -897,7 +897,7 @@ TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
         "SMTPSettings", "oekonomisk", "MedarbejdereExtra", "SettingsExtra", "EgenUdskrift",
         "EgenUdskriftFelter", "Ferienedskriv"};
     ASSERT_EQ(order.size(), 31u);
-    const std::vector<std::string> later = {"GemImportLinje", "KestrupIndstillinger", "Satser"};
+    const std::vector<std::string> later = {"GemImportLinje", "Indstillingsjournal", "Satser"};
     CLoenAppCore core;
     Start(core);
     // Every table of the list in its place, then the ones brought up after it.
@@ -922,7 +922,7 @@ TEST_F(StartupTest, ATableNamedOnceInTheRegisterIsBroughtUpBeforeTheRateSets)
     // The new tables come in the order they were registered: this one last, before the
     // rate sets.
     EXPECT_EQ(created[created.size() - 4], "GemImportLinje");
-    EXPECT_EQ(created[created.size() - 3], "KestrupIndstillinger");
+    EXPECT_EQ(created[created.size() - 3], "Indstillingsjournal");
     EXPECT_EQ(created[created.size() - 2], "NyTabel");
     EXPECT_EQ(created.back(), "Satser");
 }
@@ -1164,7 +1164,7 @@ TEST_F(StartupTest, ADosImportKilledAtAnyPointLeavesEachCompanyThatWentInWithIts
         }
         // What the database kept for the settings file is in it now, and gone.
         EXPECT_EQ(Antal(core.GetDatabase()->GetDatabase().Handle(),
-                        "select count(*) from KestrupIndstillinger"),
+                        "select count(*) from Indstillingsjournal"),
                   0);
     }
     EXPECT_TRUE(helt);
@@ -1248,7 +1248,7 @@ TEST_F(StartupTest, TheImportsSettingsLeftInTheDatabaseWaitForASavedFileAndKeepL
     }
     const auto raekker = [](CLoenAppCore& core) {
         return Antal(core.GetDatabase()->GetDatabase().Handle(),
-                     "select count(*) from KestrupIndstillinger");
+                     "select count(*) from Indstillingsjournal");
     };
     {
         // A start whose settings file cannot be written keeps the rows for the next one.
@@ -1262,7 +1262,7 @@ TEST_F(StartupTest, TheImportsSettingsLeftInTheDatabaseWaitForASavedFileAndKeepL
             core.SyncCompanySettings();
         }
         EXPECT_TRUE(m_messages.AllShown());
-        EXPECT_EQ(raekker(core), 1);
+        EXPECT_EQ(raekker(core), 2);   // the company's entry and the rates
     }
     // The next start takes the company's entry in; the rates the user changed after the
     // import stay as the user left them, the other rates of the import with them.
@@ -1349,7 +1349,7 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
             ASSERT_EQ(::read(tilB[0], &c, 1), 1);
             {
                 CSqlPunkt foerSletning(b.GetDatabase()->GetDatabase().Handle(), slipA,
-                                       "KestrupIndstillinger");
+                                       "Indstillingsjournal");
                 b.SyncCompanySettings();
                 EXPECT_TRUE(foerSletning.Koert());
                 if (!foerSletning.Koert())
@@ -1386,7 +1386,7 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
                 EXPECT_EQ(s->FindFirma(seNr)->bogfkntnumre.size(), 32u);
             }
         EXPECT_EQ(Antal(core.GetDatabase()->GetDatabase().Handle(),
-                        "select count(*) from KestrupIndstillinger"),
+                        "select count(*) from Indstillingsjournal"),
                   0);
     }
 }

@@ -1,6 +1,6 @@
 #include "companies/CDosImport.h"
 
-#include "companies/CKestrupIndstillingerTabel.h"
+#include "data/CIndstillingsJournal.h"
 #include "payments/CSatserTabel.h"
 
 #include "CompanyDbTest.h"
@@ -37,7 +37,7 @@ protected:
         CompanyDbTest::SetUp();
         const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
         CSatserTabel(&m_db).BringUp(m_settings);
-        ASSERT_EQ(CKestrupIndstillingerTabel(&m_db).CreateTable(), 1);
+        ASSERT_EQ(CIndstillingsJournal(&m_db).CreateTable(), 1);
     }
 
     fs::path Kestrup() const { return m_folder.File("KESTRUP"); }

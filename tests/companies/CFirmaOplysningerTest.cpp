@@ -1,4 +1,5 @@
 #include "platform/db/Aendring.h"
+#include "data/CIndstillingsJournal.h"
 #include "data/CSettings.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
@@ -40,6 +41,7 @@ protected:
     void SetUp() override
     {
         CompanyDbTest::SetUp();
+        ASSERT_EQ(CIndstillingsJournal(&m_db).CreateTable(), 1);
         CFirmaListe liste(&m_db);
         liste.NytFirma();
         liste.NytFirma();
