@@ -121,6 +121,7 @@ lagring::Udfald CAfdelinger::Gem()
         return lagring::Udfald::Gemt;
 
     std::string afvist;
+    bool skrevet = false;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     const auto gem = [&]() -> bool {
         // The employees and the settings' entries change in one transaction; under its
@@ -163,6 +164,7 @@ lagring::Udfald CAfdelinger::Gem()
                                               {static_cast<long>(s.nr), m_seNr});
             if (!aendring.SaetNavn(art, m_seNr, s.nr, std::nullopt))
                 return false;
+            skrevet = true;
         }
         for (const Post& p : m_poster)
         {
@@ -176,6 +178,7 @@ lagring::Udfald CAfdelinger::Gem()
             }
             if (!aendring.SaetNavn(art, m_seNr, p.nr, p.navn))
                 return false;
+            skrevet = true;
         }
         for (const Post& p : m_poster)
         {
@@ -187,6 +190,7 @@ lagring::Udfald CAfdelinger::Gem()
             brugt.insert(nr);
             if (!aendring.SaetNavn(art, m_seNr, nr, p.navn))
                 return false;
+            skrevet = true;
         }
         transaction.Commit();
         return true;
@@ -210,7 +214,8 @@ lagring::Udfald CAfdelinger::Gem()
     }
     // The change is made: a file that cannot be written now is told by the store, and the
     // next save, at the latest the next start's, writes it.
-    (void)m_lager.Save(m_settings);
+    if (skrevet)
+        (void)m_lager.Save(m_settings);
     Laes();
     if (afvist.empty())
         return lagring::Udfald::Gemt;

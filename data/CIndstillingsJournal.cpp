@@ -145,9 +145,10 @@ void Saet(CSettings& settings, const R& r, const std::string& vaerdi)
                 settings.firmaer.push_back(std::move(ny));
             else
             {
+                const CFirmaSettings* behold = ny.get();
                 *plads = std::move(ny);
                 std::erase_if(settings.firmaer, [&](const auto& f) {
-                    return f != nullptr && f->sSeNr == r.seNr && f.get() != plads->get();
+                    return f->sSeNr == r.seNr && f.get() != behold;
                 });
             }
         }
