@@ -38,9 +38,11 @@ void RegistrerTabeller()
                     },
                     .plads = 7});
     // The settings changes not yet in the settings file: never moved nor deleted with a
-    // company, as they record those changes themselves.
+    // company, as they record those changes themselves. What an earlier version's DOS
+    // import left for the file joins them.
     reg::Registrer({.navn = CIndstillingsJournal::kTableName,
-                    .opstart = reg::Opret<CIndstillingsJournal>()});
+                    .opstart = reg::Opret<CIndstillingsJournal>(
+                        [](CIndstillingsJournal& journal) { journal.OvertagAeldre(); })});
 }
 
 } // namespace companies

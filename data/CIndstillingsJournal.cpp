@@ -213,7 +213,8 @@ bool CIndstillingsJournal::Fjern(const std::vector<Raekke>& raekker)
     if (raekker.empty())
         return true;
     // By id and every field: a row is only ever removed by a save that wrote it to the file.
-    return tabelrows::StilleTransaktion(m_database, [&] {
+    // A failure is told with its cause; the rows stay, and the next save takes them again.
+    return tabelrows::InTransaction(m_database, kTableName, [&] {
         for (const Raekke& r : raekker)
         {
             const Raekke k = Omkod(r, true);
@@ -226,6 +227,41 @@ bool CIndstillingsJournal::Fjern(const std::vector<Raekke>& raekker)
                 return false;
         }
         return true;
+    });
+}
+
+void CIndstillingsJournal::OvertagAeldre()
+{
+    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::OvertagAeldre");
+    static const std::string kAeldre = "KestrupIndstillinger";
+    if (!m_database->GetDatabase().TableExists(kAeldre))
+        return;
+    const CBase64 base64;
+    const auto vaerdi = [](const std::string& bytes) {
+        return bytes.empty() ? std::string() : "=" + bytes;
+    };
+    // Read, written here and removed there under one write lock, so that a copy starting
+    // at the same moment finds them gone. Rows that cannot be read stay where they are.
+    (void)tabelrows::InTransaction(m_database, kTableName, [&] {
+        std::vector<Raekke> nye;
+        if (!tabelrows::ReadAll(
+                *this, "select se_nr, firma, firma_foer, satser, satser_foer from " + kAeldre,
+                {}, [&](CTabelRecordset& rs) {
+                    const auto felt = [&](int i) {
+                        return base64.Decode(rs.GetFieldValue(i).AsText());
+                    };
+                    const std::string seNr = rs.GetFieldValue(0).AsText();
+                    nye.push_back({0, seNr, static_cast<int>(Stykke::Firma), 0,
+                                   vaerdi(felt(2)), vaerdi(felt(1))});
+                    if (!felt(3).empty())
+                        nye.push_back({0, {}, static_cast<int>(Stykke::Satser), 0,
+                                       vaerdi(felt(4)), vaerdi(felt(3))});
+                }))
+            return false;
+        for (const Raekke& r : nye)
+            if (!Skriv(r))
+                return false;
+        return nye.empty() || ExecuteCount("delete from " + kAeldre) >= 0;
     });
 }
 

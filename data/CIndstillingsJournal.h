@@ -62,7 +62,8 @@ public:
     /// Adds the row inside the caller's transaction; false when the engine failed.
     [[nodiscard]] bool Skriv(const Raekke& raekke);
     /// Removes the rows, each by its id and every field, in one transaction: once the
-    /// settings file holds them. False when that failed (the rows are then taken again).
+    /// settings file holds them. A row another copy changed or added meanwhile stays. False,
+    /// told with its cause, when that failed (the rows are then taken again, harmlessly).
     bool Fjern(const std::vector<Raekke>& raekker);
 
     /// The piece's value in settings.
@@ -70,6 +71,11 @@ public:
     /// Gives settings the row's value where it holds the value the row found; true when
     /// settings changed.
     static bool Anvend(CSettings& settings, const Raekke& raekke);
+    /// At start: the settings an earlier version's DOS import left in "KestrupIndstillinger"
+    /// (its company's entry and the five rates, each beside what they replaced) become rows
+    /// here, so that the next save takes them as it takes these.
+    void OvertagAeldre();
+
     /// The value of a department or staff group of that name.
     static std::string Navn(const std::string& navn) { return "=" + navn; }
 };

@@ -203,6 +203,49 @@ void CSettings::RemoveFirma(const std::string& seNr)
     std::erase_if(firmaer, [&seNr](const auto& firma) { return firma->sSeNr == seNr; });
 }
 
+namespace
+{
+
+/// The entry's stored bytes, without its number.
+std::string EntryBytes(CFirmaSettings& firma)
+{
+    const std::string seNr = firma.sSeNr;
+    firma.sSeNr.clear();
+    CArchive ar;
+    firma.Serialize(ar);
+    firma.sSeNr = seNr;
+    return ar.Bytes();
+}
+
+} // namespace
+
+void CSettings::CopyFirma(const std::string& from, const std::string& to)
+{
+    CFirmaSettings* source = FindFirma(from);
+    if (source == nullptr || FindFirma(to) != nullptr)
+        return;
+    CArchive in(EntryBytes(*source));
+    auto copy = std::make_unique<CFirmaSettings>();
+    copy->Serialize(in);
+    copy->sSeNr = to;
+    firmaer.push_back(std::move(copy));
+}
+
+bool CSettings::DropReKeyTwins(const std::function<bool(const std::string&)>& known)
+{
+    std::vector<std::string> knownEntries;
+    for (auto& firma : firmaer)
+        if (known(firma->sSeNr))
+            knownEntries.push_back(EntryBytes(*firma));
+    const auto before = firmaer.size();
+    std::erase_if(firmaer, [&](auto& firma) {
+        return !known(firma->sSeNr) &&
+               std::find(knownEntries.begin(), knownEntries.end(), EntryBytes(*firma)) !=
+                   knownEntries.end();
+    });
+    return firmaer.size() != before;
+}
+
 void CSettings::ClearLists()
 {
     firmaer.clear();

@@ -44,6 +44,14 @@ public:
     const CFirmaSettings* FindFirma(const std::string& seNr) const;
     /// Deletes every company entry with this SE number.
     void RemoveFirma(const std::string& seNr);
+    /// Adds a copy of the company's entry under another number (nothing when there is no
+    /// entry under from). A re-key saves the entry under both numbers before the database
+    /// commits, so that a crash at any moment leaves the entry under the database's number.
+    void CopyFirma(const std::string& from, const std::string& to);
+    /// Drops the entries whose number known() denies and that equal, but for the number,
+    /// an entry whose number it confirms: the half of an interrupted re-key. True when any
+    /// was dropped.
+    bool DropReKeyTwins(const std::function<bool(const std::string&)>& known);
     void ClearLists();
 
     /// Gives every rate that is not a finite number its default; true when any was.

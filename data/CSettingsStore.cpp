@@ -258,7 +258,8 @@ bool CSettingsStore::Save(CSettings& settings)
     }
     m_base = ours;
     m_damaged = false;
-    // The file holds them now. Rows left by a failed removal are taken again, harmlessly.
+    // The file holds them now. Rows left by a failed removal (told) are taken again,
+    // harmlessly: each only where the file holds the value it found.
     if (!raekker.empty())
         (void)CIndstillingsJournal(m_database).Fjern(raekker);
     return true;

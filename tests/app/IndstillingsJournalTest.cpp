@@ -6,8 +6,10 @@
 #include "app/CLoenAppCore.h"
 #include "common/TestSupport.h"
 #include "companies/CAfdelinger.h"
+#include "data/CBase64.h"
 #include "data/CIndstillingsJournal.h"
 #include "data/CSettingsStore.h"
+#include "platform/CArchive.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -305,6 +307,32 @@ TEST(IndstillingsJournalTest, AFailedWriteIsToldOnceAndTheNextStartFindsBothOrNe
             EXPECT_EQ(start.hukommelse, Forventet(h, f.gjort));
             EXPECT_EQ(start.raekker, "0");
         }
+}
+
+TEST(IndstillingsJournalTest, WhatAnEarlierVersionsImportLeftForTheFileReachesItAtTheStart)
+{
+    // An earlier version kept a DOS import's settings in a table of their own until the
+    // settings file held them; a run killed before it did left a row there.
+    CToStationer to;
+    Forbered(to);
+    CFirmaSettings importeret("22222222");
+    importeret.afdelinger.push_back(std::make_unique<CAfdSettings>(0, "Smedje"));
+    platform::CArchive ar;
+    importeret.Serialize(ar);
+    const CBase64 base64;
+    aendringer::Koer(to.A(), "create table KestrupIndstillinger (se_nr text, firma text, "
+                             "firma_foer text, satser text, satser_foer text)");
+    aendringer::Koer(to.A(), "insert into KestrupIndstillinger values (?, ?, '', '', '')",
+                     {"22222222", base64.Encode(ar.Bytes())});
+    NaesteStart(to);
+    CSettings fil;
+    ASSERT_EQ(CSettingsStore(to.Mappe()).Load(fil), CSettingsStore::ReadResult::Read);
+    ASSERT_NE(fil.FindFirma("22222222"), nullptr);
+    ASSERT_EQ(fil.FindFirma("22222222")->afdelinger.size(), 1u);
+    EXPECT_EQ(fil.FindFirma("22222222")->afdelinger[0]->navn, "Smedje");
+    EXPECT_EQ(Afdelinger(fil), (std::vector<std::string>{"0 Kontor", "1 Lager"}));
+    EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from KestrupIndstillinger"), "0");
+    EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Indstillingsjournal"), "0");
 }
 
 } // namespace
