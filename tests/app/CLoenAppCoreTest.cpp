@@ -4,6 +4,7 @@
 
 #include "common/FolderFaults.h"
 #include "common/ServiceStandIns.h"
+#include "common/SqlTrin.h"
 #include "common/TabelRegistrering.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -379,54 +380,23 @@ TEST_F(StartupTest, InstallsTheCalculationAndTaxCardServices)
 namespace
 {
 
-/// Runs punkt once on the connection's thread: after its first COMMIT (efterCommit), or
-/// at the start of its first transaction or delete after a statement on the named table,
-/// before that takes a lock.
-class CSqlPunkt
+/// After the connection's first COMMIT (no tabel), or at the start of its first transaction
+/// or delete after a statement on the named table, before that takes a lock.
+testsupport::CSqlTrin::Hvor Punkt(const char* tabel = nullptr)
 {
-public:
-    CSqlPunkt(sqlite3* handle, std::function<void()> punkt, const char* tabel = nullptr)
-        : m_handle(handle), m_punkt(std::move(punkt)), m_tabel(tabel)
-    {
-        sqlite3_trace_v2(handle, tabel != nullptr ? SQLITE_TRACE_STMT : SQLITE_TRACE_PROFILE,
-                         &Trace, this);
-    }
-    ~CSqlPunkt() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
-    CSqlPunkt(const CSqlPunkt&) = delete;
-    CSqlPunkt& operator=(const CSqlPunkt&) = delete;
-
-    bool Koert() const { return m_koert; }
-
-private:
-    static int Trace(unsigned, void* self, void* stmt, void*)
-    {
-        auto* p = static_cast<CSqlPunkt*>(self);
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (p->m_koert || sql == nullptr)
-            return 0;
-        std::string tekst(sql);
-        std::transform(tekst.begin(), tekst.end(), tekst.begin(), ::toupper);
-        if (p->m_tabel == nullptr ? tekst.starts_with("COMMIT")
-                                  : p->m_laest
-                                        && (tekst.starts_with("BEGIN")
-                                            || tekst.starts_with("SAVEPOINT")
-                                            || tekst.starts_with("DELETE")))
-        {
-            p->m_koert = true;
-            p->m_punkt();
-        }
-        else if (p->m_tabel != nullptr
-                 && std::string_view(sql).find(p->m_tabel) != std::string::npos)
-            p->m_laest = true;
-        return 0;
-    }
-
-    sqlite3* m_handle;
-    std::function<void()> m_punkt;
-    const char* m_tabel;
-    bool m_laest = false;
-    bool m_koert = false;
-};
+    if (tabel == nullptr)
+        return testsupport::CSqlTrin::Med({"COMMIT"});
+    auto laest = std::make_shared<bool>(false);
+    std::string navn(tabel);
+    std::transform(navn.begin(), navn.end(), navn.begin(), ::toupper);
+    return [laest, navn](const std::string& sql) {
+        if (*laest && (sql.starts_with("BEGIN") || sql.starts_with("SAVEPOINT")
+                       || sql.starts_with("DELETE")))
+            return true;
+        *laest = *laest || sql.find(navn) != std::string::npos;
+        return false;
+    };
+}
 
 } // namespace
 
@@ -483,10 +453,10 @@ TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumbe
             CFirmaOplysninger dlg(core.GetDatabase(), &core.GetSettings(), &app, "11111111");
             if (!dlg.Load())
                 _exit(3);
-            std::optional<CSqlPunkt> foerCommit;
+            std::optional<testsupport::CSqlTrin> foerCommit;
             if (killAt < 0)
                 foerCommit.emplace(core.GetDatabase()->GetDatabase().Handle(),
-                                   [] { std::raise(SIGKILL); }, "Virksomhedsdata");
+                                   Punkt("Virksomhedsdata"), false, [] { std::raise(SIGKILL); });
             FirmaFelter felter = dlg.GetFelter();
             // A number that passes the modulus-11 check, so that nothing is asked.
             felter.seNr = "22222228";
@@ -1325,7 +1295,8 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
                 _exit(2);
             // After the first company's commit B starts; A goes on when B lets it.
             char c = 'x';
-            CSqlPunkt efterFoerste(core.GetDatabase()->GetDatabase().Handle(), [&] {
+            testsupport::CSqlTrin efterFoerste(core.GetDatabase()->GetDatabase().Handle(), Punkt(),
+                                               true, [&] {
                 if (::write(tilB[1], &c, 1) != 1 || ::read(tilA[0], &c, 1) != 1)
                     _exit(5);
             });
@@ -1354,8 +1325,8 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
             char c = 0;
             ASSERT_EQ(::read(tilB[0], &c, 1), 1);
             {
-                CSqlPunkt foerSletning(b.GetDatabase()->GetDatabase().Handle(), slipA,
-                                       "Indstillingsjournal");
+                testsupport::CSqlTrin foerSletning(b.GetDatabase()->GetDatabase().Handle(),
+                                                   Punkt("Indstillingsjournal"), false, slipA);
                 b.SyncCompanySettings();
                 EXPECT_TRUE(foerSletning.Koert());
                 if (!foerSletning.Koert())

@@ -4,6 +4,7 @@
 #include "app/Aendringer.h"
 
 #include "app/CLoenAppCore.h"
+#include "common/SqlTrin.h"
 #include "common/TestSupport.h"
 #include "companies/CAfdelinger.h"
 #include "data/CBase64.h"
@@ -12,7 +13,6 @@
 #include "platform/CArchive.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +26,7 @@
 #include <vector>
 
 using aendringer::CToStationer;
+using testsupport::CSqlTrin;
 
 namespace
 {
@@ -38,48 +39,6 @@ class CStart : public IStartupDialogs
 public:
     bool AskPassword(std::string&) override { return false; }
     void ShowStartupError(const std::string& message) override { ADD_FAILURE() << message; }
-};
-
-/// Runs punkt once on the connection's thread: when a statement whose text holds each of
-/// dele (in capitals) starts, or with efter when it has run.
-class CSqlTrin
-{
-public:
-    CSqlTrin(sqlite3* handle, std::vector<std::string> dele, bool efter,
-             std::function<void()> punkt)
-        : m_handle(handle), m_dele(std::move(dele)), m_punkt(std::move(punkt))
-    {
-        sqlite3_trace_v2(handle, efter ? SQLITE_TRACE_PROFILE : SQLITE_TRACE_STMT, &Trace, this);
-    }
-    ~CSqlTrin() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
-    CSqlTrin(const CSqlTrin&) = delete;
-    CSqlTrin& operator=(const CSqlTrin&) = delete;
-
-    bool Koert() const { return m_koert; }
-
-private:
-    static int Trace(unsigned, void* self, void* stmt, void*)
-    {
-        auto* t = static_cast<CSqlTrin*>(self);
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (t->m_koert || sql == nullptr)
-            return 0;
-        std::string tekst(sql);
-        std::transform(tekst.begin(), tekst.end(), tekst.begin(), ::toupper);
-        if (std::all_of(t->m_dele.begin(), t->m_dele.end(), [&tekst](const std::string& del) {
-                return tekst.find(del) != std::string::npos;
-            }))
-        {
-            t->m_koert = true;
-            t->m_punkt();
-        }
-        return 0;
-    }
-
-    sqlite3* m_handle;
-    std::vector<std::string> m_dele;
-    std::function<void()> m_punkt;
-    bool m_koert = false;
 };
 
 enum class Handling
@@ -234,7 +193,7 @@ TEST(IndstillingsJournalTest, AKilledChangeIsFoundMadeInBothOrInNeitherAtTheNext
                 CSettingsStore lager(to.Mappe());
                 lager.Load(settings);
                 lager.UseDatabase(&db);
-                const CSqlTrin draeb(db.GetDatabase().Handle(), t.dele, t.efter,
+                const CSqlTrin draeb(db.GetDatabase().Handle(), CSqlTrin::Med(t.dele), t.efter,
                                      [] { std::raise(SIGKILL); });
                 (void)Gem(db, settings, lager, h);
                 ::_exit(3);
@@ -286,8 +245,7 @@ TEST(IndstillingsJournalTest, AFailedWriteIsToldOnceAndTheNextStartFindsBothOrNe
             std::optional<testsupport::CFileSizeLimit> fuld;
             std::optional<CSqlTrin> efterCommit;
             if (f.fuldDisk)
-                efterCommit.emplace(to.A().GetDatabase().Handle(),
-                                    std::vector<std::string>{"COMMIT"}, true,
+                efterCommit.emplace(to.A().GetDatabase().Handle(), CSqlTrin::Med({"COMMIT"}), true,
                                     [&fuld] { fuld.emplace(0); });
             const lagring::Udfald udfald = Gem(to.A(), settings, lager, h);
             fuld.reset();
