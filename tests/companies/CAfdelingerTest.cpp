@@ -179,12 +179,18 @@ TEST(CAfdelingerTest, ADeleteOrRenameOfAnEntryAnotherWorkstationChangedOrDeleted
                   std::string::npos)
             << vist[0];
         if (!t.slet)
+        {
             EXPECT_NE(vist[0].find("ikke omdøbt til \"Lagerhal\""), std::string::npos)
                 << vist[0];
+        }
         else if (t.b != B::Sletter)
+        {
             EXPECT_NE(vist[0].find("ikke slettet"), std::string::npos) << vist[0];
-        EXPECT_EQ(Vist(a), t.b == B::Sletter ? std::vector<std::string>{"0 Kontor"}
-                                             : std::vector<std::string>{"0 Kontor", "1 Salg"});
+        }
+        const std::vector<std::string> gemt =
+            t.b == B::Sletter ? std::vector<std::string>{"0 Kontor"}
+                              : std::vector<std::string>{"0 Kontor", "1 Salg"};
+        EXPECT_EQ(Vist(a), gemt);
 
         // A's next store, with nothing changed, leaves it so too.
         EXPECT_EQ(a.Gem(), lagring::Udfald::Gemt);
