@@ -8,6 +8,7 @@
 #include "common/TabelRegistrering.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CIndstillingsJournal.h"
 #include "data/CMedarbejderData.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
@@ -1006,7 +1007,9 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
         for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
         {
             const std::string kolonne = SeKolonne(handle, navn);
-            if (kolonne.empty() || navn == "Virksomhedsdata")
+            // The journal of settings changes keeps each change under the number it had.
+            if (kolonne.empty() || navn == "Virksomhedsdata"
+                || navn == CIndstillingsJournal::kTableName)
                 continue;
             tabeller.emplace_back(navn, kolonne);
             // A table keyed by SE number alone must be reachable by the whole-company

@@ -1,5 +1,4 @@
 #include "platform/db/Aendring.h"
-#include "data/CIndstillingsJournal.h"
 #include "data/CSettings.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
@@ -41,7 +40,6 @@ protected:
     void SetUp() override
     {
         CompanyDbTest::SetUp();
-        ASSERT_EQ(CIndstillingsJournal(&m_db).CreateTable(), 1);
         CFirmaListe liste(&m_db);
         liste.NytFirma();
         liste.NytFirma();
