@@ -95,6 +95,9 @@ void CLoenAppCore::LoadSettings()
 {
     // The store takes the program folder as it is now: tests point it elsewhere first.
     m_store = std::make_unique<CSettingsStore>();
+    // Once start-up has brought the database up, its changes for the file are taken too.
+    if (m_journal)
+        m_store->UseDatabase(m_database.get());
     m_store->Load(m_settings);
 }
 
@@ -356,6 +359,9 @@ void CLoenAppCore::ReloadTFTekster(int kode)
 
 void CLoenAppCore::Close()
 {
+    m_journal = false;
+    if (m_store)
+        m_store->UseDatabase(nullptr);
     // The text lists read through the database that closes now.
     m_tfTekster.reset();
     // The check reads through a connection of its own; it ends before the file closes.

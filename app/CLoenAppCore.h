@@ -79,8 +79,9 @@ public:
     /// Installs the payslip calculation and the tax-card lookup that the employee tables
     /// use when they read a current row; needs the settings loaded.
     void InstallServices();
-    /// Gives every company but the placeholder its company settings; saves once when any
-    /// was added.
+    /// Takes the changes the database holds for the settings file into it (left by a kill or
+    /// a failed write), from now on with every save; then gives every company but the
+    /// placeholder its company settings, and saves once when any was added.
     void SyncCompanySettings();
     /// Clears a command-line or start company that does not exist and returns the first
     /// screen: 2 (main function menu) or 1 (company list).
@@ -133,6 +134,8 @@ private:
     bool m_realCompany = false;
     bool m_placeholderCompany = false;
     bool m_unsavedChanges = false;
+    /// The database is up: every save takes its changes for the settings file.
+    bool m_journal = false;
     std::unique_ptr<CTFTekstHistorik> m_tfTekster;
     std::function<void()> m_whenChecked;
     bool m_checkInBackground = false;

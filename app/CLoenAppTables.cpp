@@ -2,8 +2,8 @@
 
 #include "data/SwitchboardRules.h"
 #include "app/Tabelregistrering.h"
-#include "companies/CKestrupIndstillingerTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CIndstillingsJournal.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CSettingsStore.h"
 #include "data/Tekster.h"
@@ -58,21 +58,17 @@ void CLoenAppCore::InstallServices()
 
 void CLoenAppCore::SyncCompanySettings()
 {
-    // A DOS import stopped before it wrote the settings file left the settings of the
-    // companies that went in in the database: they are taken into the file first.
-    (void)CKestrupIndstillingerTabel(m_database.get()).Fuldfoer(m_settings, [this] {
-        if (!m_store)
-            m_store = std::make_unique<CSettingsStore>();
-        // Save tells the user itself why the settings were not saved.
-        return m_store->Save(m_settings);
-    });
+    // Changes whose settings file a kill or a failed write kept from being written left
+    // their settings in the database: every save takes them into the file, this first one
+    // before the companies are looked at.
+    m_journal = true;
+    GetSettingsStore().UseDatabase(m_database.get());
+    const auto ventende = CIndstillingsJournal(m_database.get()).Ventende();
+    if (ventende && !ventende->empty())
+        SaveSettings();
     CVirksomhedsdataTabel tabel(m_database.get());
     const std::vector<std::string> numbers = ReadSeNumbers(tabel);
-    // A re-key interrupted by a crash leaves the company's entry under both numbers: the
-    // one the database does not know goes.
-    bool added = !numbers.empty() && m_settings.DropReKeyTwins([&numbers](const std::string& s) {
-        return std::find(numbers.begin(), numbers.end(), s) != numbers.end();
-    });
+    bool added = false;
     for (const std::string& seNr : numbers)
     {
         if (seNr == switchboard::kPlaceholderSeNr || m_settings.FindFirma(seNr))

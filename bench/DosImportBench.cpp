@@ -7,7 +7,7 @@
 #include "bench/BenchDatabase.h"
 #include "bench/ProgramServices.h"
 #include "companies/CDosImport.h"
-#include "companies/CKestrupIndstillingerTabel.h"
+#include "data/CIndstillingsJournal.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CSettings.h"
@@ -38,7 +38,7 @@ struct Fixture : BenchDatabase
         CMedarbejdereTabel medarbejdere(&db);
         CTillaegFradragTabel(&db).CreateTable();
         CSatserTabel(&db).BringUp(settings);
-        CKestrupIndstillingerTabel(&db).CreateTable();
+        CIndstillingsJournal(&db).CreateTable();
         for (int m = 0; m * kPerMappe < firmaer; ++m)
         {
             const auto mappe = folder / ("kestrup" + std::to_string(m));

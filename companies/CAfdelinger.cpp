@@ -1,29 +1,26 @@
 #include "companies/CAfdelinger.h"
 
+#include "data/CIndstillingsJournal.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/CSettings.h"
 #include "data/CSettingsStore.h"
-#include "data/SettingsFletning.h"
 #include "data/SkriveFejl.h"
-#include "platform/Text.h"
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 
-#include "data/CMedarbejdereTabel.h"
-
+#include "platform/db/Aendring.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
-#include "platform/db/Aendring.h"
 
-#include <algorithm>
 #include <set>
 
 namespace
 {
 
-template <class T>
-int LowestFreeNumber(const CSettingsListe<T>& liste, std::set<int> brugt)
+using Stykke = CIndstillingsJournal::Stykke;
+
+int LowestFreeNumber(const std::set<int>& brugt)
 {
-    for (const auto& entry : liste)
-        brugt.insert(entry->id);
     int nr = 0;
     while (brugt.count(nr) != 0)
         ++nr;
@@ -37,57 +34,49 @@ CAfdelinger::CAfdelinger(CLoenDatabase* database, CSettings& settings, CSettings
     : m_database(database), m_settings(settings), m_lager(lager), m_seNr(std::move(seNr)),
       m_slags(slags)
 {
-    m_lager.HentGrupper(m_settings, m_seNr);
+    if (m_lager.GetDatabase() == nullptr)
+        m_lager.UseDatabase(m_database);
+    Laes();
 }
 
-CFirmaSettings* CAfdelinger::Firma() const
+void CAfdelinger::Laes()
 {
-    return m_settings.FindFirma(m_seNr);
-}
-
-std::size_t CAfdelinger::Count() const
-{
-    const CFirmaSettings* firma = Firma();
+    m_poster.clear();
+    m_slettede.clear();
+    // Read outside a transaction: the file with the rows not yet in it, as they stand now.
+    CIndstillingsAendring aendring(m_database, &m_settings, m_lager.FilePath());
+    const CSettings* nu = aendring.Nu();
+    const CFirmaSettings* firma = (nu != nullptr ? *nu : m_settings).FindFirma(m_seNr);
     if (firma == nullptr)
-        return 0;
-    return m_slags == Slags::Afdeling ? firma->afdelinger.size() : firma->persgrupper.size();
-}
-
-const std::string& CAfdelinger::GetNavn(std::size_t pos) const
-{
-    return m_slags == Slags::Afdeling ? Firma()->afdelinger.at(pos)->navn
-                                      : Firma()->persgrupper.at(pos)->navn;
-}
-
-int CAfdelinger::GetNummer(std::size_t pos) const
-{
-    return m_slags == Slags::Afdeling ? Firma()->afdelinger.at(pos)->id
-                                      : Firma()->persgrupper.at(pos)->id;
+        return;
+    const auto tag = [this](const auto& liste) {
+        for (const auto& entry : liste)
+            m_poster.push_back({entry->id, entry->navn, entry->navn});
+    };
+    if (m_slags == Slags::Afdeling)
+        tag(firma->afdelinger);
+    else
+        tag(firma->persgrupper);
 }
 
 std::size_t CAfdelinger::Ny()
 {
-    // A number deleted since the last store stays unused until then: an entry made under it
-    // would count in the file as the deleted one renamed.
-    std::set<int> slettede;
+    // A number deleted since the last store stays unused until then: the employees still
+    // carry it until the store moves them.
+    std::set<int> brugt;
+    for (const Post& p : m_poster)
+        brugt.insert(p.nr);
     for (const Slettet& s : m_slettede)
-        slettede.insert(s.nr);
-    CFirmaSettings& firma = *Firma();
-    if (m_slags == Slags::Afdeling)
-    {
-        const int nr = LowestFreeNumber(firma.afdelinger, slettede);
-        firma.afdelinger.push_back(std::make_unique<CAfdSettings>(nr, "Ny afdeling"));
-        return firma.afdelinger.size() - 1;
-    }
-    const int nr = LowestFreeNumber(firma.persgrupper, slettede);
-    firma.persgrupper.push_back(std::make_unique<CPersGrpSettings>(nr, "Ny personalegruppe"));
-    return firma.persgrupper.size() - 1;
+        brugt.insert(s.nr);
+    m_poster.push_back({LowestFreeNumber(brugt),
+                        m_slags == Slags::Afdeling ? "Ny afdeling" : "Ny personalegruppe",
+                        std::nullopt});
+    return m_poster.size() - 1;
 }
 
 bool CAfdelinger::Omdoeb(std::size_t pos, const std::string& navn)
 {
-    std::string& gammel = m_slags == Slags::Afdeling ? Firma()->afdelinger.at(pos)->navn
-                                                     : Firma()->persgrupper.at(pos)->navn;
+    std::string& gammel = m_poster.at(pos).navn;
     if (gammel == navn)
         return false;
     gammel = navn;
@@ -96,108 +85,141 @@ bool CAfdelinger::Omdoeb(std::size_t pos, const std::string& navn)
 
 void CAfdelinger::Slet(std::size_t pos)
 {
-    const int nr = GetNummer(pos);
-    m_slettede.push_back({nr, GetNavn(pos)});
-    CFirmaSettings& firma = *Firma();
-    if (m_slags == Slags::Afdeling)
-    {
-        auto& mappings = firma.bogfafdkntnumre;
-        mappings.erase(std::remove_if(mappings.begin(), mappings.end(),
-                                      [nr](const auto& m) { return m->iAfdID == nr; }),
-                       mappings.end());
-        firma.afdelinger.erase(firma.afdelinger.begin() + static_cast<long>(pos));
-    }
-    else
-    {
-        firma.persgrupper.erase(firma.persgrupper.begin() + static_cast<long>(pos));
-    }
+    const Post post = m_poster.at(pos);
+    // A new entry never stored leaves nothing behind.
+    if (post.laest)
+        m_slettede.push_back({post.nr, post.navn, *post.laest});
+    m_poster.erase(m_poster.begin() + static_cast<long>(pos));
 }
 
-std::string CAfdelinger::Afvisninger(const CSettings& nu, const CSettings& foer) const
+std::string CAfdelinger::Afvisning(const std::string& vist, const std::string& nu,
+                                   const std::optional<std::string>& nyt) const
 {
     const bool afdeling = m_slags == Slags::Afdeling;
-    const CFirmaSettings* her = Firma();
-    if (her == nullptr)
-        return {};
-    std::string tekst;
-    for (const settingsfletning::Afvisning& a : settingsfletning::Afvisninger(
-             nu.FindFirma(m_seNr), foer.FindFirma(m_seNr), *her, afdeling))
-    {
-        // The name the user saw: for a delete, the name the entry had then.
-        std::string vist = a.laest;
-        for (const Slettet& s : m_slettede)
-            if (s.nr == a.nr)
-                vist = s.navn;
+    std::string tekst = afdeling ? "Afdelingen" : "Personalegruppen";
+    tekst += " \"" + vist + "\" ";
+    if (nu.empty())
+        tekst += "er slettet fra en anden arbejdsstation, efter at den blev vist. ";
+    else
         tekst += platform::text::Format(
-            afdeling ? "Afdelingen \"%s\" er ændret fra en anden arbejdsstation, efter at den "
-                       "blev vist, og hedder nu \"%s\". "
-                     : "Personalegruppen \"%s\" er ændret fra en anden arbejdsstation, efter at "
-                       "den blev vist, og hedder nu \"%s\". ",
-            vist.c_str(), a.andet.c_str());
-        tekst += a.her ? platform::text::Format("Den er ikke omdøbt til \"%s\".\n",
-                                                a.her->c_str())
-                       : std::string("Den er ikke slettet.\n");
-    }
-    if (tekst.empty())
-        return {};
-    return tekst + (afdeling ? "Afdelingerne vises nu, som de er gemt."
-                             : "Personalegrupperne vises nu, som de er gemt.");
+            "er ændret fra en anden arbejdsstation, efter at den blev vist, og hedder nu "
+            "\"%s\". ",
+            nu.substr(1).c_str());
+    return tekst + (nyt ? platform::text::Format("Den er ikke omdøbt til \"%s\".\n", nyt->c_str())
+                        : std::string(nu.empty() ? "\n" : "Den er ikke slettet.\n"));
 }
 
 lagring::Udfald CAfdelinger::Gem()
 {
     const platform::db::CAendring aendringsnavn("CAfdelinger::Gem");
     const bool afdeling = m_slags == Slags::Afdeling;
+    const Stykke art = afdeling ? Stykke::Afdeling : Stykke::Personalegruppe;
+    bool aendret = !m_slettede.empty();
+    for (const Post& p : m_poster)
+        aendret = aendret || !p.laest || p.navn != *p.laest;
+    if (!aendret)
+        return lagring::Udfald::Gemt;
+
     std::string afvist;
-    // Under the settings file's lock, so that no other workstation stores its entries
-    // between the check and the write.
-    const bool gemt = m_lager.Save(m_settings, [&](const CSettings* nu, const CSettings* foer) {
-        std::vector<int> numre;
-        for (const Slettet& s : m_slettede)
+    bool skrevet = false;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    const auto gem = [&]() -> bool {
+        // The employees and the settings' entries change in one transaction; under its
+        // write lock no other workstation's change of them commits between the check
+        // against the settings as they are now and the write.
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        CIndstillingsAendring aendring(m_database, &m_settings, m_lager.FilePath());
+        const CSettings* nu = aendring.Nu();
+        if (nu == nullptr)
+            return false;
+        const auto vaerdi = [&](int nr) {
+            return CIndstillingsJournal::Vaerdi(*nu, {0, m_seNr, static_cast<int>(art), nr, {},
+                                                      {}});
+        };
+        std::set<int> brugt;
+        if (const CFirmaSettings* firma = nu->FindFirma(m_seNr))
         {
-            // The rows of a number another workstation has given an entry of its own keep
-            // it; without a file to compare with, every deleted number's rows move.
-            if (nu != nullptr && settingsfletning::AndetNavn(nu->FindFirma(m_seNr),
-                                                             foer->FindFirma(m_seNr), afdeling,
-                                                             s.nr))
-                continue;
-            numre.push_back(s.nr);
+            if (afdeling)
+                for (const auto& entry : firma->afdelinger)
+                    brugt.insert(entry->id);
+            else
+                for (const auto& entry : firma->persgrupper)
+                    brugt.insert(entry->id);
         }
-        if (nu != nullptr)
-            afvist = Afvisninger(*nu, *foer);
-        if (numre.empty())
-            return true;
         CMedarbejdereTabel tabel(m_database);
         const char* sql = afdeling
                               ? "update %s set afdeling = -1 where afdeling = ? and se_nr = ?"
                               : "update %s set persgrp = -1 where persgrp = ? and se_nr = ?";
-        const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-        try
+        for (const Slettet& s : m_slettede)
         {
-            platform::db::CTransaction transaction(m_database->GetDatabase());
-            // Run directly: the failure is told below, with its cause, in place of the
-            // statement's text.
-            for (int nr : numre)
-                m_database->GetDatabase().Execute(tabel.TableSql(sql),
-                                                  {static_cast<long>(nr), m_seNr});
-            transaction.Commit();
+            brugt.insert(s.nr);
+            // Another workstation's entry under the number keeps it, and its rows.
+            const std::string nr = vaerdi(s.nr);
+            if (nr != CIndstillingsJournal::Navn(s.laest))
+            {
+                afvist += Afvisning(s.navn, nr, std::nullopt);
+                continue;
+            }
+            m_database->GetDatabase().Execute(tabel.TableSql(sql),
+                                              {static_cast<long>(s.nr), m_seNr});
+            if (!aendring.SaetNavn(art, m_seNr, s.nr, std::nullopt))
+                return false;
+            skrevet = true;
         }
-        catch (const platform::db::CDaoException&)
+        for (const Post& p : m_poster)
         {
-            platform::ui::Message(skrivning.Tekst("Medarbejderne kunne ikke flyttes, og intet er "
-                                                  "gemt. Prøv igen, eller tryk Escape for at "
-                                                  "fortryde sletningen."),
-                                  platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
-            return false;
+            if (!p.laest || p.navn == *p.laest)
+                continue;
+            const std::string nr = vaerdi(p.nr);
+            if (nr != CIndstillingsJournal::Navn(*p.laest))
+            {
+                afvist += Afvisning(*p.laest, nr, p.navn);
+                continue;
+            }
+            if (!aendring.SaetNavn(art, m_seNr, p.nr, p.navn))
+                return false;
+            skrevet = true;
         }
+        for (const Post& p : m_poster)
+        {
+            if (p.laest)
+                continue;
+            // Two workstations' new entries stay two: a number another has taken meanwhile
+            // gives this one the lowest free.
+            const int nr = brugt.count(p.nr) == 0 ? p.nr : LowestFreeNumber(brugt);
+            brugt.insert(nr);
+            if (!aendring.SaetNavn(art, m_seNr, nr, p.navn))
+                return false;
+            skrevet = true;
+        }
+        transaction.Commit();
         return true;
-    });
-    if (!gemt)
+    };
+    bool gjort = false;
+    try
+    {
+        gjort = gem();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        gjort = false;
+    }
+    if (!gjort)
+    {
+        platform::ui::Message(skrivning.Tekst("Ændringerne kunne ikke gemmes, og intet er "
+                                              "gemt. Prøv igen, eller tryk Escape for at "
+                                              "fortryde dem."),
+                              platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
         return lagring::Udfald::Fejlet;
-    m_slettede.clear();
+    }
+    // The change is made: a file that cannot be written now is told by the store, and the
+    // next save, at the latest the next start's, writes it.
+    if (skrevet)
+        (void)m_lager.Save(m_settings);
+    Laes();
     if (afvist.empty())
         return lagring::Udfald::Gemt;
-    m_lager.HentGrupper(m_settings, m_seNr);
-    platform::ui::Warning(afvist);
+    platform::ui::Warning(afvist + (afdeling ? "Afdelingerne vises nu, som de er gemt."
+                                             : "Personalegrupperne vises nu, som de er gemt."));
     return lagring::Udfald::Afvist;
 }

@@ -1,6 +1,6 @@
 #include "companies/CDosImport.h"
 
-#include "companies/CKestrupIndstillingerTabel.h"
+#include "data/CIndstillingsJournal.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
@@ -232,17 +232,6 @@ bool CDosImport::Run(const fs::path& folder)
     return true;
 }
 
-void CDosImport::OvertagSatser()
-{
-    const Satser& s = m_laeser.GetSatser();
-    m_settings->amb_pct = s.amb_pct;
-    m_settings->sats_f_20_gl = s.sats_f_20_gl;
-    m_settings->sats_e_20_gl = s.sats_e_20_gl;
-    m_settings->feriepenge_pct = s.feriepenge_pct;
-    m_settings->sh_pct = s.sh_pct;
-    m_satserOvertaget = true;
-}
-
 bool CDosImport::HasFirmaer(const fs::path& folder)
 {
     return kestrup::HasFirmaer(folder);
@@ -409,35 +398,19 @@ bool CDosImport::ImportFirma(Firma& firma)
         trin = "ATP-beløbene ikke kunne gemmes";
         if (foerste && !satsregister::TilfoejSats(*m_database, *m_settings, AtpSats()))
             return false;
-        // The settings that change with this commit are kept in the database by it too:
-        // a run stopped before the settings file is written (at the end of the run) has
-        // them taken into the file at the next start.
-        using CJournal = CKestrupIndstillingerTabel;
-        const CFirmaSettings* foer = m_settings->FindFirma(seNr);
+        // The settings that change with this commit are recorded by it too, and the
+        // program's settings take them with it: the settings file is written from them at
+        // the end of the run, or by the next save, at the latest the next start's.
+        CIndstillingsAendring indstillinger(m_database, m_settings);
         const Satser& s = m_laeser.GetSatser();
-        KestrupIndstilling raekke;
-        raekke.seNr = seNr;
-        raekke.firma = CJournal::Bytes(*firma.indstillinger);
-        raekke.firmaFoer = foer != nullptr ? CJournal::Bytes(*foer) : std::string();
-        if (foerste)
-        {
-            raekke.satser = CJournal::SatsBytes(
-                {s.amb_pct, s.sats_f_20_gl, s.sats_e_20_gl, s.feriepenge_pct, s.sh_pct});
-            raekke.satserFoer = CJournal::SatsBytes(CJournal::SatserAf(*m_settings));
-        }
         trin = "virksomhedens indstillinger ikke kunne gemmes";
-        if (!CJournal(m_database).Skriv(raekke))
+        if (!indstillinger.SaetFirma(seNr, firma.indstillinger.get())
+            || (foerste
+                && !indstillinger.SaetSatser({s.amb_pct, s.sats_f_20_gl, s.sats_e_20_gl,
+                                              s.feriepenge_pct, s.sh_pct})))
             return false;
-        // The new entry, and with the first company the folder's rates, follow the commit
-        // in memory, so that they never hold rates or departments of a company that did not
-        // go in.
-        auto indstillinger =
-            std::make_shared<std::unique_ptr<CFirmaSettings>>(std::move(firma.indstillinger));
-        m_database->GetDatabase().AfterCommit([this, indstillinger] {
-            if (!m_satserOvertaget)
-                OvertagSatser();
-            m_settings->firmaer.push_back(std::move(*indstillinger));
-        });
+        if (foerste)
+            m_database->GetDatabase().AfterCommit([this] { m_satserOvertaget = true; });
         trin = "importen ikke kunne gemmes i databasen";
         return true;
     });

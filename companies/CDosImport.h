@@ -22,8 +22,8 @@ class CDosImport
 public:
     /// gemIndstillinger writes the settings file; it is called once, at the end of a run in
     /// which a company went in, when the settings hold the entries of the companies that
-    /// went in and the folder's rates. Until then the database holds them
-    /// (CKestrupIndstillingerTabel), each with its company's commit.
+    /// went in and the folder's rates. Until the file holds them the database does
+    /// (CIndstillingsJournal), each with its company's commit.
     CDosImport(CLoenDatabase* database, CSettings* settings,
                std::function<void()> gemIndstillinger = {});
 
@@ -152,8 +152,6 @@ private:
     /// False when nothing of the company was changed (the cause kept in m_fejl).
     bool ImportFirma(Firma& firma);
 
-    /// Puts the folder's rates into the settings.
-    void OvertagSatser();
     /// From when the folder's ATP amounts hold: 1 January of the year of the earliest
     /// current period of the companies read (this year when none has one).
     void SetAtpFra(const std::vector<std::pair<std::string, std::optional<Firma>>>& firmaer);

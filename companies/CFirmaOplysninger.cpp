@@ -1,5 +1,7 @@
 #include "companies/CFirmaOplysninger.h"
 
+#include "data/CIndstillingsJournal.h"
+
 #include "data/CSettings.h"
 #include "companies/CFirmaTabeller.h"
 #include "companies/CPostnrTabel.h"
@@ -248,17 +250,6 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
         return false;
 
     const std::string gammelSe = m_firma.se_nr;
-    // The settings entry is saved under both numbers before the database commits; the
-    // next start drops the one the database does not know. So a crash at any moment
-    // leaves the company's departments and mappings under the database's number.
-    const bool copied = nytNummer && m_settings != nullptr && m_app != nullptr
-                        && m_settings->FindFirma(gammelSe) != nullptr
-                        && m_settings->FindFirma(se) == nullptr;
-    if (copied)
-    {
-        m_settings->CopyFirma(gammelSe, se);
-        m_app->SaveSettings();
-    }
     CFirmaData ny;
     if (!Gem(laest, se, ansatte, build, ny))
     {
@@ -271,19 +262,19 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
             m_aendretAndetSted = true;
             ui::Warning(fletning::ModstridTekst(modstrid));
         }
-        if (copied)
-        {
-            m_settings->RemoveFirma(se);
-            m_app->SaveSettings();
-        }
         return false;
     }
     if (nytNummer)
     {
-        MoveSettings(gammelSe, se);
         m_seNr = se;
+        // A company without an entry (a new one under the placeholder number) gets an empty
+        // one, as start-up gives every company.
+        if (m_settings != nullptr && m_settings->FindFirma(se) == nullptr)
+            m_settings->firmaer.push_back(std::make_unique<CFirmaSettings>(se));
         if (m_app != nullptr)
         {
+            // The settings file follows the committed change; the database keeps it until
+            // the file holds it.
             m_app->SaveSettings();
             m_app->OnCompanySeNrChanged(gammelSe, se);
         }
@@ -356,6 +347,14 @@ bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bo
             && (!firmatabeller::ReKey(m_db, laest.se_nr, seNr, laest.navn)
                 || !m_firmaTabel->ReadBySeNr(seNr, &fresh)))
             return false;
+        // The company's settings entry and the settings naming it follow the number in the
+        // same commit (written to the file after it).
+        if (seNr != laest.se_nr
+            && !CIndstillingsAendring(m_db, m_settings).FlytSeNr(laest.se_nr, seNr))
+        {
+            ui::Error(skrivning.Tekst(kWriteFailed));
+            return false;
+        }
         const std::optional<CFirmaData> bygget = build(fresh);
         if (!bygget)
             return false;
@@ -404,38 +403,3 @@ bool CFirmaOplysninger::SomLaest(const CFirmaData& laest, CFirmaData& fresh)
     return true;
 }
 
-void CFirmaOplysninger::MoveSettings(const std::string& oldSeNr, const std::string& newSeNr)
-{
-    if (m_settings == nullptr)
-    {
-        return;
-    }
-    // The copy saved before the commit takes the old entry's place.
-    if (m_settings->FindFirma(newSeNr) != nullptr)
-    {
-        m_settings->RemoveFirma(oldSeNr);
-    }
-    bool moved = false;
-    for (auto& firma : m_settings->firmaer)
-    {
-        if (firma->sSeNr == oldSeNr)
-        {
-            firma->sSeNr = newSeNr;
-            moved = true;
-        }
-    }
-    if (!moved && m_settings->FindFirma(newSeNr) == nullptr)
-    {
-        m_settings->firmaer.push_back(std::make_unique<CFirmaSettings>(newSeNr));
-    }
-    // The settings that name the company by its number follow it: the start company and
-    // the reporting company of the income reports.
-    for (std::string* se :
-         {&m_settings->sStartSeNr, &m_settings->sEindkomstSeNr, &m_settings->sLetSeNr})
-    {
-        if (*se == oldSeNr)
-        {
-            *se = newSeNr;
-        }
-    }
-}

@@ -118,7 +118,6 @@ private:
     /// told, and the dialog's data become the current (AendretAndetSted). False too when it
     /// could not be read, or is gone (told).
     bool SomLaest(const CFirmaData& laest, CFirmaData& fresh);
-    void MoveSettings(const std::string& oldSeNr, const std::string& newSeNr);
     CFirmaData FromFelter(const CFirmaData& base, const FirmaFelter& felter) const;
 
     CLoenDatabase* m_db;

@@ -1,8 +1,8 @@
 #include "companies/Tabelregistrering.h"
 
-#include "companies/CKestrupIndstillingerTabel.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CIndstillingsJournal.h"
 #include "data/CSettings.h"
 #include "data/TabelRegister.h"
 
@@ -37,12 +37,12 @@ void RegistrerTabeller()
                         return tabel;
                     },
                     .plads = 7});
-    // The DOS import's settings follow their company: a company deleted or given a new SE
-    // number takes its row with it.
-    reg::Registrer({.navn = CKestrupIndstillingerTabel::kTableName,
-                    .opstart = reg::Opret<CKestrupIndstillingerTabel>(),
-                    .skiftSe = reg::kSkiftSe,
-                    .sletVirksomhed = reg::kSletSe});
+    // The settings changes not yet in the settings file: never moved nor deleted with a
+    // company, as they record those changes themselves. What an earlier version's DOS
+    // import left for the file joins them.
+    reg::Registrer({.navn = CIndstillingsJournal::kTableName,
+                    .opstart = reg::Opret<CIndstillingsJournal>(
+                        [](CIndstillingsJournal& journal) { journal.OvertagAeldre(); })});
 }
 
 } // namespace companies

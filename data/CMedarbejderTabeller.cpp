@@ -1,5 +1,7 @@
 #include "data/CMedarbejderTabeller.h"
 
+#include "data/CIndstillingsJournal.h"
+
 #include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -298,12 +300,12 @@ bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
         for (long id : *koersler)
             if (!m_tabeller.RunRegistered(&register_::Tabel::sletKoersel, {id}))
                 return false;
-        // The settings entry goes only when the rows are gone for good: with this
-        // transaction's commit, or with that of a change this deletion is part of.
-        if (m_settings != nullptr)
-            m_tabeller.GetDatabase()->GetDatabase().AfterCommit(
-                [settings = m_settings, seNr] { settings->RemoveFirma(seNr); });
-        return true;
+        // The settings entry goes with the rows, recorded in the same commit (this
+        // transaction's, or that of a change this deletion is part of); the settings file
+        // is written from it after the commit.
+        return m_settings == nullptr
+               || CIndstillingsAendring(m_tabeller.GetDatabase(), m_settings)
+                      .SaetFirma(seNr, nullptr);
     });
 }
 

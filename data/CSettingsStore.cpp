@@ -1,5 +1,6 @@
 #include "data/CSettingsStore.h"
 
+#include "data/CIndstillingsJournal.h"
 #include "data/SettingsFletning.h"
 #include "data/SkriveFejl.h"
 
@@ -19,6 +20,10 @@ namespace
 constexpr const char* kReplaceDamaged =
     "Filen med indstillinger (settings.dat) kunne ikke læses fejlfrit, da programmet "
     "startede.\nSkal den erstattes med de nuværende indstillinger?";
+constexpr const char* kJournalIkkeSkrevet =
+    "Indstillingerne kunne ikke gemmes i filen settings.dat.\nÆndringen er gemt i databasen "
+    "og skrives i filen, næste gang indstillingerne gemmes, senest når programmet startes "
+    "igen.";
 constexpr const char* kWriteFailed =
     "Indstillingerne kunne ikke gemmes i filen settings.dat.\nÆndringerne gælder kun, "
     "indtil programmet lukkes.";
@@ -198,72 +203,64 @@ std::string CSettingsStore::Bytes(const CSettings& settings)
 
 bool CSettingsStore::Save(CSettings& settings)
 {
-    return Save(settings, nullptr);
-}
-
-bool CSettingsStore::Save(CSettings& settings, const Vagt& vagt)
-{
     if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged, platform::ui::Default::No))
         return false;
+    // The changes of the database's transactions not yet in the file, in commit order;
+    // rows that cannot be read stay for a later save.
+    std::vector<CIndstillingsJournal::Raekke> raekker;
+    if (m_database != nullptr)
+        if (auto ventende = CIndstillingsJournal(m_database).Ventende())
+            raekker = std::move(*ventende);
+    const auto anvend = [&raekker](CSettings& s) {
+        for (const auto& r : raekker)
+            CIndstillingsJournal::Anvend(s, r);
+    };
+    // This copy's settings and what it last read take them too, so that the merge below
+    // counts them as nobody's change of this copy's.
+    anvend(settings);
+    if (!m_base.empty() && !raekker.empty())
+    {
+        CSettings base;
+        if (settingsfletning::Laes(m_base, base))
+        {
+            anvend(base);
+            m_base = Bytes(base);
+        }
+    }
     std::string ours = Bytes(settings);
     std::string bytes = ours;
-    std::vector<settingsfletning::Omnummerering> omnummereret;
     {
         // Another copy of the program may have written the file since this one read it:
         // under the lock, only what this copy changed goes over what is there now.
         const platform::file::CLockFile lock(m_folder / kLockName, kLockWait);
-        std::optional<std::string> disk;
-        bool flettet = false;
         if (!m_damaged && !m_base.empty())
         {
             std::error_code ec;
-            disk = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
-                                                           : std::nullopt;
+            auto disk = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
+                                                                : std::nullopt;
+            CSettings nu;
+            if (disk && !disk->empty() && !raekker.empty() && settingsfletning::Laes(*disk, nu))
+            {
+                anvend(nu);
+                disk = Bytes(nu);
+            }
             if (disk && !disk->empty())
                 if (auto merged = settingsfletning::Flet(*disk, m_base, ours))
-                {
                     bytes = std::move(merged->bytes);
-                    omnummereret = std::move(merged->omnummereret);
-                    flettet = true;
-                }
         }
-        if (vagt)
-        {
-            CSettings nu;
-            CSettings foer;
-            const bool kendt = flettet && settingsfletning::Laes(*disk, nu) &&
-                               settingsfletning::Laes(m_base, foer);
-            if (!vagt(kendt ? &nu : nullptr, kendt ? &foer : nullptr))
-                return false;
-        }
-        if (const auto fejl = skrivefejl::SkrivFil(FilePath(), bytes, kWriteFailed))
+        if (const auto fejl = skrivefejl::SkrivFil(FilePath(), bytes,
+                                                   raekker.empty() ? kWriteFailed
+                                                                   : kJournalIkkeSkrevet))
         {
             platform::ui::Error(*fejl);
             return false;
         }
     }
-    if (!omnummereret.empty())
-    {
-        // This copy's new entries go by the numbers the file now has for them.
-        settingsfletning::Omnummerer(settings, omnummereret);
-        ours = Bytes(settings);
-    }
     m_base = ours;
     m_damaged = false;
+    // The file holds them now. Rows left by a failed removal (told) are taken again,
+    // harmlessly: each only where the file holds the value it found.
+    if (!raekker.empty())
+        (void)CIndstillingsJournal(m_database).Fjern(raekker);
     return true;
-}
-
-void CSettingsStore::HentGrupper(CSettings& settings, const std::string& seNr)
-{
-    if (m_damaged || m_base.empty())
-        return;
-    // The file is replaced whole by a rename: read without the lock, it is one save's.
-    std::error_code ec;
-    const auto bytes = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
-                                                               : std::nullopt;
-    CSettings nu;
-    CSettings foer;
-    if (bytes && settingsfletning::Laes(*bytes, nu) && settingsfletning::Laes(m_base, foer) &&
-        settingsfletning::TagGrupper(nu, foer, settings, seNr))
-        m_base = Bytes(foer);
 }

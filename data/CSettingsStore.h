@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class CLoenDatabase;
+
 /// Reads and writes "settings.dat" of one folder (the program folder unless told).
 /// A file that exists but could not be read whole is not replaced without the user's
 /// consent, so that a damaged file is never silently overwritten with defaults.
@@ -41,24 +43,17 @@ public:
     /// Writes settings under a temporary name and renames it into place. Under the lock
     /// file, the file is read again and only what changed in settings since this store last
     /// read or wrote it is applied to it (see SettingsFletning.h), so that another copy's
-    /// changes stay. When the last read failed, first asks the user whether the damaged
-    /// file may be replaced; after No nothing is written, after Yes settings are written
-    /// whole. A department or staff group this copy added under a number another copy
-    /// used meanwhile gets a free number, in settings too. A failed write is reported to
-    /// the user and leaves the old file. True when the file was written.
+    /// changes stay. With a database (UseDatabase), the changes it holds for the file
+    /// (CIndstillingsJournal) are taken into the file and into settings first, and leave the
+    /// database once the file holds them. When the last read failed, first asks the user
+    /// whether the damaged file may be replaced; after No nothing is written, after Yes
+    /// settings are written whole. A failed write is reported to the user and leaves the
+    /// old file. True when the file was written.
     [[nodiscard]] bool Save(CSettings& settings);
 
-    /// What a save checks under the lock before it writes: the file as it is now and as
-    /// this store last read or wrote it, both null when the save writes the settings whole.
-    /// False writes nothing; the check has told the user why.
-    using Vagt = std::function<bool(const CSettings* nu, const CSettings* foer)>;
-    /// Save, with vagt run under the lock before the file is written.
-    [[nodiscard]] bool Save(CSettings& settings, const Vagt& vagt);
-
-    /// Takes the company's departments, staff groups and department account mappings as the
-    /// file has them now into settings, counted as read; nothing when settings holds a
-    /// change of them not saved, or the file cannot be read.
-    void HentGrupper(CSettings& settings, const std::string& seNr);
+    /// The database whose changes for the file every save takes in (nullptr: none).
+    void UseDatabase(CLoenDatabase* database) { m_database = database; }
+    CLoenDatabase* GetDatabase() const { return m_database; }
 
     /// The company's entry in settings. One this copy lacks (another copy of the program
     /// made the company, or gave it a new SE number, since this copy read the file) is taken
@@ -87,4 +82,5 @@ private:
     bool m_damaged = false;
     /// The file as this store last read or wrote it ("" when it has not).
     std::string m_base;
+    CLoenDatabase* m_database = nullptr;
 };

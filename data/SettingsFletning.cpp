@@ -170,150 +170,21 @@ std::string BogfNoegle(const CBogfSettings& b)
            std::to_string(b.iAfdID);
 }
 
-// The numbered entries this copy added under a number another copy added an entry under:
-// a copy of ours with those under the lowest free numbers, noted in omnummereret. An entry
-// is known by its number, never by its text: two copies that each add "Ny afdeling" under
-// one number have added two departments, which each copy goes on to rename and assign on
-// its own.
-template <class T>
-CSettingsListe<T> FrieNumre(const CSettingsListe<T>& disk, const CSettingsListe<T>& base,
-                            const CSettingsListe<T>& ours, const std::string& seNr,
-                            bool afdeling, std::vector<Omnummerering>& omnummereret)
-{
-    const auto find = [](const CSettingsListe<T>& list, int id) -> const T* {
-        for (const auto& entry : list)
-            if (entry->id == id)
-                return entry.get();
-        return nullptr;
-    };
-    std::set<int> brugt;
-    for (const auto* list : {&disk, &base, &ours})
-        for (const auto& entry : *list)
-            brugt.insert(entry->id);
-    CSettingsListe<T> result;
-    for (const auto& entry : ours)
-    {
-        result.push_back(Copy(*entry));
-        // Renumbered whenever the number is taken by an entry this copy did not read.
-        if (find(base, entry->id) != nullptr || find(disk, entry->id) == nullptr)
-            continue;
-        int nr = 0;
-        while (brugt.count(nr) != 0)
-            ++nr;
-        brugt.insert(nr);
-        omnummereret.push_back({seNr, afdeling, entry->id, nr});
-        result.back()->id = nr;
-    }
-    return result;
-}
-
-template <class T>
-const T* MedNummer(const CSettingsListe<T>& list, int nr)
-{
-    for (const auto& entry : list)
-        if (entry->id == nr)
-            return entry.get();
-    return nullptr;
-}
-
-// The name disk holds under nr when that is not the entry base held there: another copy
-// renamed it, or deleted it and made another under the number.
-template <class T>
-std::optional<std::string> AndetNavnI(const CSettingsListe<T>& disk,
-                                      const CSettingsListe<T>* base, int nr)
-{
-    const T* nu = MedNummer(disk, nr);
-    if (nu == nullptr)
-        return std::nullopt;
-    const T* foer = base != nullptr ? MedNummer(*base, nr) : nullptr;
-    if (foer != nullptr && foer->navn == nu->navn)
-        return std::nullopt;
-    return nu->navn;
-}
-
-template <class T>
-std::vector<Afvisning> AfvisningerI(const CSettingsListe<T>& disk, const CSettingsListe<T>& base,
-                                    const CSettingsListe<T>& ours)
-{
-    std::vector<Afvisning> afvist;
-    for (const auto& foer : base)
-    {
-        const T* her = MedNummer(ours, foer->id);
-        if (her != nullptr && her->navn == foer->navn)
-            continue;
-        const auto andet = AndetNavnI(disk, &base, foer->id);
-        if (!andet || (her != nullptr && her->navn == *andet))
-            continue;
-        afvist.push_back({foer->id, foer->navn,
-                          her != nullptr ? std::optional<std::string>(her->navn) : std::nullopt,
-                          *andet});
-    }
-    return afvist;
-}
-
-// Ours with the entries of AfvisningerI as disk has them; their numbers in afvist.
-template <class T>
-CSettingsListe<T> AndresNavne(const CSettingsListe<T>& disk, const CSettingsListe<T>& base,
-                              const CSettingsListe<T>& ours, std::vector<int>& afvist)
-{
-    CSettingsListe<T> result = CopyList(ours);
-    for (const Afvisning& a : AfvisningerI(disk, base, ours))
-    {
-        afvist.push_back(a.nr);
-        auto nu = std::make_unique<T>(*MedNummer(disk, a.nr));
-        const auto plads = std::find_if(result.begin(), result.end(),
-                                        [&a](const auto& entry) { return entry->id == a.nr; });
-        if (plads != result.end())
-            *plads = std::move(nu);
-        else
-            result.push_back(std::move(nu));
-    }
-    return result;
-}
-
-// Ours with the account mappings of the departments in afvist as disk has them.
-CSettingsListe<CBogfSettings> AndresKonti(const CSettingsListe<CBogfSettings>& disk,
-                                          const CSettingsListe<CBogfSettings>& ours,
-                                          const std::vector<int>& afvist)
-{
-    const auto andres = [&afvist](const CBogfSettings& b) {
-        return std::find(afvist.begin(), afvist.end(), b.iAfdID) != afvist.end();
-    };
-    CSettingsListe<CBogfSettings> result;
-    for (const auto& entry : ours)
-        if (!andres(*entry))
-            result.push_back(std::make_unique<CBogfSettings>(*entry));
-    for (const auto& entry : disk)
-        if (andres(*entry))
-            result.push_back(std::make_unique<CBogfSettings>(*entry));
-    return result;
-}
-
+// The departments and staff groups are changed through the database's journal of settings
+// changes (CIndstillingsJournal), which every save takes into the file before this merge:
+// here they are merged by number as any other list.
 std::unique_ptr<CFirmaSettings> FletFirma(const CFirmaSettings& disk, const CFirmaSettings& base,
-                                          const CFirmaSettings& ours,
-                                          std::vector<Omnummerering>& omnummereret)
+                                          const CFirmaSettings& ours)
 {
     auto result = std::make_unique<CFirmaSettings>();
     const auto id = [](const auto& entry) { return entry.id; };
-    std::vector<int> afvisteAfdelinger;
-    std::vector<int> afvisteGrupper;
-    const auto afdelingerHer =
-        AndresNavne(disk.afdelinger, base.afdelinger, ours.afdelinger, afvisteAfdelinger);
-    const auto grupperHer =
-        AndresNavne(disk.persgrupper, base.persgrupper, ours.persgrupper, afvisteGrupper);
-    const auto afdKontiHer =
-        AndresKonti(disk.bogfafdkntnumre, ours.bogfafdkntnumre, afvisteAfdelinger);
-    const auto egneAfdelinger = FrieNumre(disk.afdelinger, base.afdelinger, afdelingerHer,
-                                          ours.sSeNr, true, omnummereret);
-    const auto egneGrupper = FrieNumre(disk.persgrupper, base.persgrupper, grupperHer,
-                                       ours.sSeNr, false, omnummereret);
-    auto afdelinger = FletListe(disk.afdelinger, base.afdelinger, egneAfdelinger, id,
+    auto afdelinger = FletListe(disk.afdelinger, base.afdelinger, ours.afdelinger, id,
                                 Ours<CAfdSettings>);
-    auto persgrupper = FletListe(disk.persgrupper, base.persgrupper, egneGrupper, id,
+    auto persgrupper = FletListe(disk.persgrupper, base.persgrupper, ours.persgrupper, id,
                                  Ours<CPersGrpSettings>);
     auto bogf = FletListe(disk.bogfkntnumre, base.bogfkntnumre, ours.bogfkntnumre, BogfNoegle,
                           Ours<CBogfSettings>);
-    auto bogfAfd = FletListe(disk.bogfafdkntnumre, base.bogfafdkntnumre, afdKontiHer,
+    auto bogfAfd = FletListe(disk.bogfafdkntnumre, base.bogfafdkntnumre, ours.bogfafdkntnumre,
                              BogfNoegle, Ours<CBogfSettings>);
     auto d = Copy(disk);
     auto b = Copy(base);
@@ -368,10 +239,8 @@ std::optional<Resultat> Flet(const std::string& diskBytes, const std::string& ba
 
     const auto seNr = [](const CFirmaSettings& f) { return f.sSeNr; };
     const auto navn = [](const auto& format) { return format.sFormatNavn; };
-    const auto fletFirma = [&resultat](const CFirmaSettings& d, const CFirmaSettings& b,
-                                       const CFirmaSettings& o) {
-        return FletFirma(d, b, o, resultat.omnummereret);
-    };
+    const auto fletFirma = [](const CFirmaSettings& d, const CFirmaSettings& b,
+                              const CFirmaSettings& o) { return FletFirma(d, b, o); };
     auto firmaer = FletListe(disk.firmaer, base.firmaer, ours.firmaer, seNr, fletFirma,
                              std::function<bool(const CFirmaSettings&)>(ErPladsholder));
     auto bogfFormater = FletListe(disk.bogfEksportFormater, base.bogfEksportFormater,
@@ -386,7 +255,7 @@ std::optional<Resultat> Flet(const std::string& diskBytes, const std::string& ba
         s->ClearLists();
     CSettings result;
     if (!FletSkalarer(disk, base, ours, result))
-        return Resultat{oursBytes, {}};
+        return Resultat{oursBytes};
     result.firmaer = std::move(firmaer);
     result.bogfEksportFormater = std::move(bogfFormater);
     result.importLoenFormater = std::move(importFormater);
@@ -396,78 +265,6 @@ std::optional<Resultat> Flet(const std::string& diskBytes, const std::string& ba
     result.Serialize(out);
     resultat.bytes = out.Bytes();
     return resultat;
-}
-
-void Omnummerer(CSettings& settings, const std::vector<Omnummerering>& omnummereret)
-{
-    for (const Omnummerering& o : omnummereret)
-    {
-        CFirmaSettings* firma = settings.FindFirma(o.seNr);
-        if (firma == nullptr)
-            continue;
-        const auto skift = [&o](auto& list) {
-            for (auto& entry : list)
-                if (entry->id == o.fra)
-                {
-                    entry->id = o.til;
-                    return;
-                }
-        };
-        if (o.afdeling)
-            skift(firma->afdelinger);
-        else
-            skift(firma->persgrupper);
-    }
-}
-
-std::optional<std::string> AndetNavn(const CFirmaSettings* disk, const CFirmaSettings* base,
-                                     bool afdeling, int nr)
-{
-    if (disk == nullptr)
-        return std::nullopt;
-    if (afdeling)
-        return AndetNavnI(disk->afdelinger, base != nullptr ? &base->afdelinger : nullptr, nr);
-    return AndetNavnI(disk->persgrupper, base != nullptr ? &base->persgrupper : nullptr, nr);
-}
-
-std::vector<Afvisning> Afvisninger(const CFirmaSettings* disk, const CFirmaSettings* base,
-                                   const CFirmaSettings& ours, bool afdeling)
-{
-    if (disk == nullptr || base == nullptr)
-        return {};
-    if (afdeling)
-        return AfvisningerI(disk->afdelinger, base->afdelinger, ours.afdelinger);
-    return AfvisningerI(disk->persgrupper, base->persgrupper, ours.persgrupper);
-}
-
-bool TagGrupper(const CSettings& disk, CSettings& base, CSettings& ours, const std::string& seNr)
-{
-    const CFirmaSettings* nu = disk.FindFirma(seNr);
-    CFirmaSettings* foer = base.FindFirma(seNr);
-    CFirmaSettings* her = ours.FindFirma(seNr);
-    if (nu == nullptr || foer == nullptr || her == nullptr)
-        return false;
-    const auto grupper = [](const CFirmaSettings& f) {
-        std::string bytes;
-        const auto liste = [&bytes](const auto& list) {
-            bytes += std::to_string(list.size()) + '\n';
-            for (const auto& entry : list)
-                bytes += Bytes(*entry);
-        };
-        liste(f.afdelinger);
-        liste(f.persgrupper);
-        liste(f.bogfafdkntnumre);
-        return bytes;
-    };
-    if (grupper(*her) != grupper(*foer))
-        return false;
-    for (CFirmaSettings* f : {foer, her})
-    {
-        f->afdelinger = CopyList(nu->afdelinger);
-        f->persgrupper = CopyList(nu->persgrupper);
-        f->bogfafdkntnumre = CopyList(nu->bogfafdkntnumre);
-    }
-    return true;
 }
 
 } // namespace settingsfletning

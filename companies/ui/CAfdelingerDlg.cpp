@@ -105,9 +105,8 @@ CGruppeDlg::CGruppeDlg(const SkaermKontekst& kontekst, const std::string& seNr,
 
     CVirksomhedsdataTabel firmaer(kontekst.db);
     CFirmaData firma;
-    CFirmaSettings* settings = kontekst.settings.FindFirma(seNr);
-    // Without a settings entry there is nothing to edit: the dialog stays empty.
-    if (settings != nullptr && firmaer.ReadBySeNr(seNr, &firma))
+    // A company without a settings entry gets one with its first entry.
+    if (firmaer.ReadBySeNr(seNr, &firma))
     {
         m_grupper = std::make_unique<CAfdelinger>(kontekst.db, kontekst.settings,
                                                   kontekst.switchboard.GetSettingsStore(), seNr,
@@ -119,12 +118,8 @@ CGruppeDlg::CGruppeDlg(const SkaermKontekst& kontekst, const std::string& seNr,
     EnableButtons(false);
 }
 
-CGruppeDlg::~CGruppeDlg()
-{
-    // Left by Escape or the close box after changes: the settings file's entries come back.
-    if (m_changed)
-        m_kontekst.switchboard.LoadSettings();
-}
+// Left by Escape or the close box, the dialog's edits go with it.
+CGruppeDlg::~CGruppeDlg() = default;
 
 void CGruppeDlg::Fill()
 {

@@ -4,9 +4,11 @@
 
 #include "common/FolderFaults.h"
 #include "common/ServiceStandIns.h"
+#include "common/SqlTrin.h"
 #include "common/TabelRegistrering.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CIndstillingsJournal.h"
 #include "data/CMedarbejderData.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
@@ -36,6 +38,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 namespace
@@ -378,8 +381,31 @@ TEST_F(StartupTest, InstallsTheCalculationAndTaxCardServices)
 namespace
 {
 
+/// After the connection's first COMMIT (no tabel), or at the start of its first transaction
+/// or delete after a statement on the named table, before that takes a lock.
+testsupport::CSqlTrin::Hvor Punkt(const char* tabel = nullptr)
+{
+    if (tabel == nullptr)
+        return testsupport::CSqlTrin::Med({"COMMIT"});
+    auto laest = std::make_shared<bool>(false);
+    std::string navn(tabel);
+    std::transform(navn.begin(), navn.end(), navn.begin(), ::toupper);
+    return [laest, navn](const std::string& sql) {
+        if (*laest && (sql.starts_with("BEGIN") || sql.starts_with("SAVEPOINT")
+                       || sql.starts_with("DELETE")))
+            return true;
+        *laest = *laest || sql.find(navn) != std::string::npos;
+        return false;
+    };
+}
+
+} // namespace
+
+namespace
+{
+
 /// The application's side of a re-key in a child process that kills itself at one step:
-/// before or after the first or second save of the settings file.
+/// before or after the save of the settings file that follows the commit.
 class CKillingApp : public IFirmaNotifikation
 {
 public:
@@ -406,9 +432,9 @@ private:
 
 TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumber)
 {
-    // 0: before the first save; 1: after it, before the commit; 2: after the commit,
-    // before the second save; 3: after the second save; 4: not killed.
-    for (int killAt = 0; killAt <= 4; ++killAt)
+    // -1: as the transaction begins; 0: after the commit, before the save; 1: after the
+    // save; 2: not killed.
+    for (int killAt = -1; killAt <= 2; ++killAt)
     {
         SCOPED_TRACE(killAt);
         FreshCompany("11111111", [](CFirmaSettings& firma) {
@@ -428,6 +454,10 @@ TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumbe
             CFirmaOplysninger dlg(core.GetDatabase(), &core.GetSettings(), &app, "11111111");
             if (!dlg.Load())
                 _exit(3);
+            std::optional<testsupport::CSqlTrin> foerCommit;
+            if (killAt < 0)
+                foerCommit.emplace(core.GetDatabase()->GetDatabase().Handle(),
+                                   Punkt("Virksomhedsdata"), false, [] { std::raise(SIGKILL); });
             FirmaFelter felter = dlg.GetFelter();
             // A number that passes the modulus-11 check, so that nothing is asked.
             felter.seNr = "22222228";
@@ -436,7 +466,7 @@ TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumbe
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (killAt < 4)
+        if (killAt < 2)
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         else
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -444,7 +474,7 @@ TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumbe
         CLoenAppCore core;
         Start(core);
         const std::string seNr = core.GetFirstRealSeNr();
-        EXPECT_EQ(seNr, killAt >= 2 ? "22222228" : "11111111");
+        EXPECT_EQ(seNr, killAt >= 0 ? "22222228" : "11111111");
         const std::string other = seNr == "11111111" ? "22222228" : "11111111";
         const CFirmaSettings* firma = core.GetSettings().FindFirma(seNr);
         ASSERT_NE(firma, nullptr);
@@ -897,7 +927,7 @@ TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
         "SMTPSettings", "oekonomisk", "MedarbejdereExtra", "SettingsExtra", "EgenUdskrift",
         "EgenUdskriftFelter", "Ferienedskriv"};
     ASSERT_EQ(order.size(), 31u);
-    const std::vector<std::string> later = {"GemImportLinje", "KestrupIndstillinger", "Satser"};
+    const std::vector<std::string> later = {"GemImportLinje", "Indstillingsjournal", "Satser"};
     CLoenAppCore core;
     Start(core);
     // Every table of the list in its place, then the ones brought up after it.
@@ -922,7 +952,7 @@ TEST_F(StartupTest, ATableNamedOnceInTheRegisterIsBroughtUpBeforeTheRateSets)
     // The new tables come in the order they were registered: this one last, before the
     // rate sets.
     EXPECT_EQ(created[created.size() - 4], "GemImportLinje");
-    EXPECT_EQ(created[created.size() - 3], "KestrupIndstillinger");
+    EXPECT_EQ(created[created.size() - 3], "Indstillingsjournal");
     EXPECT_EQ(created[created.size() - 2], "NyTabel");
     EXPECT_EQ(created.back(), "Satser");
 }
@@ -977,7 +1007,9 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
         for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
         {
             const std::string kolonne = SeKolonne(handle, navn);
-            if (kolonne.empty() || navn == "Virksomhedsdata")
+            // The journal of settings changes keeps each change under the number it had.
+            if (kolonne.empty() || navn == "Virksomhedsdata"
+                || navn == CIndstillingsJournal::kTableName)
                 continue;
             tabeller.emplace_back(navn, kolonne);
             // A table keyed by SE number alone must be reachable by the whole-company
@@ -1164,65 +1196,12 @@ TEST_F(StartupTest, ADosImportKilledAtAnyPointLeavesEachCompanyThatWentInWithIts
         }
         // What the database kept for the settings file is in it now, and gone.
         EXPECT_EQ(Antal(core.GetDatabase()->GetDatabase().Handle(),
-                        "select count(*) from KestrupIndstillinger"),
+                        "select count(*) from Indstillingsjournal"),
                   0);
     }
     EXPECT_TRUE(helt);
 }
 
-namespace
-{
-
-/// Runs punkt once on the connection's thread: after its first COMMIT (efterCommit), or
-/// at the start of its first transaction or delete after a statement on the named table,
-/// before that takes a lock.
-class CSqlPunkt
-{
-public:
-    CSqlPunkt(sqlite3* handle, std::function<void()> punkt, const char* tabel = nullptr)
-        : m_handle(handle), m_punkt(std::move(punkt)), m_tabel(tabel)
-    {
-        sqlite3_trace_v2(handle, tabel != nullptr ? SQLITE_TRACE_STMT : SQLITE_TRACE_PROFILE,
-                         &Trace, this);
-    }
-    ~CSqlPunkt() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
-    CSqlPunkt(const CSqlPunkt&) = delete;
-    CSqlPunkt& operator=(const CSqlPunkt&) = delete;
-
-    bool Koert() const { return m_koert; }
-
-private:
-    static int Trace(unsigned, void* self, void* stmt, void*)
-    {
-        auto* p = static_cast<CSqlPunkt*>(self);
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (p->m_koert || sql == nullptr)
-            return 0;
-        std::string tekst(sql);
-        std::transform(tekst.begin(), tekst.end(), tekst.begin(), ::toupper);
-        if (p->m_tabel == nullptr ? tekst.starts_with("COMMIT")
-                                  : p->m_laest
-                                        && (tekst.starts_with("BEGIN")
-                                            || tekst.starts_with("SAVEPOINT")
-                                            || tekst.starts_with("DELETE")))
-        {
-            p->m_koert = true;
-            p->m_punkt();
-        }
-        else if (p->m_tabel != nullptr
-                 && std::string_view(sql).find(p->m_tabel) != std::string::npos)
-            p->m_laest = true;
-        return 0;
-    }
-
-    sqlite3* m_handle;
-    std::function<void()> m_punkt;
-    const char* m_tabel;
-    bool m_laest = false;
-    bool m_koert = false;
-};
-
-} // namespace
 
 TEST_F(StartupTest, TheImportsSettingsLeftInTheDatabaseWaitForASavedFileAndKeepLaterRates)
 {
@@ -1248,7 +1227,7 @@ TEST_F(StartupTest, TheImportsSettingsLeftInTheDatabaseWaitForASavedFileAndKeepL
     }
     const auto raekker = [](CLoenAppCore& core) {
         return Antal(core.GetDatabase()->GetDatabase().Handle(),
-                     "select count(*) from KestrupIndstillinger");
+                     "select count(*) from Indstillingsjournal");
     };
     {
         // A start whose settings file cannot be written keeps the rows for the next one.
@@ -1262,7 +1241,7 @@ TEST_F(StartupTest, TheImportsSettingsLeftInTheDatabaseWaitForASavedFileAndKeepL
             core.SyncCompanySettings();
         }
         EXPECT_TRUE(m_messages.AllShown());
-        EXPECT_EQ(raekker(core), 1);
+        EXPECT_EQ(raekker(core), 2);   // the company's entry and the rates
     }
     // The next start takes the company's entry in; the rates the user changed after the
     // import stay as the user left them, the other rates of the import with them.
@@ -1319,7 +1298,8 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
                 _exit(2);
             // After the first company's commit B starts; A goes on when B lets it.
             char c = 'x';
-            CSqlPunkt efterFoerste(core.GetDatabase()->GetDatabase().Handle(), [&] {
+            testsupport::CSqlTrin efterFoerste(core.GetDatabase()->GetDatabase().Handle(), Punkt(),
+                                               true, [&] {
                 if (::write(tilB[1], &c, 1) != 1 || ::read(tilA[0], &c, 1) != 1)
                     _exit(5);
             });
@@ -1348,8 +1328,8 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
             char c = 0;
             ASSERT_EQ(::read(tilB[0], &c, 1), 1);
             {
-                CSqlPunkt foerSletning(b.GetDatabase()->GetDatabase().Handle(), slipA,
-                                       "KestrupIndstillinger");
+                testsupport::CSqlTrin foerSletning(b.GetDatabase()->GetDatabase().Handle(),
+                                                   Punkt("Indstillingsjournal"), false, slipA);
                 b.SyncCompanySettings();
                 EXPECT_TRUE(foerSletning.Koert());
                 if (!foerSletning.Koert())
@@ -1386,7 +1366,41 @@ TEST_F(StartupTest, AStartDuringAnImportLeavesEachImportedCompanyItsSettings)
                 EXPECT_EQ(s->FindFirma(seNr)->bogfkntnumre.size(), 32u);
             }
         EXPECT_EQ(Antal(core.GetDatabase()->GetDatabase().Handle(),
-                        "select count(*) from KestrupIndstillinger"),
+                        "select count(*) from Indstillingsjournal"),
                   0);
     }
+}
+
+TEST_F(StartupTest, AStartBetweenAnImportsCommitAndItsSettingsFileListsEachDepartmentOnce)
+{
+    // Both workstations know the company as start-up adds it (its number alone) when A
+    // imports it from Kestrup; B starts after the import's commit, before A writes its
+    // settings file. Neither store counts the other's copy of the departments as new.
+    const std::filesystem::path kestrup = m_folder.File("KESTRUP");
+    kestruptest::WriteFolder(kestrup, 8000, {"11111111"}, 9.0f);
+    kestruptest::WriteCompany(kestrup, "11111111", "Kestrup", {"1111111234"});
+    kestruptest::WriteEmployee(kestrup, "11111111", "1111111234", 4730);
+    MakeDatabase({{"11111111", false}});
+    CLoenAppCore a;
+    Start(a);
+    ASSERT_NE(a.GetSettings().FindFirma("11111111"), nullptr);
+    std::optional<CLoenAppCore> b;
+    CDosImport import(a.GetDatabase(), &a.GetSettings(), [&] {
+        b.emplace();
+        Start(*b);
+        a.SaveSettings();
+    });
+    ASSERT_TRUE(import.Run(kestrup));
+    ASSERT_TRUE(b.has_value());
+    // B's next save (its window at exit) changes nothing of it either.
+    b->GetSettings().iVinduesX += 10;
+    b->SaveSettings();
+    CSettings paaDisk;
+    ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
+    const std::vector<std::string> kestrupAfd = {"Kontor", "Værksted", "Lager"};
+    for (const CSettings* s : {&a.GetSettings(), &b->GetSettings(), &paaDisk})
+        EXPECT_EQ(kestruptest::Afdelinger(*s, "11111111"), kestrupAfd);
+    EXPECT_EQ(Antal(a.GetDatabase()->GetDatabase().Handle(),
+                    "select count(*) from Indstillingsjournal"),
+              0);
 }

@@ -96,22 +96,31 @@ std::vector<std::string> Vist(const CAfdelinger& dlg)
     return vist;
 }
 
-TEST(CAfdelingerTest, ADeleteOrRenameOfAnEntryAnotherWorkstationChangedIsRefusedAndTold)
+TEST(CAfdelingerTest, ADeleteOrRenameOfAnEntryAnotherWorkstationChangedOrDeletedIsRefusedAndTold)
 {
     using Slags = CAfdelinger::Slags;
+    enum class B
+    {
+        Omdoeber,   // B renames "Lager" to "Salg"
+        Sletter,    // B deletes "Lager"
+        Genskaber   // B deletes "Lager" and makes "Salg" under the freed number
+    };
     struct Tilfaelde
     {
         const char* navn;
         Slags slags;
-        bool genskabt;   // B deletes "Lager" and makes "Salg" under the freed number
+        B b;
         bool slet;       // A deletes "Lager", else renames it
     };
     const Tilfaelde tilfaelde[] = {
-        {"department renamed, A deletes", Slags::Afdeling, false, true},
-        {"department made again, A deletes", Slags::Afdeling, true, true},
-        {"department made again, A renames", Slags::Afdeling, true, false},
-        {"staff group renamed, A renames", Slags::Personalegruppe, false, false},
-        {"staff group made again, A deletes", Slags::Personalegruppe, true, true},
+        {"department renamed, A deletes", Slags::Afdeling, B::Omdoeber, true},
+        {"department made again, A deletes", Slags::Afdeling, B::Genskaber, true},
+        {"department made again, A renames", Slags::Afdeling, B::Genskaber, false},
+        {"department deleted, A renames", Slags::Afdeling, B::Sletter, false},
+        {"department deleted, A deletes", Slags::Afdeling, B::Sletter, true},
+        {"staff group renamed, A renames", Slags::Personalegruppe, B::Omdoeber, false},
+        {"staff group made again, A deletes", Slags::Personalegruppe, B::Genskaber, true},
+        {"staff group deleted, A renames", Slags::Personalegruppe, B::Sletter, false},
     };
     for (const Tilfaelde& t : tilfaelde)
     {
@@ -123,18 +132,21 @@ TEST(CAfdelingerTest, ADeleteOrRenameOfAnEntryAnotherWorkstationChangedIsRefused
 
         // B's dialog: "Lager" becomes "Salg", or goes, and "Salg" is made in the next dialog
         // under the number it freed; B then puts an employee in it.
-        if (t.genskabt)
+        if (t.b != B::Omdoeber)
         {
             CAfdelinger b = st.B(t.slags);
             b.Slet(Pos(b, "Lager"));
             ASSERT_EQ(b.Gem(), lagring::Udfald::Gemt);
+        }
+        if (t.b == B::Genskaber)
+        {
             CAfdelinger igen = st.B(t.slags);
             const std::size_t ny = igen.Ny();
             ASSERT_EQ(igen.GetNummer(ny), 1);
             igen.Omdoeb(ny, "Salg");
             ASSERT_EQ(igen.Gem(), lagring::Udfald::Gemt);
         }
-        else
+        else if (t.b == B::Omdoeber)
         {
             CAfdelinger b = st.B(t.slags);
             b.Omdoeb(Pos(b, "Lager"), "Salg");
@@ -154,20 +166,31 @@ TEST(CAfdelingerTest, ADeleteOrRenameOfAnEntryAnotherWorkstationChangedIsRefused
             a.Omdoeb(Pos(a, "Lager"), "Lagerhal");
         EXPECT_EQ(a.Gem(), lagring::Udfald::Afvist);
 
-        // Nothing of A's reached B's entry, its employees or its account mappings; A was
-        // told and now sees what is stored.
+        // Nothing of A's reached B's entry, its employees or its account mappings, and a
+        // deleted entry does not come back; A was told and now sees what is stored.
         EXPECT_EQ(st.Fil(), filFoer);
         EXPECT_EQ(aendringer::Forskel(indholdFoer, st.to.Indhold()), "");
         EXPECT_EQ(st.Nummer(t.slags, kSalgAnsat), "1");
         const std::vector<std::string> vist = st.to.Beskeder().Nye();
         ASSERT_EQ(vist.size(), 1u) << st.to.Beskeder().Alle();
-        EXPECT_NE(vist[0].find("\"Lager\" er ændret fra en anden arbejdsstation"),
+        EXPECT_NE(vist[0].find(t.b == B::Sletter
+                                   ? "\"Lager\" er slettet fra en anden arbejdsstation"
+                                   : "\"Lager\" er ændret fra en anden arbejdsstation"),
                   std::string::npos)
             << vist[0];
-        EXPECT_NE(vist[0].find(t.slet ? "ikke slettet" : "ikke omdøbt til \"Lagerhal\""),
-                  std::string::npos)
-            << vist[0];
-        EXPECT_EQ(Vist(a), (std::vector<std::string>{"0 Kontor", "1 Salg"}));
+        if (!t.slet)
+        {
+            EXPECT_NE(vist[0].find("ikke omdøbt til \"Lagerhal\""), std::string::npos)
+                << vist[0];
+        }
+        else if (t.b != B::Sletter)
+        {
+            EXPECT_NE(vist[0].find("ikke slettet"), std::string::npos) << vist[0];
+        }
+        const std::vector<std::string> gemt =
+            t.b == B::Sletter ? std::vector<std::string>{"0 Kontor"}
+                              : std::vector<std::string>{"0 Kontor", "1 Salg"};
+        EXPECT_EQ(Vist(a), gemt);
 
         // A's next store, with nothing changed, leaves it so too.
         EXPECT_EQ(a.Gem(), lagring::Udfald::Gemt);
@@ -203,6 +226,36 @@ TEST(CAfdelingerTest, AWorkstationAloneDeletesWhatItRenamedItself)
         EXPECT_EQ(firma.afdelinger[0]->navn, "Kontor");
         EXPECT_EQ(firma.afdelinger[1]->navn, "Ny afdeling");
         EXPECT_TRUE(firma.bogfafdkntnumre.empty());
+    }
+}
+
+TEST(CAfdelingerTest, TwoWorkstationsNewEntriesUnderOneNumberStayTwo)
+{
+    for (const auto slags : {CAfdelinger::Slags::Afdeling, CAfdelinger::Slags::Personalegruppe})
+    {
+        Stationer st;
+        // Both dialogs show the two entries; each adds one under the lowest free number.
+        CAfdelinger a = st.A(slags);
+        CAfdelinger b = st.B(slags);
+        const std::size_t nyA = a.Ny();
+        const std::size_t nyB = b.Ny();
+        ASSERT_EQ(a.GetNummer(nyA), 2);
+        ASSERT_EQ(b.GetNummer(nyB), 2);
+        b.Omdoeb(nyB, "Værksted");
+        EXPECT_EQ(a.Gem(), lagring::Udfald::Gemt);
+        EXPECT_EQ(b.Gem(), lagring::Udfald::Gemt);
+        // B's comes under the next number, and both dialogs and the file show both.
+        const std::vector<std::string> begge = {"0 Kontor", "1 Lager", "2 " + a.GetNavn(2),
+                                                "3 Værksted"};
+        EXPECT_EQ(Vist(b), begge);
+        EXPECT_EQ(Vist(st.A(slags)), begge);
+        CSettings fil;
+        ASSERT_EQ(CSettingsStore(st.to.Mappe()).Load(fil), CSettingsStore::ReadResult::Read);
+        const CFirmaSettings& firma = *fil.FindFirma(kSe);
+        EXPECT_EQ(slags == CAfdelinger::Slags::Afdeling ? firma.afdelinger.size()
+                                                        : firma.persgrupper.size(),
+                  4u);
+        EXPECT_TRUE(st.to.Beskeder().Nye().empty()) << st.to.Beskeder().Alle();
     }
 }
 

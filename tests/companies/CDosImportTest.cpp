@@ -1,6 +1,5 @@
 #include "companies/CDosImport.h"
 
-#include "companies/CKestrupIndstillingerTabel.h"
 #include "payments/CSatserTabel.h"
 
 #include "CompanyDbTest.h"
@@ -30,14 +29,13 @@ using kestruptest::CBytes;
 class CDosImportTest : public CompanyDbTest
 {
 protected:
-    /// The tables the import writes besides the company's own: the rate sets, with the
-    /// sets the program ships, and the settings kept until the settings file is written.
+    /// The tables the import writes besides the company's own and the journal of settings
+    /// changes (CompanyDbTest): the rate sets, with the sets the program ships.
     void SetUp() override
     {
         CompanyDbTest::SetUp();
         const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
         CSatserTabel(&m_db).BringUp(m_settings);
-        ASSERT_EQ(CKestrupIndstillingerTabel(&m_db).CreateTable(), 1);
     }
 
     fs::path Kestrup() const { return m_folder.File("KESTRUP"); }

@@ -5,6 +5,7 @@
 #include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "companies/CFirmaData.h"
+#include "data/CIndstillingsJournal.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CTabel.h"
@@ -63,6 +64,9 @@ protected:
     {
         app::RegistrerTabeller();
         m_db.Create(m_folder.File("loendb.mdb").string());
+        // A change of a company's settings entry is recorded there with its rows.
+        const platform::db::CAendring opsaetning("CompanyDbTest::SetUp");
+        ASSERT_EQ(CIndstillingsJournal(&m_db).CreateTable(), 1);
     }
     void TearDown() override
     {

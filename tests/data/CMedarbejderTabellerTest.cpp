@@ -1,5 +1,6 @@
 #include "MedarbejdereTestSupport.h"
 
+#include "data/CIndstillingsJournal.h"
 #include "data/CSettings.h"
 #include "app/Tabelregistrering.h"
 #include "companies/CFirmaTabeller.h"
@@ -57,6 +58,8 @@ protected:
         EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
         CVirksomhedsdataTabel firmaer(&m_db);
         EXPECT_EQ(firmaer.CreateTable(), 1);
+        // A company's deletion records its settings entry's going there.
+        EXPECT_EQ(CIndstillingsJournal(&m_db).CreateTable(), 1);
         for (const auto& [table, keys] : kKeyTables)
             testsupport::CreateFixtureTable(m_db, table, testsupport::TextFields(keys));
         testsupport::CreateFixtureTable(

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 #include "app/Opsaetning.h"
+#include "data/CIndstillingsJournal.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/CSletLoensedler.h"
 #include "data/Datafiler.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 
@@ -177,6 +179,45 @@ const bool registreret[] = {
                                          {kCpr}),
                       "1");
         },
+    }),
+    aendringer::Registrer({
+        "data/CIndstillingsJournal.cpp CIndstillingsJournal::Fjern",
+        "commits a change of a department for the settings file",
+        [](CToStationer& to) {
+            // A department's new name committed by A, its settings file written since.
+            aendringer::Firma(to, kSe, "Smeden");
+            ASSERT_TRUE(tabelrows::InTransaction(&to.A(), "Indstillingsjournal", [&] {
+                return CIndstillingsAendring(&to.A(), nullptr, to.Mappe() / "settings.dat")
+                    .SaetNavn(CIndstillingsJournal::Stykke::Afdeling, kSe, 1, "Lager");
+            }));
+        },
+        [](CToStationer& to) {
+            // The rows the save read before it wrote the file.
+            const auto raekker = CIndstillingsJournal(&to.A()).Ventende();
+            EXPECT_TRUE(raekker && raekker->size() == 1u);
+            return [&to, raekker] {
+                return raekker && CIndstillingsJournal(&to.A()).Fjern(*raekker);
+            };
+        },
+        [](CToStationer& to) {
+            ASSERT_TRUE(tabelrows::InTransaction(&to.B(), "Indstillingsjournal", [&] {
+                return CIndstillingsAendring(&to.B(), nullptr, to.Mappe() / "settings.dat")
+                    .SaetNavn(CIndstillingsJournal::Stykke::Afdeling, kSe, 2, "Kontor");
+            }));
+        },
+        [](CToStationer& to, bool gjort) {
+            // B's row stays for the save that writes it.
+            EXPECT_TRUE(gjort);
+            const auto raekker = CIndstillingsJournal(&to.A()).Ventende();
+            ASSERT_TRUE(raekker.has_value());
+            ASSERT_EQ(raekker->size(), 1u);
+            EXPECT_EQ(raekker->front().nr, 2);
+        },
+        false,
+        {{aendringer::Traek::SammeFelt, "Indstillingsjournal",
+          "a row changed meanwhile is another save's: it stays for the save that writes it"},
+         {aendringer::Traek::SeFlyttet, "Indstillingsjournal",
+          "a row changed meanwhile is another save's: it stays for the save that writes it"}},
     }),
 };
 

@@ -81,17 +81,16 @@ protected:
     }
 };
 
-TEST_F(SettingsDeltMappeTest, TwoProcessesEachAddADepartmentAndBothAreKept)
+TEST_F(SettingsDeltMappeTest, TwoProcessesEachChangeASettingAndBothAreKept)
 {
     // Both copies have read the file before either saves.
     int ready[2];
     int go[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(go), 0);
-    // Each adds its department as the departments dialog does, under the lowest free
-    // number it knows of: both pick 2.
-    const auto copy = [&](const char* navn, const std::function<void(CSettings&)>& more) {
-        return Fork([&, navn] {
+    // Each changes a rate of its own.
+    const auto copy = [&](const std::function<void(CSettings&)>& more) {
+        return Fork([&] {
             CSettingsStore store;
             CSettings s;
             if (store.Load(s) != CSettingsStore::ReadResult::Read)
@@ -99,7 +98,6 @@ TEST_F(SettingsDeltMappeTest, TwoProcessesEachAddADepartmentAndBothAreKept)
             char c = 'x';
             if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
                 return 2;
-            s.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(2, navn));
             more(s);
             if (!store.Save(s))
                 return 3;
@@ -108,8 +106,8 @@ TEST_F(SettingsDeltMappeTest, TwoProcessesEachAddADepartmentAndBothAreKept)
             return store.Save(s) ? 0 : 4;
         });
     };
-    const pid_t a = copy("Kontor", [](CSettings& s) { s.amb_pct = 9.0; });
-    const pid_t b = copy("Værksted", [](CSettings& s) { s.sh_pct = 5.0; });
+    const pid_t a = copy([](CSettings& s) { s.amb_pct = 9.0; });
+    const pid_t b = copy([](CSettings& s) { s.sh_pct = 5.0; });
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
@@ -121,8 +119,7 @@ TEST_F(SettingsDeltMappeTest, TwoProcessesEachAddADepartmentAndBothAreKept)
 
     const CSettings s = Read();
     bool unikke = false;
-    EXPECT_EQ(Navne(s, unikke), (std::vector<std::string>{"Kontor", "Lager", "Værksted"}));
-    EXPECT_TRUE(unikke);
+    EXPECT_EQ(Navne(s, unikke), (std::vector<std::string>{"Lager"}));
     EXPECT_EQ(s.amb_pct, 9.0);
     EXPECT_EQ(s.sh_pct, 5.0);
 }
@@ -168,66 +165,6 @@ TEST_F(SettingsDeltMappeTest, EachSaveAppliesOnlyWhatThisCopyChanged)
     b.FindFirma("11111111")->afdelinger.clear();
     ASSERT_TRUE(storeB.Save(b));
     EXPECT_EQ(Afdelinger(Read()), (std::vector<std::string>{"2 Kontor"}));
-
-    // Both add a department under the number 3: B's, saved later, gets a free number, in
-    // B's settings too, so that B's next save keeps A's.
-    a.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(3, "Lager"));
-    ASSERT_TRUE(storeA.Save(a));
-    b.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(3, "Kantine"));
-    ASSERT_TRUE(storeB.Save(b));
-    EXPECT_EQ(Afdelinger(b), (std::vector<std::string>{"0 Kantine"}));
-    b.iVinduesY = 7;
-    ASSERT_TRUE(storeB.Save(b));
-    s = Read();
-    bool unikke = false;
-    EXPECT_EQ(Navne(s, unikke), (std::vector<std::string>{"Kantine", "Kontor", "Lager"}));
-    EXPECT_TRUE(unikke);
-    EXPECT_EQ(Afdelinger(s), (std::vector<std::string>{"2 Kontor", "3 Lager", "0 Kantine"}));
-}
-
-TEST_F(SettingsDeltMappeTest, TwoCopiesAddingTheDefaultNameUnderOneNumberKeepBoth)
-{
-    // Two copies that have read the file; each adds a department as the departments
-    // dialog does: the default name under the lowest free number it knows of, saved when
-    // the dialog closes.
-    struct Kopi
-    {
-        CSettingsStore store;
-        CSettings s;
-    } a, b;
-    const auto egen = [](Kopi& k) -> CAfdSettings& {
-        return *k.s.FindFirma("11111111")->afdelinger.back();
-    };
-    for (Kopi* k : {&a, &b})
-    {
-        k->store.Load(k->s);
-        k->s.FindFirma("11111111")->afdelinger.push_back(
-            std::make_unique<CAfdSettings>(2, "Ny afdeling"));
-    }
-    ASSERT_TRUE(a.store.Save(a.s));
-    ASSERT_TRUE(b.store.Save(b.s));
-    EXPECT_NE(egen(a).id, egen(b).id);
-
-    // Each renames its own.
-    egen(a).navn = "Kontor";
-    ASSERT_TRUE(a.store.Save(a.s));
-    egen(b).navn = "Værksted";
-    ASSERT_TRUE(b.store.Save(b.s));
-
-    const CSettings s = Read();
-    bool unikke = false;
-    EXPECT_EQ(Navne(s, unikke), (std::vector<std::string>{"Kontor", "Lager", "Værksted"}));
-    EXPECT_TRUE(unikke);
-    // The number each copy gives its employees names its own department in the file.
-    for (const auto& [kopi, navn] : {std::pair{&a, "Kontor"}, std::pair{&b, "Værksted"}})
-    {
-        const int id = egen(*kopi).id;
-        const auto& afdelinger = s.FindFirma("11111111")->afdelinger;
-        const auto fundet = std::find_if(afdelinger.begin(), afdelinger.end(),
-                                         [id](const auto& afd) { return afd->id == id; });
-        ASSERT_NE(fundet, afdelinger.end());
-        EXPECT_EQ((*fundet)->navn, navn);
-    }
 }
 
 TEST_F(SettingsDeltMappeTest, ARemovalOrAnEmptyEntryNeverGoesOverAnotherCopysCompanyEntry)
@@ -262,66 +199,6 @@ TEST_F(SettingsDeltMappeTest, ARemovalOrAnEmptyEntryNeverGoesOverAnotherCopysCom
     a.RemoveFirma("11111111");
     ASSERT_TRUE(storeA.Save(a));
     EXPECT_EQ(Read().FindFirma("11111111"), nullptr);
-}
-
-TEST_F(SettingsDeltMappeTest, ADeleteOrRenameNeverGoesOverAnotherCopysEntryUnderItsNumber)
-{
-    // A department or staff group is its number and its name: B gives "Lager" (1) another
-    // name, with an account mapping of department 1; A's delete or rename of the "Lager" it
-    // read then leaves B's entry and mapping as they are, and A's other changes go through.
-    struct Tilfaelde
-    {
-        const char* navn;
-        bool afdeling;
-        bool slet;
-    };
-    for (const Tilfaelde& t : {Tilfaelde{"department deleted", true, true},
-                               Tilfaelde{"department renamed", true, false},
-                               Tilfaelde{"staff group deleted", false, true}})
-    {
-        SCOPED_TRACE(t.navn);
-        {
-            CSettingsStore store;
-            CSettings s;
-            store.Load(s);
-            CFirmaSettings& firma = *s.FindFirma("11111111");
-            firma.afdelinger.clear();
-            firma.afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Lager"));
-            firma.persgrupper.clear();
-            firma.persgrupper.push_back(std::make_unique<CPersGrpSettings>(1, "Lager"));
-            firma.bogfafdkntnumre.clear();
-            ASSERT_TRUE(store.Save(s));
-        }
-        CSettingsStore storeA;
-        CSettingsStore storeB;
-        CSettings a;
-        CSettings b;
-        storeA.Load(a);
-        storeB.Load(b);
-        CFirmaSettings& bFirma = *b.FindFirma("11111111");
-        bFirma.afdelinger.front()->navn = "Salg";
-        bFirma.persgrupper.front()->navn = "Salg";
-        bFirma.bogfafdkntnumre.push_back(std::make_unique<CBogfSettings>(0, "", "atp", "7", 1));
-        ASSERT_TRUE(storeB.Save(b));
-
-        CFirmaSettings& aFirma = *a.FindFirma("11111111");
-        if (t.afdeling && t.slet)
-            aFirma.afdelinger.clear();
-        else if (t.afdeling)
-            aFirma.afdelinger.front()->navn = "Lagerhal";
-        else
-            aFirma.persgrupper.clear();
-        aFirma.afdelinger.push_back(std::make_unique<CAfdSettings>(2, "Kontor"));
-        ASSERT_TRUE(storeA.Save(a));
-
-        const CSettings s = Read();
-        const CFirmaSettings& firma = *s.FindFirma("11111111");
-        EXPECT_EQ(Afdelinger(s), (std::vector<std::string>{"1 Salg", "2 Kontor"}));
-        ASSERT_EQ(firma.persgrupper.size(), 1u);
-        EXPECT_EQ(firma.persgrupper.front()->navn, "Salg");
-        ASSERT_EQ(firma.bogfafdkntnumre.size(), 1u);
-        EXPECT_EQ(firma.bogfafdkntnumre.front()->sKnt, "7");
-    }
 }
 
 TEST_F(SettingsDeltMappeTest, AStartingCopyLeavesAnotherCopysSaveInProgressAlone)

@@ -85,13 +85,16 @@ TEST_F(CAfdelingerDlgTest, NewDepartmentsTakeTheLowestFreeNumbersAndCloseSaves)
     ASSERT_EQ(dlg.GetListe()->GetCount(), 3u);
     dlg.OnNy();
     dlg.OnNy();
+    ASSERT_EQ(dlg.GetListe()->GetCount(), 5u);
+    EXPECT_EQ(dlg.GetListe()->GetString(4).utf8_string(), "Ny afdeling");
+    EXPECT_EQ(dlg.GetListe()->GetSelection(), 4);
+    // The settings change with the store.
+    EXPECT_EQ(Firma().afdelinger.size(), 3u);
+    dlg.OnLuk();
+    EXPECT_FALSE(dlg.IsChanged());
     ASSERT_EQ(Firma().afdelinger.size(), 5u);
     EXPECT_EQ(Firma().afdelinger[3]->id, 2);
     EXPECT_EQ(Firma().afdelinger[4]->id, 4);
-    EXPECT_EQ(dlg.GetListe()->GetString(4).utf8_string(), "Ny afdeling");
-    EXPECT_EQ(dlg.GetListe()->GetSelection(), 4);
-    dlg.OnLuk();
-    EXPECT_FALSE(dlg.IsChanged());
 
     m_app.LoadSettings();
     EXPECT_EQ(Firma().afdelinger.size(), 5u);
@@ -117,8 +120,6 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
         dlg.OnSlet();
         EXPECT_EQ(Firma().afdelinger.size(), 3u);
         slet(dlg);
-        ASSERT_EQ(Firma().bogfafdkntnumre.size(), 1u);
-        EXPECT_EQ(Firma().bogfafdkntnumre[0]->iAfdID, 0);
     }
     // Left by Escape or the close box: the department and its employees are as before.
     EXPECT_EQ(Firma().afdelinger.size(), 3u);
@@ -138,7 +139,7 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
                                    nullptr, nullptr, nullptr),
                       SQLITE_OK);
         }
-        m_messages.Expect("Medarbejderne kunne ikke flyttes, og intet er gemt.");
+        m_messages.Expect("Ændringerne kunne ikke gemmes, og intet er gemt.");
         dlg.OnLuk();
         EXPECT_TRUE(dlg.IsChanged());
         EXPECT_EQ(CountAfdeling(1), 2);
@@ -157,6 +158,9 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
     }
     m_app.LoadSettings();
     EXPECT_EQ(Firma().afdelinger.size(), 2u);
+    // The department's own account mappings went with it.
+    ASSERT_EQ(Firma().bogfafdkntnumre.size(), 1u);
+    EXPECT_EQ(Firma().bogfafdkntnumre[0]->iAfdID, 0);
     EXPECT_EQ(CountAfdeling(1), 0);
     EXPECT_EQ(CountAfdeling(-1), 2);
     EXPECT_EQ(CountAfdeling(3), 1);
@@ -216,8 +220,8 @@ TEST_F(CAfdelingerDlgTest, RenameSetsTheFlagOnlyForANewName)
     wxTEST_DIALOG(dlg.OnSkiftNavn(), wxExpectModal<CNytNavnDlg>("Kontor"));
     EXPECT_TRUE(dlg.IsChanged());
     EXPECT_EQ(dlg.GetListe()->GetString(0).utf8_string(), "Kontor");
-    EXPECT_EQ(Firma().persgrupper[0]->navn, "Kontor");
     dlg.OnLuk();
+    EXPECT_EQ(Firma().persgrupper[0]->navn, "Kontor");
 }
 
 TEST_F(CAfdelingerDlgTest, ADeletedStaffGroupMovesItsEmployeesOnlyOnClose)
