@@ -332,7 +332,7 @@ TEST(EgneSkaerme, AScreenStoresOverThisWorkstationsOwnStoreAndRefusesAnothers)
          [](CToStationer& to) { EXPECT_TRUE(Feriekort(to, to.A(), 22)()); },
          [](CToStationer& to) { Koer(to.B(), "update EFeriekort set Feriedage_ialt = 24"); },
          [](CToStationer& to) {
-             EXPECT_EQ(Vaerdi(to, "select Feriedage_ialt from EFeriekort"), "20.0");
+             EXPECT_EQ(Vaerdi(to, "select Feriedage_ialt from EFeriekort"), "20");
          }},
         {"\"Afslut lønperiode\" of every employee after this workstation made one", Januar,
          andenNavn, AfslutAlle,
