@@ -4,6 +4,8 @@
 
 #include "platform/Text.h"
 
+#include <cmath>
+
 namespace text = platform::text;
 
 namespace
@@ -31,9 +33,13 @@ Navne NavneFor(CTalfelter::Indhold indhold)
 std::string CTalfelter::Felt(double tal, std::size_t bredde, const text::Talform& form,
                              double kroner, std::string_view hvem, Indhold indhold)
 {
-    const auto felt = text::Talfelt(tal, bredde, form);
+    // The sign is the value's own: one that rounds to 0 (tal 0, kroner below 0) keeps its
+    // minus where the field has a sign.
+    const bool negativ = text::Negativ(tal) || (tal == 0 && text::Negativ(kroner));
+    const auto felt = text::Talfelt(std::fabs(tal), negativ, bredde, form);
     // A negative value in a field without a sign: the digits would fit, the sign does not.
-    if (!felt && text::KunPositiv(form.fortegn) && tal < 0 && text::Talfelt(-tal, bredde, form))
+    if (!felt && text::KunPositiv(form.fortegn) && negativ
+        && text::Talfelt(std::fabs(tal), bredde, form))
         Afvis(indhold, kroner, hvem,
               text::Format("feltet kan ikke rumme %s", NavneFor(indhold).negativ));
     return Felt(felt, bredde, kroner, hvem, indhold);

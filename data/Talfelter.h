@@ -22,7 +22,8 @@ public:
     };
 
     /// `tal` (the amount as the field counts it: øre, kroner, hundredths of an hour) as a
-    /// field of `bredde` characters by `platform::text::Talfelt`. When it does not fit the
+    /// field of `bredde` characters by `platform::text::Talfelt`, with the sign of `kroner`
+    /// when `tal` rounded it to 0. When it does not fit the
     /// refusal names `hvem`, `kroner` (the value as the user typed it) and why: a negative
     /// value in a field without a sign, or the field's width; the field is then zeros, so
     /// that the record keeps its length until the file is dropped.

@@ -61,7 +61,9 @@ std::optional<std::string> CStatistikFil::Decimal(double value)
 
 std::optional<std::string> CStatistikFil::Hundrededele(double value)
 {
-    return text::Talfelt(std::ceil(value * 100.0 - 0.5), 11, {.fortegn = text::Fortegn::Efter});
+    // The sign is the value's own, also for one that rounds to 0.
+    return text::Talfelt(std::fabs(std::ceil(value * 100.0 - 0.5)), text::Negativ(value), 11,
+                         {.fortegn = text::Fortegn::Efter});
 }
 
 namespace
