@@ -62,18 +62,27 @@ double CFil::Kontroller(double value, double stoej, std::size_t offset,
     return 0;
 }
 
+namespace
+{
+/// How far from its decimals a number of Kestrup may lie and still be that number: its
+/// numbers went through floats, which keep 24 bits (also those it stores as doubles, where
+/// 38 may stand as 38,0000001).
+double FloatStoej(double value)
+{
+    return std::fabs(value) * 0x1p-23;
+}
+} // namespace
+
 double CFil::Float(std::size_t offset, const std::string& felt, const CFeltArt& art) const
 {
-    // A float keeps 24 bits of a number: what lies within that of the field's decimals is
-    // that number.
     const double value = Float(offset);
-    return Kontroller(value, std::fabs(value) * 0x1p-23, offset, felt, art);
+    return Kontroller(value, FloatStoej(value), offset, felt, art);
 }
 
 double CFil::Double(std::size_t offset, const std::string& felt, const CFeltArt& art) const
 {
     const double value = Double(offset);
-    return Kontroller(value, std::fabs(value) * 1e-12, offset, felt, art);
+    return Kontroller(value, FloatStoej(value), offset, felt, art);
 }
 
 unsigned CFil::Uint16(std::size_t offset, const std::string& felt, const CFeltArt& art) const

@@ -557,6 +557,26 @@ TEST_F(LoenBeregnerTest, PensionOwnAndCompanyParts)
         }
 }
 
+TEST_F(LoenBeregnerTest, AWholeMultipleOfTheOwnShareIsOneHoweverThePercentagesWereStored)
+{
+    // 1,23 % is three times 0,41 %: the company part is three times the rounded own part,
+    // 3 x 1,65 = 4,95 of a basis of 403 (1,23 % of it would be 4,96). 0,41 stands in a
+    // double as 0,41 or, computed, as 0,41000000000000003, whose quotient 2,999... must not
+    // be cut to 2.
+    for (const Ordning& o : kOrdninger)
+        for (const double egenPct : {0.41, 41 * 0.01})
+        {
+            SCOPED_TRACE(testing::Message() << o.name << " " << egenPct);
+            CMedarbejderData m = Medarbejder();
+            m.fast_lon = 403;
+            m.*o.egenPct = egenPct;
+            m.*o.firmaPct = 1.23;
+            Beregn(m);
+            EXPECT_DOUBLE_EQ(m.*o.egen, 1.65);
+            EXPECT_DOUBLE_EQ(m.*o.firma, 4.95);
+        }
+}
+
 TEST_F(LoenBeregnerTest, PensionBasisLeavesOutNonPensionableAndHolidayPayWhenTheCompanySays)
 {
     CMedarbejderData m = Medarbejder();
