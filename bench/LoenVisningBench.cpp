@@ -25,6 +25,7 @@
 #include "platform/db/CDaoDatabase.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -505,6 +506,66 @@ void BM_PeriodCycle(benchmark::State& state)
 }
 BENCHMARK(BM_PeriodCycle)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+/// Three cycles in one process with another workstation open on the file the whole time (no
+/// screen of its own): the time of a cycle, the record's entries and the file's growth after
+/// each, and the peak memory of the process's cycles, which stays flat.
+void BM_PeriodCycleMedAndenAaben(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Cyklus& c = SharedCyklus(n);
+    double vaekst = 0;
+    double poster = 0;
+    long peak = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CLoenDatabase db;
+        c.Open(db);
+        CLoenDatabase anden;
+        anden.Open((c.folder / "loendb.mdb").string(), false, "");
+        const auto stoerrelse = [&c] {
+            std::error_code ec;
+            double bytes = 0;
+            for (const char* suffix : {"", "-wal"})
+                bytes += static_cast<double>(
+                    fs::file_size(c.folder / (std::string("loendb.mdb") + suffix), ec));
+            return bytes;
+        };
+        malloc_trim(0);
+        ResetPeak();
+        const long start = PeakKb();
+        const double foer = stoerrelse();
+        for (int cyklus = 0; cyklus < 3; ++cyklus)
+        {
+            state.ResumeTiming();
+            if (!RunCycle(db, c.settings, n))
+            {
+                state.SkipWithError("the run failed");
+                break;
+            }
+            state.PauseTiming();
+        }
+        vaekst = (stoerrelse() - foer) / 3 / (1024.0 * 1024.0);
+        // A build without the record has no such table: no entries.
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db.GetDatabase().Handle(), "SELECT count(*) FROM MSysAendringer",
+                               -1, &stmt, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            poster = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        peak = std::max(peak, PeakKb() - start);
+        anden.CloseAll();
+        db.CloseAll();
+        state.ResumeTiming();
+    }
+    state.counters["record_entries"] = poster;
+    state.counters["file_MB_per_cycle"] = vaekst;
+    state.counters["peak_KB_per_employee"] = static_cast<double>(peak) / n;
+}
+BENCHMARK(BM_PeriodCycleMedAndenAaben)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_PeriodCycleRawBaseline(benchmark::State& state)
 {

@@ -112,6 +112,12 @@ ArkivSletning PaaArkiveret(CLoenDatabase* database, CTabel& tabel, const std::st
     });
     if (gjort)
         return ArkivSletning::Slettet;
+    // Refused at the commit: a row it acts on was written elsewhere after the list was read.
+    if (skrivning.Afvist())
+    {
+        udfald = ArkivSletning::Aendret;
+        afvist = skrivning.Tekst(fejl);
+    }
     // Told once the write lock is let go, never while a message waits.
     switch (udfald)
     {

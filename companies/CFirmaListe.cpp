@@ -233,7 +233,8 @@ FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const Handling& handl
     platform::ui::Warning(skrivning.Tekst(platform::text::Format(
         "Virksomheden %s kunne ikke %s. Intet er ændret.", Vist(firma).c_str(),
         handling.goeres)));
-    return FirmaUdfald::Fejlet;
+    // Refused at the commit: a row under the company was written elsewhere after the look.
+    return skrivning.Afvist() ? FirmaUdfald::IkkeSomVist : FirmaUdfald::Fejlet;
 }
 
 FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)

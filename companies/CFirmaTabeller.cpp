@@ -44,58 +44,26 @@ std::optional<std::vector<FirmaAnsat>> LaesAnsatte(CLoenDatabase* db, const std:
     return ansatte;
 }
 
-namespace
-{
-
-// What became of the employees shown: those that came, went, or were deleted and made
-// again, as "CPR-nr ... er kommet til, ...".
-std::string AnsatForskel(const std::vector<FirmaAnsat>& viste, const std::vector<FirmaAnsat>& nu)
-{
-    std::map<std::string, long long> foer;
-    for (const FirmaAnsat& a : viste)
-        foer[a.cprNr] = a.id;
-    std::vector<std::string> forskel;
-    for (const FirmaAnsat& a : nu)
-    {
-        const auto vist = foer.find(a.cprNr);
-        const std::string cpr = "CPR-nr " + numre::FormatCprNr(a.cprNr);
-        if (vist == foer.end())
-        {
-            forskel.push_back(cpr + " er kommet til");
-            continue;
-        }
-        if (vist->second != a.id)
-            forskel.push_back(cpr + " er slettet og oprettet igen");
-        foer.erase(vist);
-    }
-    for (const auto& [cprNr, id] : foer)
-        forskel.push_back("CPR-nr " + numre::FormatCprNr(cprNr) + " er slettet");
-    std::string tekst;
-    for (const std::string& f : forskel)
-        tekst += (tekst.empty() ? "" : ", ") + f;
-    return tekst;
-}
-
-} // namespace
-
 std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
                                           const std::optional<std::vector<FirmaAnsat>>& viste,
                                           const std::string& vist, const std::string& gjort)
 {
-    // What the user is told: which employees came, went or were made again.
-    const auto nu = LaesAnsatte(db, seNr);
-    if (!nu)
-        return std::nullopt;
-    const std::string forskel = viste ? AnsatForskel(*viste, *nu) : std::string();
-    // The same employees: any other row under the company another workstation wrote since
-    // the look refuses the change at its commit.
-    if (viste && forskel.empty())
+    // The employees shown go with the company; one another workstation added, changed or
+    // deleted since the look refuses the delete at its commit, this workstation's own never
+    // do.
+    if (viste)
+    {
+        for (const FirmaAnsat& ansat : *viste)
+            platform::db::Afhaenger(db->GetDatabase(), "Medarbejdere", ansat.id);
         return std::string();
+    }
+    if (!LaesAnsatte(db, seNr))
+        return std::nullopt;
     return platform::text::Format(
         "Virksomhedens medarbejdere er ændret, efter listen blev læst (måske på en anden "
-        "arbejdsstation)%s%s. Virksomheden %s er ikke %s. Listen viser den nu; vælg den igen, "
+        "arbejdsstation). Virksomheden %s er ikke %s. Listen viser den nu; vælg den igen, "
         "hvis den stadig skal være det.",
-        forskel.empty() ? "" : ": ", forskel.c_str(), vist.c_str(), gjort.c_str());
+        vist.c_str(), gjort.c_str());
 }
 
 namespace

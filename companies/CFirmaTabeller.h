@@ -28,11 +28,10 @@ namespace firmatabeller
 /// read.
 std::optional<std::vector<FirmaAnsat>> LaesAnsatte(CLoenDatabase* db, const std::string& seNr);
 
-/// Reads, in the caller's write transaction, the company's employees again: "" when they are
-/// those shown (viste; nothing when they could not be read then); else what the user is
-/// told: which employees came, went or were made again since those shown, the company (vist,
-/// as shown) not <gjort>. Nothing when they cannot be read now. Any other row under the
-/// company another workstation wrote since the look is the commit's check.
+/// "" when the company's employees were shown with it (viste): what another workstation
+/// stored under the company since the look is the commit's check. Else what the user is
+/// told: the employees as they are now, the company (vist, as shown) not <gjort>; nothing
+/// when they cannot be read now.
 std::optional<std::string> AnsatteAendret(CLoenDatabase* db, const std::string& seNr,
                                           const std::optional<std::vector<FirmaAnsat>>& viste,
                                           const std::string& vist, const std::string& gjort);

@@ -1,5 +1,7 @@
 #include "data/CLoenDatabase.h"
 
+#include "platform/db/Aendringslog.h"
+
 #include "data/CTabelDefinition.h"
 #include "data/SkriveFejl.h"
 
@@ -278,6 +280,15 @@ void CLoenDatabase::WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const 
     // A failure of the engine while it copies is told with its cause.
     try
     {
+        // The file is had alone: the copy keeps of the record of changes only what a screen
+        // of this program still needs.
+        if (platform::db::CAendringslog* log = kilde.Aendringslog())
+        {
+            const platform::db::CAendring aendringsnavn("CLoenDatabase::WriteCompactedCopy");
+            platform::db::CTransaction ryd(kilde);
+            log->RydAlene(kilde);
+            ryd.Commit();
+        }
         kilde.Run("VACUUM INTO ?", {comp});
     }
     catch (const CDaoException&)

@@ -109,6 +109,11 @@ CSkrivning::CSkrivning(platform::db::CDaoDatabase& database)
 {
 }
 
+bool CSkrivning::Afvist() const
+{
+    return m_database.RefusalCount() != m_afvisninger;
+}
+
 std::string CSkrivning::Aarsag() const
 {
     if (m_database.RefusalCount() != m_afvisninger)

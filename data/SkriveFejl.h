@@ -57,6 +57,9 @@ public:
     std::string Tekst(const std::string& fejl) const;
     /// That cause alone; "" when the engine did not fail.
     std::string Aarsag() const;
+    /// Whether a commit since this was made was refused because another workstation wrote
+    /// one of its rows after the change's look.
+    bool Afvist() const;
 
 private:
     const platform::db::CDaoDatabase& m_database;

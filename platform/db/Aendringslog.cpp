@@ -248,11 +248,15 @@ CAendringslog::CAendringslog(sqlite3* db, std::string program,
     if (!usersFile.empty())
         m_pladsFd.Reset(::open(usersFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     sqlite3_preupdate_hook(m_db, &CAendringslog::FoerSkrivning, this);
+    sqlite3_commit_hook(m_db, &CAendringslog::VedCommit, this);
+    sqlite3_rollback_hook(m_db, &CAendringslog::VedRollback, this);
 }
 
 CAendringslog::~CAendringslog()
 {
     sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+    sqlite3_commit_hook(m_db, nullptr, nullptr);
+    sqlite3_rollback_hook(m_db, nullptr, nullptr);
     m_blikke->SaetOffentliggoer({});
 }
 
@@ -470,6 +474,10 @@ void CAendringslog::FoerSkrivning(void* log, sqlite3* db, int op, const char* db
     if (noegler == self.m_noegler.end() && !Foelges(tabel))
         return;
     self.m_skrevet = true;
+    // The layer writes only inside a transaction of its own; a statement run on the handle
+    // past it commits alone. (A file attached for an export or import is no one's look.)
+    if (sqlite3_get_autocommit(db) && dbNavn && std::string_view(dbNavn) == "main")
+        self.m_udenfor = true;
     if (self.m_andre < 0)
         self.m_andre = self.AndreKoerer() ? 1 : 0;
     const long long blik = AktueltBlik();
@@ -507,6 +515,29 @@ void CAendringslog::FoerSkrivning(void* log, sqlite3* db, int op, const char* db
     if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && id != nytId))
         self.m_loebende.push_back({t, nytId, blik, Art::Ny, noegle(&sqlite3_preupdate_new, n.se),
                                    noegle(&sqlite3_preupdate_new, n.cpr)});
+}
+
+int CAendringslog::VedCommit(void* log)
+{
+    auto& self = *static_cast<CAendringslog*>(log);
+    if (!self.m_udenfor)
+        return 0;
+    // A write past the layer cannot be recorded inside its own commit (the hook may not
+    // write): with another program running it would escape every check of that program, so
+    // the engine rolls it back; alone, nobody needs its entries.
+    const bool andre = self.AndreKoerer();
+    self.m_udenfor = false;
+    self.Nulstil();
+    return andre ? 1 : 0;
+}
+
+void CAendringslog::VedRollback(void* log)
+{
+    auto& self = *static_cast<CAendringslog*>(log);
+    if (!self.m_udenfor)
+        return;
+    self.m_udenfor = false;
+    self.Nulstil();
 }
 
 void CAendringslog::Afhaenger(std::string_view tabel, long long id)
@@ -547,15 +578,27 @@ void CAendringslog::Begyndt(CDaoDatabase& db)
                              {m_program}, 0) != 0
                   ? 1
                   : 0;
+    // Alone now, but a program that ran since may have left entries this one's looks must be
+    // checked against.
+    if (m_andre == 0 && !m_ryddeligt)
+        m_ryddeligt =
+            Tal(db, "SELECT 1 FROM " + std::string(kAendringslog) + " LIMIT 1", {}, 0) != 0;
 }
 
-void CAendringslog::RulletTilbage()
+void CAendringslog::Nulstil()
 {
     m_skrevet = false;
     m_loebende.clear();
     m_kendte.clear();
     m_savepoints.clear();
     m_andre = -1;
+}
+
+void CAendringslog::RulletTilbage()
+{
+    Nulstil();
+    // A removal of entries may have gone with it.
+    m_ryddeligt = true;
 }
 
 void CAendringslog::Tjek(CDaoDatabase& db)
@@ -622,6 +665,13 @@ void CAendringslog::Ryd(CDaoDatabase& db, long long til, bool alene)
         m_ryddeligt = Tal(db, "SELECT 1 FROM " + log + " LIMIT 1", {}, 0) != 0;
 }
 
+void CAendringslog::RydAlene(CDaoDatabase& db)
+{
+    Ryd(db, std::min(m_blikke->Aeldste(),
+                     Tal(db, "SELECT pos FROM " + kStandTabel + " WHERE id = 1", {}, 0)),
+        true);
+}
+
 void CAendringslog::Skriv(CDaoDatabase& db)
 {
     // The caller's last inserted row stays the last one it inserted.
@@ -635,7 +685,7 @@ void CAendringslog::Skriv(CDaoDatabase& db)
     struct CNulstil
     {
         CAendringslog& log;
-        ~CNulstil() { log.RulletTilbage(); }
+        ~CNulstil() { log.Nulstil(); }
     } nulstil{*this};
 
     Tjek(db);

@@ -200,6 +200,9 @@ public:
 
     void Afhaenger(std::string_view tabel, long long id);
     void Kendt(std::string_view tabel, long long id);
+    /// Inside a transaction of a program alone on the file (compaction): removes every entry
+    /// no look of this program can reach.
+    void RydAlene(CDaoDatabase& db);
 
     const std::string& Program() const { return m_program; }
     const std::shared_ptr<CLevendeBlikke>& Blikke() const { return m_blikke; }
@@ -244,8 +247,13 @@ private:
         }
     };
 
+    /// Forgets the transaction's rows (committed or not).
+    void Nulstil();
     static void FoerSkrivning(void* log, sqlite3* db, int op, const char* dbNavn,
                               const char* tabel, long long id, long long nytId);
+    /// The engine's hooks at the end of a statement that wrote outside a transaction.
+    static int VedCommit(void* log);
+    static void VedRollback(void* log);
     int Indeks(std::string_view tabel);
     /// Whether another program runs on the file (or may: a file system without the users
     /// file's locks).
@@ -269,6 +277,9 @@ private:
     int m_andre = -1;
     /// The transaction changed a row of the program's tables.
     bool m_skrevet = false;
+    /// A statement outside a transaction (on the engine's handle, past the layer) changed a
+    /// row: the engine commits it alone, before the record could take its entries.
+    bool m_udenfor = false;
     SqliteStatement m_indsaet;
     SqliteStatement m_laes;
     /// The program's place in the users file, held by a lock of its own.

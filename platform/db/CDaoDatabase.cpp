@@ -85,7 +85,7 @@ std::string_view KoererSql()
 void FortaelRaekke(void*, int, const char* fil, const char* tabel, sqlite3_int64)
 {
     // The record of changes is the layer's own, written with the rows it tells of.
-    if (HarSkriveIagttager() && !(tabel && std::string_view(tabel) == kAendringslog))
+    if (HarSkriveIagttager() && !(tabel && std::string_view(tabel).starts_with(kAendringslog)))
         FortaelSkrivning(KoererSql(), tabel ? tabel : "", {}, fil ? fil : "");
 }
 
@@ -184,6 +184,18 @@ std::optional<Fortalt> Skrivende(int handling, const char* a, const char* b, con
     }
 }
 
+/// How many changes of the schema this thread's statements told: a commit whose schema
+/// cookie moved with none of them told has one made past the authorizer.
+thread_local long long t_skemaFortalt = 0;
+
+void FortaelFortalt(std::string_view sql, const Fortalt& f)
+{
+    if (f.art != "insert" && f.art != "update" && f.art != "delete" && !f.art.starts_with("pragma")
+        && f.art != "analyze")
+        ++t_skemaFortalt;
+    FortaelSkrivning(sql, f.tabel, f.art, f.fil);
+}
+
 /// The engine's authorizer on every connection of the layer: asked about each action of a
 /// statement as it is prepared, also a statement prepared past the layer on its handle and
 /// one the engine prepares again. It refuses nothing; it tells the writes, so that the
@@ -209,14 +221,14 @@ int Godkend(void*, int handling, const char* a, const char* b, const char* fil, 
             t_forbereder->push_back(std::move(*skrivning));
     }
     else
-        FortaelSkrivning(KoererSql(), skrivning->tabel, skrivning->art, skrivning->fil);
+        FortaelFortalt(KoererSql(), *skrivning);
     return SQLITE_OK;
 }
 
 void FortaelForberedt(std::string_view sql, const std::vector<Fortalt>& fortalt)
 {
     for (const Fortalt& f : fortalt)
-        FortaelSkrivning(sql, f.tabel, f.art, f.fil);
+        FortaelFortalt(sql, f);
 }
 
 
@@ -793,6 +805,7 @@ void CDaoDatabase::Bind(sqlite3_stmt* stmt, const Params& params) const
 
 void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
 {
+    const long long skemaFortalt = t_skemaFortalt;
     sqlite3_stmt* stmt = Prepare(sqliteSql);
     // What the engine says of the statement decides whether it writes, not its spelling.
     if (m_log && !sqlite3_stmt_readonly(stmt) && !Transaktionsstyring(sqliteSql)
@@ -804,6 +817,7 @@ void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
         if (!PassWriteGate())
             throw CDaoException(jet::kCorrupt, "Writing is held back: the file may be damaged");
         CTransaction transaktion(*this);
+        transaktion.m_skemaFortalt = skemaFortalt;
         stmt = m_cache->Find(sqliteSql);
         RunPrepared(sqliteSql, stmt ? stmt : Prepare(sqliteSql), params, false);
         transaktion.Commit();
@@ -911,6 +925,16 @@ std::shared_ptr<const void>& CDaoDatabase::SchemaData(const std::string& key)
     return m_cache->Schema(sqlite3_column_int(stmt, 0))[key];
 }
 
+int CDaoDatabase::SkemaVersion()
+{
+    sqlite3_stmt* stmt = Prepare("PRAGMA schema_version");
+    CStatementReset reset(stmt);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW)
+        Throw(rc);
+    return sqlite3_column_int(stmt, 0);
+}
+
 void CDaoDatabase::ForgetSchemaData()
 {
     if (m_cache)
@@ -982,6 +1006,11 @@ CTransaction::CTransaction(CDaoDatabase& db)
         // Take the write lock at once, so that two copies never both wait for the
         // other to give up its read lock.
         db.Run("BEGIN IMMEDIATE");
+        if (HarSkriveIagttager())
+        {
+            m_skema = db.SkemaVersion();
+            m_skemaFortalt = t_skemaFortalt;
+        }
         if (db.m_log)
         {
             try
@@ -1056,6 +1085,11 @@ void CTransaction::Commit()
             throw;
         }
     }
+    // A change of the schema is told by the engine's count of them, also one made past the
+    // authorizer.
+    if (m_skema >= 0 && HarSkriveIagttager() && m_db.SkemaVersion() != m_skema
+        && t_skemaFortalt == m_skemaFortalt)
+        FortaelSkrivning("COMMIT", "sqlite_schema", "schema");
     m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
     m_done = true;
     // A nested transaction's actions wait for the outermost commit.

@@ -114,6 +114,8 @@ public:
     /// while the schema stays as it is: dropped once any connection has changed a table or
     /// an index, and at every rollback.
     std::shared_ptr<const void>& SchemaData(const std::string& key);
+    /// The engine's count of changes of the schema, kept in the file's header.
+    int SkemaVersion();
     /// Drops everything SchemaData keeps (a rollback may have undone a change of the schema).
     void ForgetSchemaData();
     /// Translates Jet SQL once and caches the result.
@@ -252,7 +254,14 @@ private:
     std::string m_savepoint;
     /// How many AfterCommit actions were kept when this began: those after it are its own.
     std::size_t m_afterCommitMark = 0;
+    /// The engine's count of schema changes when the outermost transaction began, while an
+    /// observer of writes is set (-1: not read).
+    int m_skema = -1;
+    /// The thread's count of told changes of the schema then (or when the statement a
+    /// transaction is made for was prepared, which tells its own).
+    long long m_skemaFortalt = 0;
     bool m_done = false;
+    friend class CDaoDatabase;
 };
 
 /// A run that only reads: its statements share one read lock and one snapshot. Does nothing

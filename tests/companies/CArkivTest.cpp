@@ -129,9 +129,10 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
              Anden("insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, feriekort) "
                    "values (?, ?, -1, -1, 0)",
                    {"0101010009", "22222222"});
-             m_messages.Expect("Virksomhedens medarbejdere er ændret, efter listen blev læst "
-                               "(måske på en anden arbejdsstation): CPR-nr 01 01 01-0009 er "
-                               "kommet til. Virksomheden 22 22 22 22 Bageren er ikke slettet.");
+             // The layer refuses the delete of a row added after the archive's look.
+             m_messages.Expect("Virksomheden 22 22 22 22 Bageren kunne ikke slettes. Intet er "
+                               "slettet.\n\nEn anden arbejdsstation har ændret "
+                               "medarbejderens løndata (medarbejder 0101010009)");
          },
          [&] { return arkiv.SletFirma(bageren, &settings); }, ArkivSletning::Aendret,
          [&] {
@@ -179,8 +180,9 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
         {"employee's row changed",
          [&] {
              Anden("update Medarbejdere set feriekort = -1 where cpr_nr = ?", {"0101010003"});
-             m_messages.Expect("Medarbejderen med CPR-nr 01 01 01-0003 er ændret, efter listen "
-                               "blev læst");
+             m_messages.Expect("Medarbejderen med CPR-nr 01 01 01-0003 kunne ikke slettes. "
+                               "Intet er slettet.\n\nEn anden arbejdsstation har ændret "
+                               "medarbejderens løndata (medarbejder 0101010003)");
          },
          [&] { return arkiv.SletMedarbejder("22222222", ansat3); }, ArkivSletning::Aendret,
          [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010003"), 1); }},

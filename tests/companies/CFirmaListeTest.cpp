@@ -123,30 +123,30 @@ TEST_F(CFirmaListeTest, DeletesACompanyOnlyWithTheEmployeesTheListShowedWithIt)
         const char* navn;
         /// What happens to the company's employees after the list read it.
         std::vector<std::string> imens;
-        /// "" when the company is deleted; else a part of what the user is told.
+        /// "" when the company is deleted; else the CPR number the refusal names first.
         const char* afvist;
     };
-    // Another workstation changed rows under the company, though the employees are the same.
-    const char* const kSammeAnsatte = ". Virksomheden 11 11 11 11 Bager er ikke slettet.";
+    // Another workstation wrote rows under the company after the list's look: the layer
+    // refuses the delete and names the first employee whose rows changed.
     const Case cases[] = {
         {"nothing", {}, ""},
         {"a new pay period", {"insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
                               "feriekort) values ('0101010001', '11111111', 0, 0, 0)"},
-         kSammeAnsatte},
-        {"an employee stopped", {"update Medarbejdere set stoppet = -1"}, kSammeAnsatte},
+         "0101010001"},
+        {"an employee stopped", {"update Medarbejdere set stoppet = -1"}, "0101010001"},
         {"an employee made", {"insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
                               "feriekort) values ('0101010003', '11111111', -1, 0, 0)"},
-         "CPR-nr 01 01 01-0003 er kommet til"},
+         "0101010003"},
         {"an employee deleted", {"delete from Medarbejdere where cpr_nr = '0101010002'"},
-         "CPR-nr 01 01 01-0002 er slettet."},
+         "0101010002"},
         {"an employee deleted and made again",
          {"delete from Medarbejdere where cpr_nr = '0101010001'",
           "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, feriekort) values "
           "('0101010001', '11111111', -1, 0, 0)"},
-         "CPR-nr 01 01 01-0001 er slettet og oprettet igen"},
+         "0101010001"},
         {"an employee moved in from another company",
          {"update Medarbejdere set se_nr = '11111111' where se_nr = '22222222'"},
-         "CPR-nr 02 02 02-0001 er kommet til"},
+         "0202020001"},
     };
     MakeMedarbejdere();
     CVirksomhedsdataTabel(&m_db).OpenTable();
@@ -174,9 +174,10 @@ TEST_F(CFirmaListeTest, DeletesACompanyOnlyWithTheEmployeesTheListShowedWithIt)
         }
         const bool slettes = *c.afvist == '\0';
         if (!slettes)
-            m_messages.Expect(std::string("Virksomhedens medarbejdere er ændret, efter listen "
-                                          "blev læst (måske på en anden arbejdsstation)")
-                              + (*c.afvist == '.' ? "" : ": ") + c.afvist);
+            m_messages.Expect(std::string("Virksomheden 11 11 11 11 Bager kunne ikke slettes. "
+                                          "Intet er ændret.\n\nEn anden arbejdsstation har "
+                                          "ændret medarbejderens løndata (medarbejder ")
+                              + c.afvist);
         EXPECT_EQ(liste.Slet(bager, nullptr),
                   slettes ? FirmaUdfald::Gjort : FirmaUdfald::IkkeSomVist);
         EXPECT_TRUE(m_messages.AllShown());

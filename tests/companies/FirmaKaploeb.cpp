@@ -439,7 +439,7 @@ const bool registreret[] = {
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Medarbejdere where se_nr = ?",
                                          {kSe}),
                       "Anden");
-            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "01 01 80-1235 er kommet til"))
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "(medarbejder 0101801235)"))
                 << to.Beskeder().Alle();
         },
     }),
@@ -551,7 +551,7 @@ const bool registreret[] = {
             EXPECT_FALSE(gjort);
             EXPECT_EQ(Ophoert(to.A(), "Smeden"), "-1");
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "1");
-            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "01 01 80-1235 er kommet til"))
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "(medarbejder 0101801235)"))
                 << to.Beskeder().Alle();
         },
     }),

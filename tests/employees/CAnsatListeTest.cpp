@@ -347,27 +347,36 @@ TEST_F(AnsatListeTest, NoEmployeeIsMadeUnderACompanyDeletedOrArchivedElsewhere)
 
 TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCalledDone)
 {
-    // Each true when the command says the employee is gone.
-    using Kald = std::function<bool(CAnsatListe&, const AnsatRaekke&)>;
+    using Kald = std::function<VistUdfald(CAnsatListe&, const AnsatRaekke&)>;
     const std::pair<const char*, Kald> kommandoer[] = {
         {"Slet",
          [](CAnsatListe& l, const AnsatRaekke& r) {
-             return l.SletMedarbejder(r.Vist()) == VistUdfald::Borte;
+             return l.SletMedarbejder(r.Vist());
          }},
         {"Skift CPR-nummer",
          [](CAnsatListe& l, const AnsatRaekke& r) {
-             return l.SkiftCpr(r.Vist(), "0505050005") == VistUdfald::Borte;
+             return l.SkiftCpr(r.Vist(), "0505050005");
          }},
         {"Flyt til ophørte",
          [](CAnsatListe& l, const AnsatRaekke& r) {
-             return l.FlytTilOphoerte(r.Vist()) == VistUdfald::Borte;
+             return l.FlytTilOphoerte(r.Vist());
          }},
     };
-    // What another workstation did after this list read the employee.
-    const std::pair<const char*, const char*> andre[] = {
-        {"slettet", "delete from Medarbejdere where cpr_nr = ? and nyeste = -1"},
+    // What another workstation did after this list read the employee, what the command
+    // comes to and what it tells.
+    struct Anden
+    {
+        const char* hvad;
+        const char* sql;
+        VistUdfald udfald;
+        const char* besked;
+    };
+    const Anden andre[] = {
+        {"slettet", "delete from Medarbejdere where cpr_nr = ? and nyeste = -1",
+         VistUdfald::Borte, "Medarbejderen findes ikke længere og er fjernet fra listen"},
         {"flyttet til ophørte",
-         "update Medarbejdere set stoppet = -1 where cpr_nr = ? and nyeste = -1"},
+         "update Medarbejdere set stoppet = -1 where cpr_nr = ? and nyeste = -1",
+         VistUdfald::Aendret, "Medarbejderen er ændret fra en anden arbejdsstation"},
     };
     const std::string cpr = "0101010001";
     const auto raekker = [&] {
@@ -379,7 +388,7 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
             CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {"0505050005"})};
     };
     for (const auto& [kommando, kald] : kommandoer)
-        for (const auto& [hvad, sql] : andre)
+        for (const auto& [hvad, sql, udfald, besked] : andre)
         {
             SCOPED_TRACE(std::string(kommando) + ", " + hvad);
             {
@@ -404,8 +413,8 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
             }
             const auto foer = raekker();
             // Told by the command, naming the employee as the list showed him.
-            m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
-            EXPECT_TRUE(kald(liste, vist->front()));
+            m_messages.Expect(besked);
+            EXPECT_EQ(kald(liste, vist->front()), udfald);
             EXPECT_EQ(raekker(), foer);
             EXPECT_TRUE(m_messages.AllShown());
             EXPECT_NE(m_messages.Shown().back().find("01 01 01-0001  Anna"), std::string::npos);

@@ -157,8 +157,11 @@ TEST_F(AendringTest, WritesNoRowShowsAreToldByWhatTheEnginePrepares)
          [this] { m_db.Run("PRAGMA user_version = 7"); }, {"pragma user_version"}},
         {"a deleting statement given to a read",
          [this] {
+             // It writes outside a transaction of the layer: with another program running
+             // the engine rolls it back (the record could not take its rows), told all the
+             // same.
              CDaoRecordset laes(&m_db);
-             laes.OpenSql("DELETE FROM Firma");
+             EXPECT_THROW(laes.OpenSql("DELETE FROM Firma"), CDaoException);
          },
          {"delete Firma"}},
         {"a write on an attached file through the engine's handle",
@@ -197,6 +200,27 @@ TEST_F(AendringTest, WritesNoRowShowsAreToldByWhatTheEnginePrepares)
         }
         EXPECT_EQ(fortalt, t.fortalt);
     }
+}
+
+// The authorizer taken off the connection (as code reaching the engine past the layer could):
+// a table dropped inside a change is still told at its commit, by the engine's count of
+// schema changes.
+TEST_F(AendringTest, AChangeOfTheSchemaPastTheAuthorizerIsToldAtTheCommit)
+{
+    m_db.Run("CREATE TABLE Linje (nr INTEGER)");
+    sqlite3_set_authorizer(m_db.Handle(), nullptr, nullptr);
+    CSkrivninger skrivninger;
+    {
+        const CAendring navn("Test::Skriv");
+        CTransaction t(m_db);
+        ASSERT_EQ(sqlite3_exec(m_db.Handle(), "DROP TABLE Linje", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        t.Commit();
+    }
+    const std::vector<std::string> fortalt = skrivninger.Tag();
+    EXPECT_NE(std::find(fortalt.begin(), fortalt.end(),
+                        "tests/platform/AendringTest.cpp Test::Skriv | schema sqlite_schema | COMMIT"),
+              fortalt.end());
 }
 
 // A statement is prepared once and kept: what the engine told of it then is told at every

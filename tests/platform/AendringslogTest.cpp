@@ -342,3 +342,49 @@ TEST_F(AendringslogTest, ARowAddedOutsideATransactionKeepsItsOwnIdAfterItsEntryI
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(AendringslogTest, AWritePastTheLayerIsRefusedWhileAnotherProgramRunsAndNeverReachesALaterCommit)
+{
+    Ny("forbi");
+    const Stand bBlik = LaesStand(m_b);
+    // A statement on the engine's handle commits alone, where the record cannot take its
+    // entry: with B running the engine rolls it back.
+    EXPECT_EQ(sqlite3_exec(m_a.Handle(), "UPDATE Linje SET beloeb = 1 WHERE rowid = 1", nullptr,
+                           nullptr, nullptr),
+              SQLITE_CONSTRAINT_COMMITHOOK);
+    // Nothing of it is left for A's next commit, and B's store of the row goes through.
+    m_a.Execute("UPDATE Linje SET beloeb = 2 WHERE rowid = 2");
+    {
+        const CAendring navn("AendringslogTest", bBlik);
+        CTransaction tr(m_b);
+        m_b.Execute("UPDATE Linje SET beloeb = 3 WHERE rowid = 1");
+        EXPECT_NO_THROW(tr.Commit());
+    }
+    // Alone, nobody needs the entry: the write goes through.
+    m_b.Close();
+    EXPECT_EQ(sqlite3_exec(m_a.Handle(), "UPDATE Linje SET beloeb = 4 WHERE rowid = 1", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+}
+
+TEST_F(AendringslogTest, AProgramAloneAgainChecksItsLookAgainstWhatAnotherWroteAndLeft)
+{
+    Ny("igen");
+    m_b.Close();
+    // Alone, A's store empties the record and records nothing.
+    m_a.Execute("UPDATE Linje SET beloeb = 1 WHERE rowid = 1");
+    const Stand aBlik = LaesStand(m_a);
+    // B comes, stores the row after A's look and goes.
+    m_b.Open(m_sti, false, "");
+    m_b.Execute("UPDATE Linje SET beloeb = 2 WHERE rowid = 1");
+    m_b.Close();
+    const CAendring navn("AendringslogTest", aBlik);
+    CTransaction tr(m_a);
+    m_a.Execute("DELETE FROM Linje WHERE rowid = 1");
+    EXPECT_THROW(tr.Commit(), CAndenArbejdsstation);
+}
+
+} // namespace
