@@ -864,11 +864,12 @@ TEST_F(CDosImportTest, APeriodWithoutADispositionDateIsDatedSoThatAMonthsReportT
     WriteFolder(8000, {"11111111"});
     WriteCompany("11111111", "Bager",
                  {"0101011234", "0202021234", "0303031234", "0404041234"});
-    WriteEmployee("11111111", "0101011234", 4730);
+    WriteEmployee("11111111", "0101011234", 4730, [](CBytes& b) { b.U16(561, 0); });
     WriteEmployee("11111111", "0202021234", 4730,
                   [](CBytes& b) { b.Date(561, 2026, 12, 2); });
-    WriteEmployee("11111111", "0303031234", 4730, [](CBytes& b) { b.U16(540, 0); });
-    WriteEmployee("11111111", "0404041234", 4730, [](CBytes& b) { b.U16(519, 0).U16(540, 0); });
+    WriteEmployee("11111111", "0303031234", 4730, [](CBytes& b) { b.U16(540, 0).U16(561, 0); });
+    WriteEmployee("11111111", "0404041234", 4730,
+                  [](CBytes& b) { b.U16(519, 0).U16(540, 0).U16(561, 0); });
     CDosImport import(&m_db, &m_settings);
     ASSERT_TRUE(import.Run(Kestrup()));
     const CDosImport::Afslutning afslutning = import.GetAfslutning();

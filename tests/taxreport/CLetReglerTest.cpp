@@ -149,7 +149,7 @@ TEST_F(LetReglerTest, DanFilNamesThePeriodsThatNoMonthsFileTakes)
     m_messages.Expect("Filen er dannet og kan indsendes. Men med følgende advarsel:\n\n"
                       "Følgende lønperioder kommer ikke med i filen for nogen måned, da de "
                       "mangler den dato, de indberettes efter. Indberet dem på anden vis, eller "
-                      "ret periodens datoer:\n010180-1235 Anders Udendato: perioden 01-02-2026 - "
+                      "ret periodens datoer:\n01 01 80-1235 Anders Udendato: perioden 01-02-2026 - "
                       "28-02-2026, \"Bagudlønnet\" uden dispositionsdato\n\nFilen ");
     ASSERT_TRUE(r->DanFil());
     EXPECT_TRUE(m_messages.AllShown());
