@@ -80,6 +80,13 @@ bool StoreOptions(CSettings& settings, CSettingsExtraTabel& extra, const Options
     return true;
 }
 
+CFeltArt SatsArt(Sats sats)
+{
+    if (sats == kFeriepengePct || sats == kShPct || sats == kAmbPct)
+        return CFeltArt::Procent();
+    return CFeltArt::Beloeb(0, kMaxBeloeb);
+}
+
 Rates ReadRates(const CSettings& settings)
 {
     Rates r;

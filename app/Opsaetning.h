@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FeltArt.h"
 #include "platform/DateTime.h"
 
 #include <array>
@@ -58,6 +59,10 @@ enum Sats
     kSatsEUGl,
     kSatsCount
 };
+
+/// What a rate field takes typed: a percentage one of 0 to 100, as the import from Kestrup
+/// takes it, a mileage rate any amount from 0.
+CFeltArt SatsArt(Sats sats);
 
 struct Rates
 {

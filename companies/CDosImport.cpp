@@ -72,10 +72,113 @@ CFeltArt ArtFor(std::string_view kolonne)
     return kestrup::art::Beloeb();
 }
 
+/// The Danish names of the numbers an employee's file holds, as the pay record's pages and
+/// the payslip call them; a year-to-date value is named after its period's value.
+std::string Label(std::string_view kolonne)
+{
+    static const std::pair<std::string_view, const char*> kLabels[] = {
+        {"ferie_lon", "Ferieberettiget løn"},
+        {"atp", "ATP"},
+        {"glAtp", "Overført ATP"},
+        {"rejse", "Anden skattefri godtgørelse (rejse)"},
+        {"kapitalpension", "Pensionsordning i alt"},
+        {"kapital_egen", "Pensionsordning, eget bidrag"},
+        {"kapital_firma", "Pensionsordning, firmabidrag"},
+        {"kapital_eget_beloeb", "Pensionsordning, eget beløb"},
+        {"kapital_firma_beloeb", "Pensionsordning, firmabeløb"},
+        {"kapital_egen_pct", "Pensionsordning, egen procent"},
+        {"kapital_firma_pct", "Pensionsordning, firmaprocent"},
+        {"pens", "Anden pension i alt"},
+        {"pens_egen", "Anden pension, eget bidrag"},
+        {"pens_firma", "Anden pension, firmabidrag"},
+        {"pens_eget_beloeb", "Anden pension, eget beløb"},
+        {"pens_firma_beloeb", "Anden pension, firmabeløb"},
+        {"pens_egen_pct", "Anden pension, egen procent"},
+        {"pens_firma_pct", "Anden pension, firmaprocent"},
+        {"amp", "Arbejdsmarkedspension i alt"},
+        {"amp_egen", "Arbejdsmarkedspension, eget bidrag"},
+        {"amp_firma", "Arbejdsmarkedspension, firmabidrag"},
+        {"amp_eget_beloeb", "Arbejdsmarkedspension, eget beløb"},
+        {"amp_firma_beloeb", "Arbejdsmarkedspension, firmabeløb"},
+        {"amp_egen_pct", "Arbejdsmarkedspension, egen procent"},
+        {"amp_firma_pct", "Arbejdsmarkedspension, firmaprocent"},
+        {"a_skat", "A-skat"},
+        {"grundfradrag", "Skattefradrag i perioden"},
+        {"md_fradrag", "Månedsfradrag"},
+        {"_14dage_fradrag", "14-dagesfradrag"},
+        {"uge_fradrag", "Ugefradrag"},
+        {"dag_fradrag", "Dagfradrag"},
+        {"traekgrundlag", "Trækgrundlag"},
+        {"traekprocent", "Trækprocent"},
+        {"koersel", "Kørselsgodtgørelse"},
+        {"kilometer", "Kørte kilometer"},
+        {"a_indkomst", "A-indkomst"},
+        {"b_indkomst", "B-indkomst"},
+        {"udbetaling", "Udbetaling"},
+        {"feriepenge", "Feriepenge"},
+        {"feriepes", "Bogførte feriepenge"},
+        {"sh", "Søgnehelligdagsbetaling (SH)"},
+        {"sh_ubeskat_til_beskat", "Optjent SH til beskatning og udbetaling"},
+        {"sh_ubeskat_ambi", "AM-bidrag af optjent SH"},
+        {"sh_ubeskat_a_skat", "A-skat af optjent SH"},
+        {"sh_ubeskat_til_udbetaling", "Optjent SH til udbetaling"},
+        {"sh_til_beskat", "Optjent SH til beskatning og opsparing"},
+        {"sh_beskat_ambi", "AM-bidrag af beskattet SH"},
+        {"sh_beskat_a_skat", "A-skat af beskattet SH"},
+        {"sh_beskat", "Beskattet SH"},
+        {"sh_beskat_til_udbetaling", "Tidligere beskattet SH til udbetaling"},
+        {"tillaeg_efter_skat", "Tillæg efter skat"},
+        {"fradrag_efter_skat", "Fradrag efter skat"},
+        {"timer", "Løntimer"},
+        {"a_conto", "A-conto løn"},
+        {"fradrag_a_conto", "Fradrag af tidl. udbetalt a-conto løn"},
+        {"fast_lon", "Fast løn"},
+        {"time_lon", "Timeløn"},
+        {"time_sats", "Timesats"},
+        {"antal_timer", "Antal timer"},
+        {"akkord_lon", "Akkordløn"},
+        {"atp_aud_timer", "ATP-timer"},
+        {"frikort_rest", "Rest af frikort"},
+        {"frikort_rest_sidste_periode", "Rest af frikort fra forrige periode"},
+        {"ferie_grundfradrag", "Skattefradrag i feriepenge"},
+        {"jubigrat", "Jubilæumsgratiale"},
+        {"fratraed_godtg", "Fratrædelsesgodtgørelse"},
+        {"ambi", "AM-bidrag"},
+        {"saerlig_indkomst", "Særlig indkomst"},
+        {"kostlogi", "Kost og logi"},
+        {"bestyr", "Bestyrelseshonorar"},
+        {"bogf_optj_ferie", "Optjente feriepenge (bogføring)"},
+        {"bogf_ferie_a_skat", "A-skat af feriepenge (bogføring)"},
+        {"bogf_ferie", "Feriepenge (bogføring)"},
+        {"bogf_ambi_ferie", "AM-bidrag af feriepenge (bogføring)"},
+        {"negativ_lqn", "Negativ løn"},
+        {"ejambi", "Indkomst uden AM-bidrag"},
+        {"dagpenge", "Dagpenge"},
+        {"sygeatp", "ATP under sygdom"},
+        {"sygeatp_timer", "ATP-timer under sygdom"},
+        {"sh_ubeskat_mp", "SP-bidrag af optjent SH"},
+        {"sh_beskat_mp", "SP-bidrag af beskattet SH"},
+        {"mp", "SP-bidrag"},
+        {"mpf", "SP-bidrag (mpf)"},
+        {"mpsyg", "SP-bidrag under sygdom"},
+        {"egen_sh_pct", "Egen søgnehelligdagsprocent (SH)"},
+        {"afloen_periode", "Lønperiode"},
+        {"afloen_form", "Aflønningsform"},
+    };
+    constexpr std::string_view kTilDato = "_til_dato_sidste_periode";
+    const bool tilDato = kolonne.ends_with(kTilDato);
+    const std::string_view navn =
+        tilDato ? kolonne.substr(0, kolonne.size() - kTilDato.size()) : kolonne;
+    for (const auto& [k, label] : kLabels)
+        if (k == navn)
+            return std::string(label) + (tilDato ? " til dato (forrige periode)" : "");
+    return std::string(kolonne);
+}
+
 /// A double of the file for the named column, checked against what the column takes.
 double Tal(const CFil& fil, std::size_t offset, const char* kolonne)
 {
-    return fil.Double(offset, kolonne, ArtFor(kolonne));
+    return fil.Double(offset, Label(kolonne), ArtFor(kolonne));
 }
 
 /// Reads a block of doubles into the named columns; nullptr marks a value not kept.
@@ -111,6 +214,31 @@ std::string MedarbejderNavn(const CMedarbejderData& m)
                                   numre::FormatCprNr(m.cpr_nr).c_str());
 }
 
+
+/// A period of Kestrup without a disposition date would be "Bagudlønnet" without the date
+/// that dates it, and no month's income report would take it. It is paid out on its end
+/// date, as the first period's proposal has it; one without an end date either is dated
+/// by its start date ("Forudlønnet"). The line for GetDateret; nothing when the period has
+/// its disposition date, or no dates at all (the employee is between periods).
+std::optional<std::string> DaterUdenDispdato(CMedarbejderData& r)
+{
+    if (r.dispdato.GetOleDate() != 0 || r.startdato.GetOleDate() == 0)
+        return std::nullopt;
+    const std::string hvem =
+        platform::text::Format("Medarbejder %s i virksomhed %s, perioden %s - %s: ",
+                               r.cpr_nr.c_str(), r.se_nr.c_str(),
+                               r.startdato.Format("%d-%m-%Y").c_str(),
+                               r.slutdato.GetOleDate() != 0
+                                   ? r.slutdato.Format("%d-%m-%Y").c_str()
+                                   : "(ingen slutdato)");
+    if (r.slutdato.GetOleDate() != 0)
+    {
+        r.dispdato = r.slutdato;
+        return hvem + "slutdatoen er brugt som dispositionsdato";
+    }
+    r.brugdisp = false;
+    return hvem + "\"Forudlønnet\", dateret ved startdatoen";
+}
 
 /// The bank numbers of an employee's file. The file's fields are one character wider than
 /// the columns: a number with more digits than its column, or not a number, is left out
@@ -213,6 +341,7 @@ bool CDosImport::Run(const fs::path& folder)
 {
     m_laeser.ClearSprunget();
     m_afvist.clear();
+    m_dateret.clear();
     m_ikkeGemt.clear();
     m_udenFil.clear();
     m_fejl.clear();
@@ -426,7 +555,11 @@ bool CDosImport::ImportFirma(Firma& firma)
         m_laeser.AddSprunget(std::move(linje));
     m_udenFil.insert(m_udenFil.end(), firma.udenFil.begin(), firma.udenFil.end());
     for (const Medarbejder& medarbejder : firma.medarbejdere)
+    {
         m_afvist.insert(m_afvist.end(), medarbejder.afvist.begin(), medarbejder.afvist.end());
+        if (medarbejder.dateret)
+            m_dateret.push_back(*medarbejder.dateret);
+    }
     m_ikkeGemt.insert(m_ikkeGemt.end(), ikkeGemt.begin(), ikkeGemt.end());
     return true;
 }
@@ -471,6 +604,9 @@ CDosImport::Afslutning CDosImport::GetAfslutning() const
     liste("Følgende blev sprunget over, da nøglen ikke er et gyldigt nummer:", GetSprunget());
     liste("Følgende blev sprunget over, da filen mangler eller er for kort:", m_udenFil);
     liste("Følgende blev ikke overført, da det ikke passer i feltet:", m_afvist);
+    liste("Følgende perioder havde ingen dispositionsdato i Kestrup. De er dateret som "
+          "angivet, så de kommer med i indberetningen til eIndkomst:",
+          m_dateret);
     liste("Følgende medarbejdere kunne ikke gemmes:", m_ikkeGemt);
     return afslutning;
 }
@@ -525,12 +661,14 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
     // The kind of pay period (month, 14 days, week, casual) and of pay (fixed, hourly,
     // piece work) are choices: any other number is no kind the calculation knows.
     r.afloen_periode =
-        static_cast<int>(fil->Uint16(505, "afloen_periode", CFeltArt::Heltal(0, 3)));
-    r.afloen_form = static_cast<int>(fil->Uint16(507, "afloen_form", CFeltArt::Heltal(0, 2)));
+        static_cast<int>(fil->Uint16(505, Label("afloen_periode"), CFeltArt::Heltal(0, 3)));
+    r.afloen_form =
+        static_cast<int>(fil->Uint16(507, Label("afloen_form"), CFeltArt::Heltal(0, 2)));
     r.brug_sidste_dato = fil->Byte(509) != 0;
     r.startdato = fil->Dato(519);
     r.slutdato = fil->Dato(540);
     r.dispdato = fil->Dato(561);
+    medarbejder.dateret = DaterUdenDispdato(r);
 
     ReadBlock(*fil, 2197,
               {"ferie_lon", "atp", "rejse", "kapitalpension", "kapital_egen", "kapital_firma",
@@ -615,7 +753,7 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
     if (fil->Has(4724, 2))
         r.afdeling = static_cast<int16_t>(fil->Uint16(4724));
     if (fil->Has(4726, 4))
-        r.egen_sh_pct = fil->Float(4726, "egen_sh_pct", kestrup::art::Procent());
+        r.egen_sh_pct = fil->Float(4726, Label("egen_sh_pct"), kestrup::art::Procent());
 
     // Flag L: no ATP carried over, and no holiday-pay carry-over either unless flag P.
     r.glAtp = flagL ? -1 : atpV;

@@ -52,6 +52,8 @@ public:
         std::vector<Linje> linjer;
         /// Bank numbers left out (stored as none), one line each: see GetAfvist.
         std::vector<std::string> afvist;
+        /// How a period that came without a disposition date is dated: see GetDateret.
+        std::optional<std::string> dateret;
         /// A number of the file outside what its field takes (the file, field, byte and
         /// value): nothing of the employee's company is stored.
         std::optional<std::string> fejl;
@@ -120,6 +122,10 @@ public:
     /// Bank numbers of imported employees that were left out (stored as none), one line
     /// each naming the employee, the field and the value: they do not fit their column.
     const std::vector<std::string>& GetAfvist() const { return m_afvist; }
+    /// Periods of imported employees that came without a disposition date, one line each
+    /// naming the employee and the date the period is now dated by, so that the income
+    /// report takes them.
+    const std::vector<std::string>& GetDateret() const { return m_dateret; }
     /// Employees of imported companies whose row was refused (a CPR number the company
     /// lists twice), one line each naming the employee and why.
     const std::vector<std::string>& GetIkkeGemt() const { return m_ikkeGemt; }
@@ -166,6 +172,7 @@ private:
     platform::CDateTime m_atpFra;
     kestrup::CLaeser m_laeser;
     std::vector<std::string> m_afvist;
+    std::vector<std::string> m_dateret;
     std::vector<std::string> m_ikkeGemt;
     std::vector<std::string> m_udenFil;
     std::vector<std::string> m_fejl;

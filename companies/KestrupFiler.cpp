@@ -34,45 +34,60 @@ double CFil::Double(std::size_t offset) const
     return value;
 }
 
-double CFil::Kontroller(double value, std::size_t offset, const std::string& felt,
-                        const CFeltArt& art) const
+double CFil::Kontroller(double value, double stoej, std::size_t offset,
+                        const std::string& felt, const CFeltArt& art) const
 {
-    // Kept as the field keeps a typed value: a float holds 2,2 as 2,2000000477, which would
-    // otherwise carry into every amount computed with it (S&H of 41.943,84 at 922,77).
-    const double decimaler = std::pow(10.0, art.GetDecimaler());
-    const double rund = art.GetDecimaler() == CBeloebFormat::kTastedeDecimaler
-                            ? RoundBeloeb(value)
-                            : std::floor(value * decimaler + 0.5) / decimaler;
+    // An amount is kept to the øre, as the program keeps every amount; any other number
+    // is kept as its field takes it typed, or refused: a withholding rate of 38,5 is never
+    // stored as 39. The noise of the file's number type is no decimal of its own (a float
+    // holds 2,2 as 2,2000000477, which would otherwise carry into every amount computed
+    // with it).
+    if (art.GetSlags() == CFeltArt::Slags::Beloeb
+        && art.GetDecimaler() == CBeloebFormat::kTastedeDecimaler)
+        stoej = std::max(stoej, 0.005);
     // A damaged file holds infinities, 1e300 or bytes that were never a number: such a value
     // would be stored and computed with (NaN pay, 300-digit amounts in every export).
-    if (std::isfinite(rund) && rund >= art.GetMin() && rund <= art.GetMax())
-        return rund;
+    const std::optional<std::string> afvisning = art.TalAfvisning(value, stoej);
+    if (!afvisning)
+        return art.Afrundet(value);
     if (!m_fejl)
-    {
-        CBeloebFormat format;
-        m_fejl = platform::text::Format(
-            "filen %s har værdien %g i feltet %s (byte %zu), men feltet tager kun tal mellem "
-            "%s og %s",
-            m_navn.c_str(), value, felt.c_str(), offset,
-            format.FormatNoZeroDecimals(art.GetMin()).c_str(),
-            format.FormatNoZeroDecimals(art.GetMax()).c_str());
-    }
+        m_fejl = std::isfinite(value)
+                     ? platform::text::Format(
+                           "filen %s har værdien %s i feltet %s (byte %zu), men %s",
+                           m_navn.c_str(), CFeltArt::TalTekst(value).c_str(), felt.c_str(),
+                           offset, afvisning->c_str())
+                     : platform::text::Format(
+                           "filen %s har i feltet %s (byte %zu) en værdi, der ikke er et tal",
+                           m_navn.c_str(), felt.c_str(), offset);
     return 0;
 }
 
+namespace
+{
+/// How far from its decimals a number of Kestrup may lie and still be that number: its
+/// numbers went through floats, which keep 24 bits (also those it stores as doubles, where
+/// 38 may stand as 38,0000001).
+double FloatStoej(double value)
+{
+    return std::fabs(value) * 0x1p-23;
+}
+} // namespace
+
 double CFil::Float(std::size_t offset, const std::string& felt, const CFeltArt& art) const
 {
-    return Kontroller(Float(offset), offset, felt, art);
+    const double value = Float(offset);
+    return Kontroller(value, FloatStoej(value), offset, felt, art);
 }
 
 double CFil::Double(std::size_t offset, const std::string& felt, const CFeltArt& art) const
 {
-    return Kontroller(Double(offset), offset, felt, art);
+    const double value = Double(offset);
+    return Kontroller(value, FloatStoej(value), offset, felt, art);
 }
 
 unsigned CFil::Uint16(std::size_t offset, const std::string& felt, const CFeltArt& art) const
 {
-    return static_cast<unsigned>(Kontroller(Uint16(offset), offset, felt, art));
+    return static_cast<unsigned>(Kontroller(Uint16(offset), 0, offset, felt, art));
 }
 
 std::string CFil::Raw(std::size_t offset, std::size_t width) const

@@ -33,14 +33,14 @@ public:
     unsigned Uint16(std::size_t offset) const { return Byte(offset) | (Byte(offset + 1) << 8); }
     double Float(std::size_t offset) const;
     double Double(std::size_t offset) const;
-    /// A number that is stored: rounded to the decimals of its field (art; amounts to øre),
-    /// then finite and within what the field takes when typed, else 0, the first such field
-    /// kept for Fejl(). felt names the field in the message.
+    /// A number that is stored: as its field (art) takes it typed, an amount to the øre,
+    /// else 0, the first such field kept for Fejl(). felt is the field's label in the
+    /// message.
     double Float(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
     double Double(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
     unsigned Uint16(std::size_t offset, const std::string& felt, const CFeltArt& art) const;
-    /// The first number read with its field's kind that lay outside it: the file, the
-    /// field, its byte and the value, in Danish; nothing while every one fitted.
+    /// The first number read with its field's kind that it does not take: the file, the
+    /// field, its byte, the value in Danish form and why; nothing while every one fitted.
     const std::optional<std::string>& Fejl() const { return m_fejl; }
     /// The field's bytes up to the first zero byte.
     std::string Raw(std::size_t offset, std::size_t width) const;
@@ -52,8 +52,9 @@ public:
     platform::CDateTime Dato(std::size_t offset) const;
 
 private:
-    /// value when art takes it, else 0 with the field noted.
-    double Kontroller(double value, std::size_t offset, const std::string& felt,
+    /// value when art takes it (within stoej, the noise of the file's number type), else 0
+    /// with the field noted.
+    double Kontroller(double value, double stoej, std::size_t offset, const std::string& felt,
                       const CFeltArt& art) const;
 
     std::string m_bytes;

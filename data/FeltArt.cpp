@@ -191,6 +191,49 @@ std::optional<double> CFeltArt::Tal(const std::string& raw) const
     return tal;
 }
 
+double CFeltArt::Afrundet(double value) const
+{
+    // Two decimals round as every amount of the program does.
+    if (m_decimaler == CBeloebFormat::kTastedeDecimaler)
+        return RoundBeloeb(value);
+    const double faktor = std::pow(10.0, m_decimaler);
+    return std::floor(value * faktor + 0.5) / faktor;
+}
+
+std::optional<std::string> CFeltArt::TalAfvisning(double value, double stoej) const
+{
+    if (!std::isfinite(value))
+        return std::string("det er ikke et tal");
+    const double rund = Afrundet(value);
+    if (std::fabs(value - rund) > stoej)
+        return m_decimaler == 0 ? std::string("feltet tager kun hele tal")
+                                : Format("feltet tager højst %d decimaler", m_decimaler);
+    if (rund < m_min || rund > m_max)
+        return Format("feltet tager kun tal mellem %s og %s", ::Tal(m_min, m_decimaler).c_str(),
+                      ::Tal(m_max, m_decimaler).c_str());
+    return std::nullopt;
+}
+
+std::string CFeltArt::TalTekst(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+    {
+        std::string tekst = Format("%g", value);
+        std::replace(tekst.begin(), tekst.end(), '.', ',');
+        return tekst;
+    }
+    std::string tekst = Format("%.9f", std::fabs(value));
+    tekst.erase(tekst.find_last_not_of('0') + 1);
+    if (tekst.back() == '.')
+        tekst.pop_back();
+    const std::size_t punkt = std::min(tekst.find('.'), tekst.size());
+    std::string hele = tekst.substr(0, punkt);
+    for (std::size_t i = hele.size(); i > 3; i -= 3)
+        hele.insert(i - 3, ".");
+    const std::string decimaler = punkt < tekst.size() ? "," + tekst.substr(punkt + 1) : "";
+    return (value < 0 ? "-" : "") + hele + decimaler;
+}
+
 std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
                                                 const std::string& raw) const
 {
@@ -240,7 +283,9 @@ std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
             return Format("%s: \"%s\" er ikke et tal.\n\nSkriv tallet som fx 37 eller 7,5 (komma "
                           "før decimalerne%s).",
                           n, t, decimaler.c_str());
-        if (!laest || *laest != std::floor(*laest))
+        // Only a whole-number kind refuses a fraction as such; a number of a kind with
+        // decimals that lies outside is told its range.
+        if (m_decimaler == 0 && (!laest || *laest != std::floor(*laest)))
             return Format("%s: \"%s\" er ikke et helt tal.\n\nSkriv kun cifre, fx 38.", n, t);
         if (beloeb)
             return Format("%s: %s kr. er uden for det tilladte.\n\nBeløbet skal ligge mellem "

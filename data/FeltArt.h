@@ -84,6 +84,16 @@ public:
     /// The number of a text that fits (amount, percentage, count; blank is 0);
     /// nothing when it does not fit or the kind holds no number.
     std::optional<double> Tal(const std::string& text) const;
+    /// Why a number read from a file, not typed, does not fit the kind, in Danish ("feltet
+    /// tager kun hele tal"); nothing when it fits. stoej: how far the value may lie from
+    /// the kind's decimals and still be that number (a file's float holds 2,2 as
+    /// 2,2000000477).
+    std::optional<std::string> TalAfvisning(double value, double stoej = 0) const;
+    /// The value at the kind's decimals: the number that a value TalAfvisning takes is.
+    double Afrundet(double value) const;
+    /// A number in Danish form with the decimals it has ("38,5", "1.234,567", "-0,004"), as
+    /// a message shows a value that was not typed.
+    static std::string TalTekst(double value);
 
 private:
     explicit CFeltArt(Slags slags) : m_slags(slags) {}

@@ -33,12 +33,15 @@ void BeregnOrdning(const Pensionsordning& o, double grundlag, bool medFirma)
     const double gammel = o.firma;
     double ny = 0;
     const CBeloebFormat format;
-    if (o.firmaPct != 0.0 && o.egenPct != 0.0 &&
-        format.IsEqual(std::trunc(o.firmaPct / o.egenPct) * o.egenPct, o.firmaPct))
+    // The multiple is the nearest whole number, not the quotient cut: 1,23 / 0,41 is
+    // 2,999... in doubles, and a cut would make the same shares a multiple or not by how
+    // the percentages were last stored.
+    const double gange =
+        o.firmaPct != 0.0 && o.egenPct != 0.0 ? std::round(o.firmaPct / o.egenPct) : 0.0;
+    if (gange >= 1.0 && format.IsEqual(gange * o.egenPct, o.firmaPct))
         // A company share that is a whole multiple of the own share is that multiple of
         // the rounded own part, so that the payslip's amounts agree.
-        ny = RoundBeloeb(RoundBeloeb(o.egenPct * 0.01 * grundlag) * (o.firmaPct / o.egenPct) +
-                         o.firmaBeloeb);
+        ny = RoundBeloeb(RoundBeloeb(o.egenPct * 0.01 * grundlag) * gange + o.firmaBeloeb);
     else
         ny = RoundBeloeb(o.firmaPct * 0.01 * grundlag + o.firmaBeloeb);
     // A change of one øre or less keeps the stored amount, which may have been agreed.

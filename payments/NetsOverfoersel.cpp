@@ -164,7 +164,9 @@ private:
     std::string Oere(double beloeb, std::size_t w, const CMedarbejderData& r,
                      text::Fortegn fortegn = text::Fortegn::Ingen)
     {
-        return Oere(OereTal(beloeb), w, betalingsraekker::Navn(r), fortegn);
+        // The amount itself goes with the øre, so that one that rounds to 0 keeps its sign.
+        return tal.Felt(static_cast<double>(OereTal(beloeb)), w, {.fortegn = fortegn}, beloeb,
+                        betalingsraekker::Navn(r));
     }
     /// A pension amount of 12 digits with its sign after them.
     std::string OereMedFortegn(double beloeb, const CMedarbejderData& r)

@@ -43,13 +43,13 @@ const Ordning kOrdninger[] = {
 };
 
 /// A value in hundredths as digits ("%.2f" without its point), '0' in front to the width;
-/// none when it does not fit.
+/// none when it does not fit. A negative value keeps its minus inside the field, also one
+/// that rounds to 0 (as every signed field of the program writes it).
 bool Hundrededele(double x, std::size_t width, std::string& out)
 {
-    std::string s = text::Format("%.2f", x);
+    // A sum that is 0 (-0, or -1e-14 of its parts' noise) is no negative value.
+    std::string s = text::Format("%.2f", text::Negativ(x) ? x : std::fabs(x));
     std::erase(s, '.');
-    if (s == "-000")
-        s = "000";
     if (s.size() > width)
         return false;
     out = std::string(width - s.size(), '0') + s;

@@ -83,7 +83,7 @@ std::optional<std::string> Talfelt(double stoerrelse, bool negativ, std::size_t 
 
 std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform& form)
 {
-    return Talfelt(tal, tal < 0, bredde, form);
+    return Talfelt(tal, Negativ(tal), bredde, form);
 }
 
 } // namespace platform::text

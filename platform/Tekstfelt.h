@@ -53,6 +53,14 @@ enum class Fortegn
     Plus,
 };
 
+/// Whether a value is below 0 as a field's sign tells it: by more than the noise of a sum
+/// of amounts (a sum that is 0 may come out as -1e-14). A value that rounds to 0 in its
+/// field keeps its minus all the same (-0,004 is written as a negative 0).
+constexpr bool Negativ(double tal)
+{
+    return tal < -1e-9;
+}
+
 /// The field holds no negative amount (`Ingen`, `Plus`).
 constexpr bool KunPositiv(Fortegn fortegn)
 {
@@ -70,8 +78,8 @@ struct Talform
 /// An amount as a number field of exactly `bredde` characters (its sign position
 /// included): rounded to its decimals as printf rounds, zeros in front, its sign where
 /// `form` puts it; nothing when its digits and sign do not fit, or it is no number. The
-/// sign is the amount's own: a negative amount whose digits round to 0 keeps its '-' where
-/// the field has a sign, and is written as 0 where the field has none. A record never
+/// sign is the amount's own (`Negativ`): a negative amount whose digits round to 0 keeps its
+/// '-' where the field has a sign, and is written as 0 where the field has none. A record never
 /// grows, a number is never cut and a negative amount never loses its sign: the writer
 /// refuses the file. A field's sign is written here, never added by its writer.
 std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform& form = {});

@@ -2,6 +2,7 @@
 
 #include "data/SkriveFejl.h"
 #include "statistics/CStatFelt.h"
+#include "statistics/CStatistikSide.h"
 
 #include "data/CSettingsExtraTabel.h"
 #include "companies/CFirmaData.h"
@@ -61,7 +62,9 @@ std::optional<std::string> CStatistikFil::Decimal(double value)
 
 std::optional<std::string> CStatistikFil::Hundrededele(double value)
 {
-    return text::Talfelt(std::ceil(value * 100.0 - 0.5), 11, {.fortegn = text::Fortegn::Efter});
+    // The sign is the value's own, also for one that rounds to 0.
+    return text::Talfelt(std::fabs(std::ceil(value * 100.0 - 0.5)), text::Negativ(value), 11,
+                         {.fortegn = text::Fortegn::Efter});
 }
 
 namespace
@@ -311,19 +314,23 @@ private:
         return text::Tekstfelt(m.attributter.pnummer, 10, {.fyld = '0'});
     }
 
-    /// A type 3 decimal value of the employee; one too large refuses the file.
-    std::string Decimal(double value, const Medarbejder& m, CTalfelter::Indhold indhold)
+    /// A type 3 decimal value of the employee, of the field named so; one too large
+    /// refuses the file, naming the field.
+    std::string Decimal(double value, const Medarbejder& m, CTalfelter::Indhold indhold,
+                        const char* navn)
     {
-        return m_tal.Felt(CStatistikFil::Decimal(value), 12, value, m.navn, indhold);
+        return m_tal.Felt(CStatistikFil::Decimal(value), 12, value, m.navn, indhold, navn);
     }
 
-    /// A type 4 value of the employee, an amount or a count; one too large refuses the file.
-    std::string Hundrededele(double value, bool beloeb, const CStatcprData& spell,
-                             const Medarbejder& m)
+    /// A type 4 value of the employee, an amount or a count of the statistics field felt;
+    /// one too large refuses the file, naming the field.
+    std::string Hundrededele(double value, bool beloeb, const CStatFelt& felt,
+                             const CStatcprData& spell, const Medarbejder& m)
     {
         return m_tal.Felt(CStatistikFil::Hundrededele(value), 11, value,
                           numre::FormatCprNr(spell.cpr_nr) + "  " + m.navn,
-                          beloeb ? CTalfelter::Indhold::Beloeb : CTalfelter::Indhold::Antal);
+                          beloeb ? CTalfelter::Indhold::Beloeb : CTalfelter::Indhold::Antal,
+                          text::Format("%04d %s", felt.nummer, felt.tekst.c_str()));
     }
 
     int StoreBededag(const CStatcprData& spell, const Medarbejder& m)
@@ -362,11 +369,19 @@ private:
         }
         write("0400", text::Format("%.12d", a.jobstatus), Dato(spell.dato400));
         if (m.afloenForm == 0 && a.normaluge != 0.0)
-            write("0600", Decimal(a.normaluge, m, CTalfelter::Indhold::Antal), ingen);
+            write("0600",
+                  Decimal(a.normaluge, m, CTalfelter::Indhold::Antal, CStatistikSide::kNormaluge),
+                  ingen);
         if (a.feriedageaar != 0.0)
-            write("0610", Decimal(a.feriedageaar, m, CTalfelter::Indhold::Antal), ingen);
+            write("0610",
+                  Decimal(a.feriedageaar, m, CTalfelter::Indhold::Antal,
+                          CStatistikSide::kFeriedage),
+                  ingen);
         if (a.saerligfpct != 0.0)
-            write("0620", Decimal(a.saerligfpct, m, CTalfelter::Indhold::Procentsats), ingen);
+            write("0620",
+                  Decimal(a.saerligfpct, m, CTalfelter::Indhold::Procentsats,
+                          CStatistikSide::kSaerligfLabel),
+                  ingen);
         if (m_run.aar >= 2024)
             write("0630", text::Format("%.12d", StoreBededag(spell, m)), ingen);
         write("0700", text::Format("%.12d", m.afloenPeriode + 1), ingen);
@@ -377,7 +392,8 @@ private:
     {
         if (!SumStatistikKoder(m_koder, m_run, spell, m_sum))
             m_laesefejl = true;
-        const std::vector<CStatrecData>& v = m_koder.ListeFor(spell.aflform).vaerdier;
+        const CStatFeltListe& liste = m_koder.ListeFor(spell.aflform);
+        const std::vector<CStatrecData>& v = liste.vaerdier;
         const std::string hoved = Hoved(m, '4') + MedarbNr(m) + Felt(spell.cpr_nr, 10);
         const std::string slut = Dato(spell.start) + Dato(spell.slut) + "00" + PNummer(m);
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -392,11 +408,12 @@ private:
                 continue;
             std::string antal = "0000000000+";
             std::string beloeb = antal;
-            (v[i].beloeb ? beloeb : antal) = Hundrededele(v[i].ialt, v[i].beloeb, spell, m);
+            (v[i].beloeb ? beloeb : antal) =
+                Hundrededele(v[i].ialt, v[i].beloeb, *liste.felter[i], spell, m);
             for (std::size_t j = i + 1; j < v.size(); ++j)
                 if (v[j].felt == v[i].felt && v[j].ialt != 0.0 && v[j].beloeb != v[i].beloeb)
                     (v[j].beloeb ? beloeb : antal) =
-                        Hundrededele(v[j].ialt, v[j].beloeb, spell, m);
+                        Hundrededele(v[j].ialt, v[j].beloeb, *liste.felter[j], spell, m);
             Record(hoved + text::Format("%04d", v[i].felt) + antal + beloeb + slut);
         }
     }

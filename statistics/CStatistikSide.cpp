@@ -174,7 +174,6 @@ void CStatistikSide::Show(const CStatistikData& row, CStatistikSideFelter& felte
 
 CStatistikData CStatistikSide::Byg(const CStatistikSideFelter& felter) const
 {
-    CBeloebFormat format;
     CStatistikData ny;
     // A text that does not fit its kind was refused where it was typed: the row keeps the
     // value it had.
@@ -190,12 +189,22 @@ CStatistikData CStatistikSide::Byg(const CStatistikSideFelter& felter) const
     ny.jobstatus = felter.jobstatus >= 0 && felter.jobstatus < 4 ? kJobstatus[felter.jobstatus] : 0;
     ny.normaluge = NormalugeArt().Tal(felter.normaluge).value_or(m_loadedRow.normaluge);
     ny.feriedageaar = FeriedageArt().Tal(felter.feriedageaar).value_or(m_loadedRow.feriedageaar);
+    ny.saerligfpct = SaerligfArt().Tal(SaerligfTal(felter)).value_or(m_loadedRow.saerligfpct);
+    ny.stbededag = m_storeBededag && felter.stbededag >= 0 ? felter.stbededag + 1 : 3;
+    return ny;
+}
+
+std::string CStatistikSide::SaerligfTal(const CStatistikSideFelter& felter)
+{
     std::string pct = felter.saerligf >= 0 && felter.saerligf < 3 ? kSaerligf[felter.saerligf]
                                                                    : felter.saerligfTekst;
     pct.erase(std::remove(pct.begin(), pct.end(), '%'), pct.end());
-    ny.saerligfpct = format.Parse(text::Trim(pct));
-    ny.stbededag = m_storeBededag && felter.stbededag >= 0 ? felter.stbededag + 1 : 3;
-    return ny;
+    return text::Trim(pct);
+}
+
+std::optional<std::string> CStatistikSide::SaerligfFejl(const CStatistikSideFelter& felter)
+{
+    return SaerligfArt().Kontroller("Særlig feriegodtgørelse (%)", SaerligfTal(felter));
 }
 
 std::vector<std::string> CStatistikSide::Mangler(const CStatistikData& row) const

@@ -38,6 +38,13 @@ class CStatistikSide
 {
 public:
     static constexpr const char* kSaerligf[] = {"1 %", "1,5 %", "2 %"};
+    /// The labels of the typed numbers, as the page and the refusals of the file name them.
+    static constexpr const char* kNormaluge =
+        "Antal normaltimer pr. uge (kun hvis medarbejderen er fastlønnet)";
+    static constexpr const char* kFeriedage =
+        "Antal feriedage pr. år (kun hvis medarbejderen har ferie med løn)";
+    static constexpr const char* kSaerligfLabel =
+        "Særlig feriegodtgørelse (%) (kun hvis medarbejderen har ferie med løn)";
     static constexpr int kJobstatus[] = {1, 3, 5, 9};
     /// The texts of the terms of employment 1 to 3 and of the job statuses of kJobstatus.
     static constexpr const char* kVilkaarTekster[] = {"Funktionær", "Arbejder, funktionærlignende",
@@ -101,6 +108,11 @@ public:
     /// The kinds of the weekly hours and the yearly holiday days.
     static CFeltArt NormalugeArt() { return CFeltArt::Antal(0, 168); }
     static CFeltArt FeriedageArt() { return CFeltArt::Antal(0, 366); }
+    /// The special holiday allowance is a percentage, chosen or typed ("1,75" or "1,75 %").
+    static CFeltArt SaerligfArt() { return CFeltArt::Procent(); }
+    /// The message for a typed special holiday allowance that is no percentage the field
+    /// takes; nothing when it is one. The page keeps the value it had for such a text.
+    static std::optional<std::string> SaerligfFejl(const CStatistikSideFelter& felter);
     bool GammelDiscoMode() const { return m_gammelDisco; }
     bool StoreBededagMode() const { return m_storeBededag; }
     /// The older DISCO row is shown: older-code mode, or the row in force has an old code.
@@ -121,6 +133,9 @@ public:
     bool HarIngenKonvertering();
 
 private:
+    /// The percentage of the special holiday allowance as typed, without its '%'.
+    static std::string SaerligfTal(const CStatistikSideFelter& felter);
+
     enum class Handling
     {
         Intet,

@@ -65,9 +65,10 @@ const std::string kNul = "0000000+";
 
 std::optional<std::string> CAarsopgoerelse::FormatTastSelvBeloeb(double beloeb)
 {
-    // Halves go down in the size of the amount, whatever its sign; the sign is that of the
-    // amount in øre (noise of a sum removed), so -0,40 is 0 kroner with its minus.
-    return text::Talfelt(R(std::fabs(beloeb)), RoundBeloeb(beloeb) < 0, 8,
+    // Halves go down in the size of the amount, whatever its sign; the sign is the
+    // amount's own, as every signed field of the program writes it: -0,40 and -0,004 are
+    // 0 kroner with their minus.
+    return text::Talfelt(R(std::fabs(beloeb)), text::Negativ(beloeb), 8,
                          {.fortegn = text::Fortegn::Efter});
 }
 

@@ -121,6 +121,7 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
     m_udenAnsatdatoTekst.clear();
     m_udenSkattekortTekst.clear();
     m_nulLoentimerTekst.clear();
+    m_udateredeTekst.clear();
     m_ophoertTekst.clear();
     m_tinTekst.clear();
     m_fejl.clear();
@@ -367,6 +368,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
                    true);
         WriteRecord2001(fil, seNr, m_cprData.IsReleased(m_rapport.id, seNr));
         CollectLoenperioder(seNr, start, slut, m_rapport.brugdato, grupper, &cache);
+        SamlUdateredePerioder(seNr, m_rapport.brugdato);
         // Room for the company's lines at once (a few hundred bytes an employee and group
         // at most): a file of megabytes grown step by step is copied again and again.
         std::size_t blokke = 0;

@@ -72,6 +72,10 @@ public:
     const std::string& GetUdenAnsatdatoTekst() const { return m_udenAnsatdatoTekst; }
     const std::string& GetUdenSkattekortTekst() const { return m_udenSkattekortTekst; }
     const std::string& GetNulLoentimerTekst() const { return m_nulLoentimerTekst; }
+    /// The periods of the report's companies that its date basis places in no month (a
+    /// period without the date it is reported by), one line each after a line break: no
+    /// month's file takes them.
+    const std::string& GetUdateredeTekst() const { return m_udateredeTekst; }
     /// Forgets the employees whose holiday pay the user chose to leave out.
     void ClearUdeladte();
 
@@ -109,6 +113,8 @@ public:
 
     // Data collection.
     static int GetIndkomstType(const CMedarbejderData& row);
+    /// Adds the company's periods that no month's file takes to GetUdateredeTekst.
+    void SamlUdateredePerioder(const std::string& seNr, int brugdato);
     void CollectLoenperioder(const std::string& seNr, const platform::CDateTime& fra,
                              const platform::CDateTime& til, int brugdato,
                              std::vector<CLoenperiodeGruppe>& grupper, CTFCache* cache);
@@ -192,6 +198,7 @@ private:
     std::string m_udenAnsatdatoTekst;
     std::string m_udenSkattekortTekst;
     std::string m_nulLoentimerTekst;
+    std::string m_udateredeTekst;
     std::string m_ophoertTekst;
     std::string m_tinTekst;
     bool m_bLet = false;

@@ -1,5 +1,7 @@
 #include "taxreport/CIndberetningFil.h"
 
+#include "data/Indberetningsdato.h"
+
 #include "data/MedarbejderPacking.h"
 #include "employees/CTFCache.h"
 #include "statistics/Godtgoerelse.h"
@@ -8,6 +10,7 @@
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <tuple>
 
@@ -295,6 +298,25 @@ int CIndberetningFil::GetIndkomstType(const CMedarbejderData& r)
     if (r.PaysASkat() || r.PaysAmbi())
         return 0;
     return 9;
+}
+
+void CIndberetningFil::SamlUdateredePerioder(const std::string& seNr, int brugdato)
+{
+    // A period dated without the date its basis reports it by is in no month's file: the
+    // user is told, or it would be missing from every report without a word.
+    std::map<std::size_t, std::string> linjer;
+    const auto antal = m_medarbejdere2.ReadColumnsEach(
+        {"navn", "startdato", "slutdato", "dispdato", "brugdisp"},
+        "where se_nr = ? and " + indberetningsdato::UdenDatoSql(brugdato)
+            + " order by cpr_nr, slutdato",
+        {seNr},
+        [&](std::size_t index, CMedarbejderData& row, CMedarbejdereTabel::ColumnRowKind) {
+            linjer[index] = indberetningsdato::Linje(row, brugdato);
+        });
+    if (!antal)
+        return;
+    for (const auto& [index, linje] : linjer)
+        m_udateredeTekst += "\n" + linje;
 }
 
 void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateTime& fra,

@@ -719,6 +719,7 @@ bool CLetRegler::DanFil()
     const int udenAnsat = b.GetAntalUdenAnsatdato();
     const std::string udenAnsatTekst = b.GetUdenAnsatdatoTekst();
     const std::string nulTimer = b.GetNulLoentimerTekst();
+    const std::string udaterede = b.GetUdateredeTekst();
     std::vector<std::string> dele;
     // The row as the file stamped it; one that cannot be read again is not shown as unsent
     // without a word.
@@ -741,6 +742,11 @@ bool CLetRegler::DanFil()
             udenAnsat == 1 ? "medarbejderen" : ("de " + Antal(udenAnsat, "", "medarbejdere")).c_str(),
             udenAnsat == 1 ? "medarbejderen" : "disse medarbejdere",
             udenAnsat == 1 ? "sin" : "deres", udenAnsatTekst.c_str()));
+    if (!udaterede.empty())
+        dele.push_back("Følgende lønperioder kommer ikke med i filen for nogen måned, da de "
+                       "mangler den dato, de indberettes efter. Indberet dem på anden vis, "
+                       "eller ret periodens datoer:"
+                       + udaterede);
     if (!nulTimer.empty())
         dele.push_back("Løntimer var 0 for nedenstående medarbejdere. Skat godkender "
                        "indberetningen, men løntimer bør udfyldes i Løn-vinduet under "

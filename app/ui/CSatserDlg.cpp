@@ -37,7 +37,7 @@ CSatserDlg::CSatserDlg(wxWindow* parent) : CStdDialog(parent, "Satser")
     }
     const auto rate = [this](int index, int id)
     {
-        auto* edit = new CTekstFelt(this, id, CFeltArt::Beloeb(0, kMaxBeloeb), wxString(),
+        auto* edit = new CTekstFelt(this, id, SatsArt(static_cast<Sats>(index)), wxString(),
                                     wxDefaultPosition, wxSize(FromDIP(90), -1), wxTE_RIGHT);
         edit->Bind(wxEVT_KILL_FOCUS, &CSatserDlg::OnRateKillFocus, this);
         m_satser[index] = edit;

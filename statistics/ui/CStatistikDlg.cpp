@@ -108,9 +108,9 @@ void CStatistikDlg::CreateControls()
         new wxButton(this, ID_DISCO08_KNAP, "...", wxDefaultPosition, wxDefaultSize,
                      wxBU_EXACTFIT));
     row(wxID_ANY, "Jobstatus", choice(ID_JOBSTATUS, CStatistikSide::kJobstatusTekster), nullptr);
-    row(wxID_ANY, "Antal normaltimer pr. uge (kun hvis medarbejderen er fastlønnet)",
+    row(wxID_ANY, CStatistikSide::kNormaluge,
         edit(ID_NORMALUGE, CStatistikSide::NormalugeArt(), wxTE_RIGHT), nullptr);
-    row(wxID_ANY, "Antal feriedage pr. år (kun hvis medarbejderen har ferie med løn)",
+    row(wxID_ANY, CStatistikSide::kFeriedage,
         edit(ID_FERIEDAGE, CStatistikSide::FeriedageArt(), wxTE_RIGHT), nullptr);
     auto* saerligf = new wxComboBox(this, ID_SAERLIGF);
     for (const char* t : CStatistikSide::kSaerligf)
@@ -119,8 +119,7 @@ void CStatistikDlg::CreateControls()
         e.Skip();
         OnEdited();
     });
-    row(wxID_ANY, "Særlig feriegodtgørelse (%) (kun hvis medarbejderen har ferie med løn)",
-        saerligf, nullptr);
+    row(wxID_ANY, CStatistikSide::kSaerligfLabel, saerligf, nullptr);
     row(ID_STOREBEDEDAG_TEKST, "Løntillæg for Store Bededag (kun fastlønnede)",
         choice(ID_STOREBEDEDAG, kStoreBededag), nullptr);
     main->Add(grid, wxSizerFlags().Border(wxALL, FromDIP(6)));
@@ -129,6 +128,12 @@ void CStatistikDlg::CreateControls()
     FindWindow(ID_DISCO_KNAP)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDisco(false); });
     FindWindow(ID_DISCO08_KNAP)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDisco(true); });
     BindLeave(FindWindow(ID_DISCO), [this] { OnKillFocusDisco(); });
+    // A typed allowance that is no percentage is refused where it was typed, named; the
+    // period keeps the value it had.
+    BindLeave(FindWindow(ID_SAERLIGF), [this] {
+        if (const auto fejl = CStatistikSide::SaerligfFejl(Felter()); fejl && m_side.IsLoaded())
+            feltkontrol::Afvis(FindWindow(ID_SAERLIGF), *fejl);
+    });
     for (int id : {ID_DISCO, ID_DISCO08})
         FindWindow(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
             e.Skip();

@@ -1,6 +1,7 @@
 #include "companies/CDosImport.h"
 
 #include "payments/CSatserTabel.h"
+#include "taxreport/CIndberetningFil.h"
 
 #include "CompanyDbTest.h"
 #include "KestrupMappe.h"
@@ -18,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -142,8 +144,7 @@ TEST_F(CDosImportTest, ARateItsFieldDoesNotTakeRefusesTheRunNamedByFileAndField)
     };
     const Tilfaelde tilfaelde[] = {
         {"FIRMAER.DAT", 37, std::numeric_limits<float>::infinity(),
-         "har værdien inf i feltet Søgnehelligdags procent (byte 37), men feltet tager kun tal "
-         "mellem 0 og 100."},
+         "har i feltet Søgnehelligdags procent (byte 37) en værdi, der ikke er et tal."},
         {"FIRMAER.DAT", 21, -2.0f,
          "har værdien -2 i feltet Arbejdsmarkedsbidrags procent (byte 21)"},
         {"FIRMAER.DAT", 33, 500.0f,
@@ -212,25 +213,39 @@ TEST_F(CDosImportTest, AStoredNumberItsFieldDoesNotTakeKeepsTheCompanyOutNamedBy
     };
     const Tilfaelde tilfaelde[] = {
         {"infinity", [](CBytes& b) { b.Double(3773, std::numeric_limits<double>::infinity()); },
-         "værdien inf i feltet fast_lon (byte 3773), men feltet tager kun tal "},
+         "i feltet Fast løn (byte 3773) en værdi, der ikke er et tal (medarbejder "
+         "0101011234)."},
         {"absurd", [](CBytes& b) { b.Double(2333, 1e300); },
-         "værdien 1e+300 i feltet a_skat (byte 2333), men feltet tager kun tal "},
+         "værdien 1e+300 i feltet A-skat (byte 2333), men feltet tager kun tal "},
         {"garbage bytes",
          [](CBytes& b) {
              for (std::size_t i = 0; i < 8; ++i)
                  b.Byte(3773 + i, 0xff);
          },
-         "værdien -nan i feltet fast_lon (byte 3773)"},
+         "i feltet Fast løn (byte 3773) en værdi, der ikke er et tal"},
         {"line", [](CBytes& b) { b.Double(3517 + 16, 1e12); },
-         "værdien 1e+12 i feltet beløb på linjen \"Tillæg\" (byte 3533)"},
+         "værdien 1.000.000.000.000 i feltet beløb på linjen \"Tillæg\" (byte 3533)"},
         {"hours", [](CBytes& b) { b.Double(3797, 1e6); },
-         "værdien 1e+06 i feltet antal_timer (byte 3797), men feltet tager kun tal mellem "
+         "værdien 1.000.000 i feltet Antal timer (byte 3797), men feltet tager kun tal mellem "
          "-999.999,99 og 999.999,99 (medarbejder 0101011234)."},
         {"percentage", [](CBytes& b) { b.Float(4726, 150.0f); },
-         "værdien 150 i feltet egen_sh_pct (byte 4726), men feltet tager kun tal mellem 0 og 100 "
+         "værdien 150 i feltet Egen søgnehelligdagsprocent (SH) (byte 4726), men feltet tager "
+         "kun tal mellem 0 og 100 (medarbejder 0101011234)."},
+        {"percentage above 100 with decimals", [](CBytes& b) { b.Float(4726, 100.5f); },
+         "værdien 100,5 i feltet Egen søgnehelligdagsprocent (SH) (byte 4726), men feltet "
+         "tager kun tal mellem 0 og 100 (medarbejder 0101011234)."},
+        // The withholding rate is a whole percentage, as the tax-card page takes it: 38,5
+        // is neither 38 nor 39. traekprocent is the 25th double of the block at 2197.
+        {"half a withholding percent", [](CBytes& b) { b.Double(2389, 38.5); },
+         "værdien 38,5 i feltet Trækprocent (byte 2389), men feltet tager kun hele tal "
          "(medarbejder 0101011234)."},
+        {"fraction of a withholding percent", [](CBytes& b) { b.Double(2389, 37.4); },
+         "værdien 37,4 i feltet Trækprocent (byte 2389), men feltet tager kun hele tal"},
+        {"three decimals of a pension percentage", [](CBytes& b) { b.Double(2197 + 8 * 15, 2.125); },
+         "værdien 2,125 i feltet Anden pension, egen procent (byte 2317), men feltet tager "
+         "højst 2 decimaler"},
         {"kind of period", [](CBytes& b) { b.U16(505, 7); },
-         "værdien 7 i feltet afloen_periode (byte 505), men feltet tager kun tal mellem 0 og 3"},
+         "værdien 7 i feltet Lønperiode (byte 505), men feltet tager kun tal mellem 0 og 3"},
     };
     for (const Tilfaelde& t : tilfaelde)
     {
@@ -836,6 +851,73 @@ TEST_F(CDosImportTest, NumbersAreKeptAsTheirFieldsKeepTypedOnes)
     EXPECT_DOUBLE_EQ(rs.GetFieldValue("antal").AsDouble(), 0.95);
     EXPECT_DOUBLE_EQ(rs.GetFieldValue("sats").AsDouble(), 0.71);
     EXPECT_DOUBLE_EQ(rs.GetFieldValue("total").AsDouble(), 0.67);
+}
+
+TEST_F(CDosImportTest, APeriodWithoutADispositionDateIsDatedSoThatAMonthsReportTakesIt)
+{
+    // Kestrup's period without a disposition date would be "Bagudlønnet" without the date
+    // it is reported by. It is paid out on its end date; one without an end date either is
+    // dated by its start date; one with its own disposition date keeps it.
+    CreateLineTable();
+    WriteFolder(8000, {"11111111"});
+    WriteCompany("11111111", "Bager",
+                 {"0101011234", "0202021234", "0303031234", "0404041234"});
+    WriteEmployee("11111111", "0101011234", 4730, [](CBytes& b) { b.U16(561, 0); });
+    WriteEmployee("11111111", "0202021234", 4730,
+                  [](CBytes& b) { b.Date(561, 2026, 12, 2); });
+    WriteEmployee("11111111", "0303031234", 4730, [](CBytes& b) { b.U16(540, 0).U16(561, 0); });
+    WriteEmployee("11111111", "0404041234", 4730,
+                  [](CBytes& b) { b.U16(519, 0).U16(540, 0).U16(561, 0); });
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+    const CDosImport::Afslutning afslutning = import.GetAfslutning();
+    EXPECT_FALSE(afslutning.fejl) << afslutning.tekst;
+    EXPECT_NE(afslutning.tekst.find(
+                  "Følgende perioder havde ingen dispositionsdato i Kestrup. De er dateret som "
+                  "angivet, så de kommer med i indberetningen til eIndkomst:\n"
+                  "Medarbejder 0101011234 i virksomhed 11111111, perioden 01-11-2026 - "
+                  "30-11-2026: slutdatoen er brugt som dispositionsdato\n"
+                  "Medarbejder 0303031234 i virksomhed 11111111, perioden 01-11-2026 - (ingen "
+                  "slutdato): \"Forudlønnet\", dateret ved startdatoen"),
+              std::string::npos)
+        << afslutning.tekst;
+    EXPECT_EQ(import.GetDateret().size(), 2u);
+
+    const struct
+    {
+        const char* cpr;
+        platform::CDateTime disp;
+        bool brugdisp;
+    } want[] = {{"0101011234", platform::CDateTime(2026, 11, 30), true},
+                {"0202021234", platform::CDateTime(2026, 12, 2), true},
+                {"0303031234", platform::CDateTime(0.0), false},
+                {"0404041234", platform::CDateTime(0.0), true}};
+    CMedarbejdereTabel tabel(&m_db);
+    for (const auto& w : want)
+    {
+        SCOPED_TRACE(w.cpr);
+        CMedarbejderData r;
+        ASSERT_TRUE(tabel.ReadCurrent("11111111", w.cpr, r));
+        EXPECT_EQ(r.dispdato.GetOleDate(), w.disp.GetOleDate());
+        EXPECT_EQ(r.brugdisp, w.brugdisp);
+    }
+
+    // Each dated period is in a month's income report by its own dating: November takes the
+    // first (disposition date) and the third (start date), December the second.
+    std::vector<CLoenperiodeGruppe> grupper;
+    CIndberetningFil fil(&m_db, &m_settings);
+    const auto taget = [&](int md) {
+        std::vector<std::string> cpr;
+        fil.CollectLoenperioder("11111111", platform::CDateTime(2026, md, 1),
+                                platform::CDateTime(2026, md, md == 11 ? 30 : 31), 0, grupper,
+                                nullptr);
+        for (const CLoenperiodeGruppe& g : grupper)
+            cpr.insert(cpr.end(), g.cprNumre.begin(), g.cprNumre.end());
+        std::sort(cpr.begin(), cpr.end());
+        return cpr;
+    };
+    EXPECT_EQ(taget(11), (std::vector<std::string>{"0101011234", "0303031234"}));
+    EXPECT_EQ(taget(12), std::vector<std::string>{"0202021234"});
 }
 
 TEST_F(CDosImportTest, TheClosingTextSaysDoneOnlyWhenEveryCompanyAndEmployeeWentIn)

@@ -104,14 +104,16 @@ inline void WriteCompany(const fs::path& kestrup, const std::string& key,
     tilfra.Write(k / "tilfra.bgf");
 }
 
-/// The employee's "LQNOPL.DAT" of that size: a period, a name, three named line slots;
+/// The employee's "LQNOPL.DAT" of that size: a period paid out on its last day, a name,
+/// three named line slots;
 /// fill changes it further.
 inline void WriteEmployee(const fs::path& kestrup, const std::string& key,
                           const std::string& cpr, std::size_t size,
                           const std::function<void(CBytes&)>& fill = {})
 {
     CBytes lq(size);
-    lq.Date(519, 2026, 11, 1).Date(540, 2026, 11, 30).Text(100, "Søren Ø").Text(348, "123");
+    lq.Date(519, 2026, 11, 1).Date(540, 2026, 11, 30).Date(561, 2026, 11, 30);
+    lq.Text(100, "Søren Ø").Text(348, "123");
     lq.Text(573 + 29 * 9, "Tillæg").Double(3517 + 8 * 2, 500.0);
     lq.Text(573 + 29 * 0, "Timer").Double(2845, 2).Double(2853, 150).Double(2861, 300);
     lq.Text(573 + 29 * 1, "Nul");

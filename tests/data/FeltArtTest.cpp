@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -152,6 +154,14 @@ TEST(FeltArt, TheMessageNamesTheFieldAndSaysWhatItTakes)
     EXPECT_EQ(besked(CFeltArt::Procent(0, 100, true), "101"),
               "Trækprocent: 101 % er uden for det tilladte.\n\nProcenten skal ligge mellem 0 "
               "og 100.");
+    // A number with decimals outside the range is told the range, not that it is no
+    // whole number.
+    EXPECT_EQ(besked(CFeltArt::Procent(), "150,5"),
+              "Trækprocent: 150,5 % er uden for det tilladte.\n\nProcenten skal ligge mellem 0 "
+              "og 100.");
+    EXPECT_EQ(besked(CFeltArt::Antal(0, 168), "200,25"),
+              "Trækprocent: 200,25 er uden for det tilladte.\n\nTallet skal ligge mellem 0 og "
+              "168.");
     EXPECT_EQ(besked(CFeltArt::Beloeb(0, kMaxBeloeb), "1000000000"),
               "Trækprocent: 1000000000 kr. er uden for det tilladte.\n\nBeløbet skal ligge "
               "mellem 0 og 999.999.999,99.");
@@ -162,6 +172,48 @@ TEST(FeltArt, TheMessageNamesTheFieldAndSaysWhatItTakes)
               "(produktionsenhedsnummer) har 10 cifre og intet andet.");
     EXPECT_EQ(besked(CFeltArt::Tekst("Medarbejderen skal have et navn."), ""),
               "Medarbejderen skal have et navn.");
+}
+
+TEST(FeltArt, ANumberReadFromAFileIsTakenAsTypedOrRefusedWithWhy)
+{
+    // A float of a file holds 2,2 as 2,2000000477: within its noise that is 2,2; 38,5 is no
+    // whole percentage, whatever it rounds to.
+    const double floatStoej = 2.2 * 0x1p-23;
+    const struct
+    {
+        const char* navn;
+        CFeltArt art;
+        double value;
+        double stoej;
+        std::optional<std::string> want;
+        double afrundet;
+    } cases[] = {
+        {"float noise", CFeltArt::Procent(), static_cast<double>(2.2f), floatStoej, std::nullopt,
+         2.2},
+        {"whole", CFeltArt::Procent(0, 100, true), 38.0, 0, std::nullopt, 38},
+        {"fraction of a whole", CFeltArt::Procent(0, 100, true), 38.5, 0,
+         "feltet tager kun hele tal", 0},
+        {"fraction below a half", CFeltArt::Procent(0, 100, true), 37.4, 0,
+         "feltet tager kun hele tal", 0},
+        {"three decimals", CFeltArt::Procent(), 2.125, 0, "feltet tager højst 2 decimaler", 0},
+        {"above the range", CFeltArt::Procent(), 100.5, 0,
+         "feltet tager kun tal mellem 0 og 100", 0},
+        {"no number", CFeltArt::Beloeb(), std::nan(""), 0, "det er ikke et tal", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        EXPECT_EQ(c.art.TalAfvisning(c.value, c.stoej), c.want);
+        if (!c.want)
+        {
+            EXPECT_DOUBLE_EQ(c.art.Afrundet(c.value), c.afrundet);
+        }
+    }
+    EXPECT_EQ(CFeltArt::TalTekst(38.5), "38,5");
+    EXPECT_EQ(CFeltArt::TalTekst(100.5), "100,5");
+    EXPECT_EQ(CFeltArt::TalTekst(-1234567.125), "-1.234.567,125");
+    EXPECT_EQ(CFeltArt::TalTekst(-0.004), "-0,004");
+    EXPECT_EQ(CFeltArt::TalTekst(7), "7");
 }
 
 } // namespace

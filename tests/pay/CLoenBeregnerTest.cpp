@@ -14,6 +14,7 @@
 #include "pay/LoenAdvarsler.h"
 
 #include "platform/Clock.h"
+#include "platform/db/CDaoRecordset.h"
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
@@ -554,6 +555,26 @@ TEST_F(LoenBeregnerTest, PensionOwnAndCompanyParts)
             EXPECT_DOUBLE_EQ(m.*o.ialt, c.egen + c.firma);
             EXPECT_DOUBLE_EQ(m.ambi, c.ambi);
             EXPECT_DOUBLE_EQ(m.a_indkomst, RoundBeloeb(c.pay + c.dagpenge - 99 - c.egen));
+        }
+}
+
+TEST_F(LoenBeregnerTest, AWholeMultipleOfTheOwnShareIsOneHoweverThePercentagesWereStored)
+{
+    // 1,23 % is three times 0,41 %: the company part is three times the rounded own part,
+    // 3 x 1,65 = 4,95 of a basis of 403 (1,23 % of it would be 4,96). 0,41 stands in a
+    // double as 0,41 or, computed, as 0,41000000000000003, whose quotient 2,999... must not
+    // be cut to 2.
+    for (const Ordning& o : kOrdninger)
+        for (const double egenPct : {0.41, 41 * 0.01})
+        {
+            SCOPED_TRACE(testing::Message() << o.name << " " << egenPct);
+            CMedarbejderData m = Medarbejder();
+            m.fast_lon = 403;
+            m.*o.egenPct = egenPct;
+            m.*o.firmaPct = 1.23;
+            Beregn(m);
+            EXPECT_DOUBLE_EQ(m.*o.egen, 1.65);
+            EXPECT_DOUBLE_EQ(m.*o.firma, 4.95);
         }
 }
 
@@ -1540,4 +1561,75 @@ TEST_F(LoenBeregnerTest, ARowThatCannotBeReadIsNotTakenForAnAbsentOne)
         EXPECT_FALSE(m_beregner.Compute(r, nullptr, nullptr));
         EXPECT_TRUE(m_messages.AllShown());
     }
+}
+
+TEST_F(LoenBeregnerTest, TypedPayHoursAreReportedAsTypedAtEveryCalculation)
+{
+    // "Angiv selv løntimer" with 80,00 hours: the ATP hours (160,33) take their place only
+    // when the hours are not typed, whether the row is calculated or read again.
+    CMedarbejdereTabel tabel(&m_db);
+    for (const bool angivSelv : {true, false})
+    {
+        SCOPED_TRACE(angivSelv);
+        CMedarbejderData m = Medarbejder();
+        m.cpr_nr = angivSelv ? "0101801235" : "0202802222";
+        m.bangivlontimer = angivSelv;
+        m.lontimer = 80;
+        const double want = angivSelv ? 80.0 : 160.33;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.lontimer, want);
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.lontimer, want);
+        ASSERT_TRUE(tabel.Save(m, true)) << tabel.GetSaveError();
+        CMedarbejderData laest;
+        ASSERT_TRUE(tabel.ReadCurrent(m.se_nr, m.cpr_nr, laest));
+        EXPECT_DOUBLE_EQ(laest.lontimer, want);
+        EXPECT_DOUBLE_EQ(laest.timer_til_dato, want);
+    }
+}
+
+TEST_F(LoenBeregnerTest, APeriodEndingOnTheDayTheNewMileageRatesStartTakesThem)
+{
+    // The rates from 1 January 2025: 3,81 per km, before it 3,79. A period ending on the
+    // first day of the new rates is paid at them; one ending the day before at the old.
+    m_settings.satser_fra = CDateTime(2025, 1, 1);
+    m_settings.sats_f_20 = 3.81;
+    m_settings.sats_f_20_gl = 3.79;
+    const struct
+    {
+        CDateTime start, slut;
+        double koersel;
+    } cases[] = {{CDateTime(2024, 12, 2), CDateTime(2025, 1, 1), 381.0},
+                 {CDateTime(2024, 12, 1), CDateTime(2024, 12, 31), 379.0},
+                 {CDateTime(2025, 1, 1), CDateTime(2025, 1, 31), 381.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.slut.Format("%d-%m-%Y"));
+        CMedarbejderData m = Medarbejder();
+        m.startdato = c.start;
+        m.slutdato = m.dispdato = c.slut;
+        m.kilometer = 100;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.koersel, c.koersel);
+    }
+}
+
+TEST_F(LoenBeregnerTest, HourlyPayIsStoredRoundedToTheOere)
+{
+    // 37,5 hours at 187,33 are 7.024,875: the hourly pay is 7.024,88, as the vouchers, the
+    // Excel export and the statistics sums take it from the stored row.
+    CMedarbejderData m = Medarbejder();
+    m.afloen_form = 1;
+    m.fast_lon = 0;
+    m.antal_timer = 37.5;
+    m.time_sats = 187.33;
+    Beregn(m);
+    EXPECT_DOUBLE_EQ(m.time_lon, 7024.88);
+    EXPECT_DOUBLE_EQ(m.ferie_lon, 7024.88);
+    CMedarbejdereTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.Save(m, true)) << tabel.GetSaveError();
+    platform::db::CDaoRecordset rs(&m_db.GetDatabase());
+    rs.OpenSql("select time_lon from Medarbejdere");
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_DOUBLE_EQ(rs.GetFieldValue("time_lon").AsDouble(), 7024.88);
 }

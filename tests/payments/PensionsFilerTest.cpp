@@ -66,7 +66,11 @@ TEST(PensionsFiler, AmountsThatDoNotFitAreRefused)
         bool ok;
         const char* felt;
     };
+    // A negative amount keeps its minus also where it rounds to 0; a sum that is 0 but for
+    // the noise of its parts has none.
     const Case cases[] = {{-5, 0, true, "0000-500"},
+                          {-0.004, 0, true, "0000-000"},
+                          {-1e-12, 0, true, "00000000"},
                           {999999.99, 0, true, "99999999"},
                           {1000000, 0, false, ""},
                           {5, 99.99, true, "00000500"},
@@ -137,6 +141,29 @@ TEST(PensionsFiler, DanicaContributionAndSupplementaryRecords)
     // 30.000,00 - 1.250,00 daily benefits + 3.750,00 holiday pay + 1.050,50 S&H - 200,00
     // - 150,00.
     EXPECT_EQ(lines[0].substr(102), "20240301     19000101" "00" "000003320050");
+}
+
+TEST(PensionsFiler, APayBaseThatRoundsToZeroKeepsItsSign)
+{
+    // As every signed field writes it: -0,004 is a negative 0, 0 has no sign.
+    for (const auto& [ferieLon, felt] :
+         {std::pair{-0.004, "00000000-000"}, std::pair{0.0, "000000000000"},
+          std::pair{-0.006, "00000000-001"}})
+    {
+        SCOPED_TRACE(ferieLon);
+        CMedarbejderData m = Row();
+        m.pens_indberet_format = 2;
+        m.pens = 1000;
+        m.ferie_lon = ferieLon;
+        pension::FastBreddeFiler filer;
+        std::string fejl;
+        ASSERT_TRUE(pension::FastBreddeFil(pension::Format::Danica, {{&m, {}}}, "12345678", "",
+                                           "", CDateTime(2024, 4, 2), filer, fejl))
+            << fejl;
+        const auto lines = Lines(filer.fil);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].substr(125), felt);
+    }
 }
 
 TEST(PensionsFiler, NordeaDateOfEmploymentOrLeavingInsideThePeriod)

@@ -136,6 +136,8 @@ TEST(StatistikFilVaerdier, HundredthsAndDecimals)
     } hundredths[] = {{2500.375, "0000250037+"}, {-2500.375, "0000250038-"},
                       {1234.5, "0000123450+"},   {-1234.125, "0000123413-"},
                       {7.5, "0000000750+"},      {0.0, "0000000000+"},
+                      // The sign is the value's own, also where it rounds to 0; noise is 0.
+                      {-0.004, "0000000000-"},   {-1e-12, "0000000000+"},
                       // Above 32 bits of hundredths.
                       {30000000.0, "3000000000+"}};
     for (const auto& c : hundredths)
@@ -268,6 +270,35 @@ TEST_F(StatistikFilTest, AnEmployeeWhoseRowsCannotBeReadIsNamedWithTheCauseAndNo
     // Read whole, the same run gives its file.
     const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
     EXPECT_NE(r.udfald, CStatistikFil::Udfald::Afvist) << r.besked;
+}
+
+TEST_F(StatistikFilTest, AValueItsFieldCannotHoldRefusesTheFileNamingTheField)
+{
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Statistik set normaluge = 1e12 where cpr_nr = ?",
+                                   {kCpr});
+    }
+    CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
+    EXPECT_EQ(r.udfald, CStatistikFil::Udfald::Afvist);
+    EXPECT_EQ(r.besked.rfind("Antallet 1.000.000.000.000,00 i feltet \"Antal normaltimer pr. uge "
+                             "(kun hvis medarbejderen er fastlønnet)\" for Anna kan ikke stå i "
+                             "filen: feltet har plads til 12 tegn.",
+                             0),
+              0u)
+        << r.besked;
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Statistik set normaluge = 37.5 where cpr_nr = ?",
+                                   {kCpr});
+        m_db.GetDatabase().Execute("update Statrec set korr = 1e12 where felt = 27 and beloeb "
+                                   "<> 0");
+    }
+    r = CStatistikFil(&m_db).Byg(m_run);
+    EXPECT_EQ(r.udfald, CStatistikFil::Udfald::Afvist);
+    EXPECT_EQ(r.besked.rfind("Beløbet 1.000.000.000.000,00 i feltet \"0027 ", 0), 0u) << r.besked;
+    EXPECT_NE(r.besked.find("\" for 01 01 80-1235  Anna kan ikke stå i filen"), std::string::npos)
+        << r.besked;
 }
 
 TEST_F(StatistikFilTest, ControlCharactersInANameKeepEveryRecordWhole)

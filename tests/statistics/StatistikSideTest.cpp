@@ -101,6 +101,36 @@ TEST_F(StatistikSideTest, IncompleteFieldsDeleteOnlyTheRowOfThisPeriod)
     EXPECT_TRUE(Rows().empty());
 }
 
+TEST_F(StatistikSideTest, ATypedAllowanceThatIsNoPercentageIsRefusedAndTheRowKeepsItsValue)
+{
+    // "1.5" is no Danish percentage (a point stands only before three digits): it was read
+    // as 15. Such a text is refused where typed, named, and the row keeps 2,5.
+    CStatistikSide side(&m_db);
+    CStatistikSideFelter f;
+    const CMedarbejderData marts = Periode(3);
+    side.Load(marts, true, 1, f);
+    f.vilkaar = 1;
+    f.disco08 = "512010";
+    f.jobstatus = 3;
+    f.saerligfTekst = "2,5 %";
+    EXPECT_EQ(CStatistikSide::SaerligfFejl(f), std::nullopt);
+    side.Save(marts, f);
+    ASSERT_EQ(Rows().size(), 1u);
+    for (const char* tekst : {"1.5", "150 %", "abc"})
+    {
+        SCOPED_TRACE(tekst);
+        side.Load(marts, true, 1, f);
+        f.saerligf = -1;
+        f.saerligfTekst = tekst;
+        const auto fejl = CStatistikSide::SaerligfFejl(f);
+        ASSERT_TRUE(fejl.has_value());
+        EXPECT_EQ(fejl->rfind("Særlig feriegodtgørelse (%): ", 0), 0u) << *fejl;
+        side.Save(marts, f);
+        ASSERT_EQ(Rows().size(), 1u);
+        EXPECT_EQ(Rows()[0].saerligfpct, 2.5);
+    }
+}
+
 TEST_F(StatistikSideTest, IncompleteEditsAreAChangeThatNamesWhatItLacks)
 {
     CStatistikSide side(&m_db);

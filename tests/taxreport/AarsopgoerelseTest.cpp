@@ -191,7 +191,7 @@ TEST_F(AarsopgoerelseTest, TastSelvFile)
     // is no amount.
     const Case cases[] = {{100.49, "0000100+"}, {2500.50, "0002500+"}, {-12.70, "0000013-"},
                           {-0.40, "0000000-"},  {0, "0000000+"},       {100.50, "0000100+"},
-                          {-100.50, "0000100-"}, {-1e-9, "0000000+"}};
+                          {-100.50, "0000100-"}, {-0.004, "0000000-"}, {-1e-9, "0000000+"}};
     for (const Case& c : cases)
         EXPECT_EQ(CAarsopgoerelse::FormatTastSelvBeloeb(c.in), c.want) << c.in;
     EXPECT_EQ(CAarsopgoerelse::FormatTastSelvBeloeb(10000000.0), std::nullopt);

@@ -119,6 +119,42 @@ TEST_F(LetReglerTest, DanFilMakesTheFileUnderTheIdentAndStampsTheRow)
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "eIndkomst" / "temp.txt"));
 }
 
+TEST_F(LetReglerTest, DanFilNamesThePeriodsThatNoMonthsFileTakes)
+{
+    // A period "Bagudlønnet" without its disposition date is in no month's file, by the
+    // basis of its own dating: the file is made, and its message names the period. One with
+    // its date, and one of a company outside the report, are not named.
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData uden =
+        testsupport::MakeMedarbejder("12345678", "0101801235", false, CDateTime(2026, 2, 28));
+    uden.navn = "Anders Udendato";
+    uden.startdato = CDateTime(2026, 2, 1);
+    uden.dispdato = CDateTime(0.0);
+    uden.brugdisp = true;
+    ASSERT_TRUE(tabel.Save(uden, true));
+    CMedarbejderData med = uden;
+    med.cpr_nr = "0202802222";
+    med.dispdato = CDateTime(2026, 2, 27);
+    ASSERT_TRUE(tabel.Save(med, true));
+    CMedarbejderData andet = uden;
+    andet.se_nr = "87654321";
+    ASSERT_TRUE(tabel.Save(andet, true));
+
+    auto r = Open();
+    ASSERT_TRUE(r->NyRapport());
+    r->Marker({0}, true);
+    r->felter.maanedNr = 3;
+    r->felter.aar = "2026";
+    ASSERT_TRUE(r->StoreReport());
+    m_messages.Expect("Filen er dannet og kan indsendes. Men med følgende advarsel:\n\n"
+                      "Følgende lønperioder kommer ikke med i filen for nogen måned, da de "
+                      "mangler den dato, de indberettes efter. Indberet dem på anden vis, eller "
+                      "ret periodens datoer:\n01 01 80-1235 Anders Udendato: perioden 01-02-2026 - "
+                      "28-02-2026, \"Bagudlønnet\" uden dispositionsdato\n\nFilen ");
+    ASSERT_TRUE(r->DanFil());
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(LetReglerTest, AmountsBeforeAnyFileAndAfterAChange)
 {
     auto r = Open();

@@ -8,6 +8,7 @@
 #include "app/ui/COpsaetningDlg.h"
 #include "app/ui/CSatserDlg.h"
 #include "data/ui/CommandIds.h"
+#include "ui/Brugerhaendelser.h"
 
 #include <filesystem>
 #include <wx/checkbox.h>
@@ -113,6 +114,39 @@ TEST_F(GeneralDialogsTest, RateIsNormalisedStoredAndClosesThePayView)
     EXPECT_DOUBLE_EQ(m_app.GetSettings().sats_f_20, 3.8);
     EXPECT_TRUE(SettingsWritten());
     EXPECT_FALSE(m_app.IsViewOpen(4));
+}
+
+TEST_F(GeneralDialogsTest, APercentageAbove100IsRefusedAsTheImportRefusesIt)
+{
+    // Holiday pay, S&H and AM-bidrag are percentages of 0 to 100, as the import from
+    // Kestrup takes them; the mileage rates take any amount from 0.
+    CSatserDlg dlg(m_frame);
+    dlg.TransferDataToWindow();
+    const struct
+    {
+        opsaetning::Sats sats;
+        const char* navn;
+    } procenter[] = {{opsaetning::kFeriepengePct, "Feriepenge procent"},
+                     {opsaetning::kShPct, "Søgnehelligdags procent"},
+                     {opsaetning::kAmbPct, "Arbejdsmarkedsbidrags procent"}};
+    for (const auto& p : procenter)
+    {
+        SCOPED_TRACE(p.navn);
+        wxTextCtrl* felt = dlg.GetRateCtrl(p.sats);
+        const wxString foer = felt->GetValue();
+        felt->ChangeValue("150,5");
+        m_messages.Expect(std::string(p.navn) + ": 150,5 % er uden for det tilladte.\n\n"
+                          "Procenten skal ligge mellem 0 og 100.");
+        Click(dlg.FindWindow(wxID_OK));
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        felt->ChangeValue(foer);
+    }
+    dlg.GetRateCtrl(opsaetning::kSatsF20)->ChangeValue("150,00");
+    Click(dlg.FindWindow(wxID_OK));
+    Pump();
+    EXPECT_DOUBLE_EQ(m_app.GetSettings().sats_f_20, 150.0);
+    EXPECT_DOUBLE_EQ(m_app.GetSettings().feriepenge_pct, 12.5);
 }
 
 TEST_F(GeneralDialogsTest, UnchangedRatesSaveNothing)
