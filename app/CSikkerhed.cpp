@@ -26,6 +26,7 @@ void CSikkerhed::OnKodeord(const std::string& kodeord)
     m_tilstand.nytEnabled = right;
     m_tilstand.gentagEnabled = right;
     m_tilstand.beskytEnabled = right;
+    m_tilstand.fokus = Fokus::Standard;
 }
 
 void CSikkerhed::OnBeskyt(bool beskyt)
@@ -52,6 +53,7 @@ void CSikkerhed::OnNytKodeord(const std::string& nyt, const std::string& gentag)
 {
     m_tilstand.okEnabled =
         !nyt.empty() && nyt == gentag && platform::text::Length(nyt) <= kMaxLaengde;
+    m_tilstand.fokus = Fokus::Standard;
 }
 
 std::optional<std::string> CSikkerhed::NytKodeord(const std::string& nyt,

@@ -13,6 +13,10 @@ public:
     /// The longest password OK accepts, in characters.
     static constexpr std::size_t kMaxLaengde = 14;
 
+    /// Where the focus goes after a step. Only the opening and the protect box move it:
+    /// a step that moves nothing says Standard (at the opening, the dialog's own default),
+    /// since GTK selects the whole text of an edit given the focus and the next key would
+    /// replace it.
     enum class Fokus
     {
         Standard,

@@ -10,6 +10,7 @@
 #include <vector>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 
@@ -124,6 +125,13 @@ std::string ShownHelpText()
 
 void CloseHelp()
 {
-    // The controller destroys its window with it.
-    Controller().reset();
+    std::unique_ptr<wxHtmlHelpController>& controller = Controller();
+    if (!controller)
+        return;
+    // The controller's own end only schedules the deletion of its frame, whose window then
+    // tells the controller it is gone, after the controller has ended. Closed first, the
+    // frame lets go of the controller at once, as when the user closes it.
+    if (wxHtmlHelpFrame* frame = controller->GetFrame())
+        frame->Close(true);
+    controller.reset();
 }

@@ -51,6 +51,8 @@ TEST(CSikkerhed, FirstPassword)
         SCOPED_TRACE(c.nyt);
         s.OnNytKodeord(c.nyt, c.gentag);
         EXPECT_EQ(s.GetTilstand().okEnabled, c.ok);
+        // Typing leaves the focus in the edit typed in.
+        EXPECT_EQ(s.GetTilstand().fokus, Fokus::Standard);
     }
     EXPECT_EQ(s.NytKodeord("abc", "abc").value_or("-"), "abc");
 }
@@ -69,6 +71,7 @@ TEST(CSikkerhed, ChangeAndRemovalNeedTheCurrentPassword)
     s.OnKodeord("hemmelig");
     EXPECT_FALSE(s.GetTilstand().nytEnabled);
     EXPECT_FALSE(s.GetTilstand().beskytEnabled);
+    EXPECT_EQ(s.GetTilstand().fokus, Fokus::Standard);
     s.OnKodeord("Hemmelig");
     EXPECT_TRUE(s.GetTilstand().nytEnabled);
     EXPECT_TRUE(s.GetTilstand().gentagEnabled);

@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/html/helpdata.h>
 #include <wx/html/helpdlg.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 
@@ -98,6 +99,27 @@ TEST_F(HelpTest, F1OpensThePageOfTheActiveScreen)
     f1.SetEventObject(sheet->GetCanvas());
     sheet->GetCanvas()->ProcessWindowEvent(f1);
     EXPECT_EQ(ShownHelpPage(), "loenindtastning.html");
+}
+
+TEST_F(HelpTest, ClosingTheMainWindowClosesTheHelpWindowFirst)
+{
+    const auto helpFrames = [] {
+        int n = 0;
+        for (wxWindow* w : wxTopLevelWindows)
+            n += dynamic_cast<wxHtmlHelpFrame*>(w) != nullptr && !w->IsBeingDeleted();
+        return n;
+    };
+    m_app.OpenView(1);
+    Command(wxID_HELP);
+    ASSERT_EQ(helpFrames(), 1);
+    // The user closes the program with the help window open; the help frame is deleted at
+    // the next idle, after its controller is gone (the memory check of this test sees a
+    // write into the freed controller).
+    m_frame->Close(true);
+    Pump();
+    EXPECT_EQ(m_app.GetMainFrame(), nullptr);
+    EXPECT_EQ(helpFrames(), 0);
+    EXPECT_EQ(ShownHelpPage(), "");
 }
 
 TEST_F(HelpTest, F1InADialogOfTheRegistryOpensTheDialogsPage)

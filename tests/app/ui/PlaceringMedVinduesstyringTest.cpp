@@ -2,7 +2,9 @@
 // window reopens where it was closed. Without a window manager wx's position reaches the X
 // server as given; a window manager places a new window by what it sees when it maps it.
 
+#include "app/CLoenAppCore.h"
 #include "common/TestSupport.h"
+#include "data/CSettings.h"
 
 #include <chrono>
 #include <csignal>
@@ -152,6 +154,38 @@ void Luk(Display* display, Window window)
     XSync(display, False);
 }
 
+/// The window's rectangle on the screen with the frame the window manager puts around it.
+struct Ramme
+{
+    int venstre = 0;
+    int top = 0;
+    int hoejre = 0;
+    int bund = 0;
+};
+
+Ramme YdreRamme(Display* display, Window window)
+{
+    const auto [x, y] = Placering(display, window);
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, window, &a);
+    long kant[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False),
+                           0, 4, False, XA_CARDINAL, &type, &format, &n, &after,
+                           &data) == Success &&
+        n == 4)
+        for (int i = 0; i < 4; ++i)
+            kant[i] = reinterpret_cast<long*>(data)[i];
+    if (data != nullptr)
+        XFree(data);
+    return {x - static_cast<int>(kant[0]), y - static_cast<int>(kant[2]),
+            x + a.width + static_cast<int>(kant[1]), y + a.height + static_cast<int>(kant[3])};
+}
+
 bool HarVinduesstyring(Display* display)
 {
     Atom type = 0;
@@ -291,6 +325,37 @@ TEST_F(PlaceringMedVinduesstyring, TheMainWindowReopensWhereItWasClosed)
     Close(window, program);
     // The first start centred the window (5/6 of the screen): its frame at 107,85.
     EXPECT_EQ(centred, std::pair(107 + frame.first, 85 + frame.second));
+}
+
+TEST_F(PlaceringMedVinduesstyring, AWindowStoredPartlyBelowTheScreenReopensWhollyOnIt)
+{
+    // Closed with its lower part below the screen's bottom edge (1024).
+    {
+        CLoenAppCore core;
+        core.LoadSettings();
+        CSettings& s = core.GetSettings();
+        s.bMaksimeret = false;
+        s.iVinduesX = 200;
+        s.iVinduesY = 700;
+        s.iVinduesBredde = 700;
+        s.iVinduesHoejde = 500;
+        core.SaveSettings();
+    }
+    std::optional<CProces> program;
+    const Window window = Start(program);
+    ASSERT_NE(window, 0u);
+    const Ramme r = YdreRamme(m_display, window);
+    const int bredde = DisplayWidth(m_display, DefaultScreen(m_display));
+    const int hoejde = DisplayHeight(m_display, DefaultScreen(m_display));
+    EXPECT_GE(r.venstre, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.hoejre, bredde);
+    EXPECT_LE(r.bund, hoejde) << "the window's frame ends " << r.bund - hoejde
+                              << " px below the screen";
+    // Its size is kept.
+    EXPECT_EQ(r.hoejre - r.venstre, 700);
+    EXPECT_EQ(r.bund - r.top, 500);
+    Close(window, program);
 }
 
 } // namespace
