@@ -203,22 +203,6 @@ bool SomLaest(platform::db::CDaoDatabase& db, const platform::db::Stand& blik,
     return nu.IsEqual(laest) || Egne(db, blik, tabel, id);
 }
 
-/// Whether only this workstation changed the table since its screens read it (Flet's egne):
-/// what differs from a read is then its own stores.
-inline bool KunEgne(platform::db::CDaoDatabase& db, const std::string& tabel)
-{
-    return platform::db::KunEgne(db, {platform::db::Omfang::Tabel(tabel)});
-}
-
-/// A row read again under the write lock is as a screen read it (laest): the same, or
-/// changed since only by this workstation's own stores.
-template <class R>
-bool SomLaest(platform::db::CDaoDatabase& db, const std::string& tabel, const R& nu,
-              const R& laest)
-{
-    return nu.IsEqual(laest) || KunEgne(db, tabel);
-}
-
 /// The row to write over nu, the row as it stands now: laest is the row as the screen read
 /// it, vist as it showed it, rettet as the user left it (a value in the form the screen
 /// stores it). In each group the user changed (rettet differs from vist) rettet's values,

@@ -783,11 +783,6 @@ Stand LaesStand(CDaoDatabase& db)
     return Stand(pos, blikke);
 }
 
-bool KunEgne(CDaoDatabase& db, const std::vector<Omfang>& omfang)
-{
-    return !AndreHarAendret(db, {db.AabnetVed()}, omfang);
-}
-
 bool AndenSkrevRaekke(CDaoDatabase& db, const Stand& blik, const std::string& tabel, long long id)
 {
     return Tal(db,

@@ -108,9 +108,6 @@ inline bool AndreHarAendret(CDaoDatabase& db, Stand stand, const std::vector<Omf
     return !AndresAendringer(db, stand, omfang).empty();
 }
 
-/// Whether every change under omfang since this program opened the file is its own.
-bool KunEgne(CDaoDatabase& db, const std::vector<Omfang>& omfang);
-
 /// Inside the caller's write transaction: whether another running program wrote the row
 /// (the table's row id) after blik.
 bool AndenSkrevRaekke(CDaoDatabase& db, const Stand& blik, const std::string& tabel,

@@ -584,8 +584,6 @@ void CDaoDatabase::OpenLog()
                                             m_usersFd.IsOpen() ? UsersFile(m_path) : "");
     m_log->Opret();
     m_log->LaesNoegler();
-    if (++m_opens == 1)
-        m_aabnetVed = LaesStand(*this).pos;
 }
 
 void CDaoDatabase::ChooseJournal(const std::string& path)

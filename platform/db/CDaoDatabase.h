@@ -98,9 +98,6 @@ public:
     const std::string& Program() const { return m_program; }
     /// The record's entries of the running transaction; nullptr when the file is not open.
     CAendringslog* Aendringslog() const { return m_log.get(); }
-    /// The record's last position when this object first opened the file: every screen of
-    /// the program read after it (platform::db::KunEgne).
-    long long AabnetVed() const { return m_aabnetVed; }
 
     /// The open SQLite handle (for the layer's own classes and benchmarks).
     sqlite3* Handle() const { return m_db.get(); }
@@ -205,9 +202,6 @@ private:
     std::string m_program;
     /// The rows the last writing statement of Run changed.
     long m_changes = 0;
-    /// How often this object has opened a file: the first open alone may empty the record.
-    int m_opens = 0;
-    long long m_aabnetVed = 0;
     std::unique_ptr<CAendringslog> m_log;
     std::shared_ptr<CLevendeBlikke> m_blikke;
     unsigned long m_refusals = 0;
