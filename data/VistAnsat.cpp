@@ -44,12 +44,11 @@ platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr
                        .empty()
                    ? platform::db::Syn::Borte
                    : platform::db::Syn::Aendret;
-    // The fields the change writes, and whether he is still among the current employees,
-    // as shown; another workstation's store of his other fields is kept, so the commit does
-    // not refuse the row for it.
-    std::vector<std::string> tjekkes = felter;
-    tjekkes.push_back("stoppet");
-    if (platform::db::TjekFelter(db, vist.raekke, tjekkes) != platform::db::Syn::Som)
+    // The fields the change writes as shown; the change reads the row again itself, so
+    // another workstation's store of his other fields is kept and the commit does not
+    // refuse the row for it.
+    if (!felter.empty()
+        && platform::db::TjekFelter(db, vist.raekke, felter) != platform::db::Syn::Som)
         return platform::db::Syn::Aendret;
     platform::db::Kendt(db, vist.raekke.tabel, vist.raekke.id);
     return platform::db::Syn::Som;

@@ -413,8 +413,11 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
             }
             const auto foer = raekker();
             // Told by the command, naming the employee as the list showed him.
-            m_messages.Expect(besked);
-            EXPECT_EQ(kald(liste, vist->front()), udfald);
+            // The CPR change finds him moved to "Ophørte" itself: gone from the list.
+            const bool cprOphoert = std::string(kommando) == "Skift CPR-nummer"
+                                    && udfald == VistUdfald::Aendret;
+            m_messages.Expect(cprOphoert ? andre[0].besked : besked);
+            EXPECT_EQ(kald(liste, vist->front()), cprOphoert ? VistUdfald::Borte : udfald);
             EXPECT_EQ(raekker(), foer);
             EXPECT_TRUE(m_messages.AllShown());
             EXPECT_NE(m_messages.Shown().back().find("01 01 01-0001  Anna"), std::string::npos);

@@ -427,15 +427,20 @@ TEST_F(ArkModelTest, TypedNumbersReadAsThePayViewsFieldsReadThem)
             const std::string vist = felt.windowText;
             felt.windowText = c.tekst;
             const std::optional<double> want = c.*celle.want;
+            // A refusal names the field and the value as typed.
             if (!want)
-                m_messages.Expect(std::string(celle.navn) + ": \"" + c.tekst + "\"");
+                m_messages.Expect(std::string(celle.navn) + ": ");
             m_model.OnFocusLost(felt.GetId());
             EXPECT_TRUE(m_messages.AllShown());
+            if (!want)
+            {
+                EXPECT_NE(m_messages.Shown().back().find(c.tekst), std::string::npos);
+            }
             EXPECT_EQ(felt.windowText, want ? CBeloebFormat().Format(*want) : c.tekst);
             if (!want)
             {
                 // The row is not stored with a refused text in it.
-                m_messages.Expect(std::string(celle.navn) + ": \"" + c.tekst + "\"");
+                m_messages.Expect(std::string(celle.navn) + ": ");
                 EXPECT_FALSE(m_model.CommitRow());
                 EXPECT_TRUE(m_messages.AllShown());
                 felt.windowText = vist;

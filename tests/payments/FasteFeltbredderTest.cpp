@@ -755,7 +755,8 @@ TEST_F(FasteFeltbredderTest, ARefusalNamesItsCauseAndWhatTheValueIs)
              }
              return CStatistikFil(&m_db).Byg(m_run).besked;
          },
-         "Antallet 100.000.000,00 for 01 01 80-1235  Anna Hansen kan ikke stå i filen: feltet "
+         "Antallet 100.000.000,00 i feltet \"0027 0027  Andet fravær med delvis eller ingen "
+         "betaling - Fraværsdage\" for 01 01 80-1235  Anna Hansen kan ikke stå i filen: feltet "
          "har plads til 11 tegn. Der er ikke dannet nogen fil."},
     };
     for (const auto& s : skrivere)

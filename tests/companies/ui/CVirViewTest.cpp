@@ -147,9 +147,9 @@ TEST_F(CVirViewTest, DeleteRefusesACompanyWhoseEmployeesChangedSinceTheListWasRe
         anden.CloseAll();
     }
     m_messages.Expect("Slet virksomheden: 11111111 Bager?", platform::ui::Answer::Yes);
-    m_messages.Expect("Virksomhedens medarbejdere er ændret, efter listen blev læst (måske på en "
-                      "anden arbejdsstation): CPR-nr 01 01 01-0009 er kommet til. Virksomheden "
-                      "11 11 11 11 Bager er ikke slettet.");
+    m_messages.Expect("Virksomheden 11 11 11 11 Bager kunne ikke slettes. Intet er ændret.\n\n"
+                      "En anden arbejdsstation har ændret medarbejderens løndata (medarbejder "
+                      "0101010009)");
     view->OnSlet();
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 4);
