@@ -197,6 +197,30 @@ TEST_F(CLoenDatabaseTest, CompactionKeepsThePreviousFile)
     EXPECT_EQ(Rows(previous), 50);
 }
 
+TEST_F(CLoenDatabaseTest, CompactionLeavesNothingOfTheRecordOfChangesThatNoRunningProgramNeeds)
+{
+    CLoenDatabase db;
+    Fill(db);
+    // Another workstation's stores while this one runs are recorded for it; gone, they are
+    // needed by no one.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_path, false, "");
+        const platform::db::CAendring opsaetning("opsætning");
+        anden.GetDatabase().Execute("delete from Noter where id > 100");
+        anden.CloseAll();
+    }
+    const auto poster = [&db] {
+        CDaoRecordset rs(&db.GetDatabase());
+        rs.OpenSql("select count(*) from MSysAendringer");
+        return rs.GetFieldValue(0).AsLong();
+    };
+    EXPECT_GT(poster(), 0);
+    m_messages.Expect(kOk);
+    EXPECT_TRUE(db.Compact(m_path, ""));
+    EXPECT_EQ(poster(), 0);
+}
+
 TEST_F(CLoenDatabaseTest, AWorkstationStartingDuringCompactionIsRefusedUntilTheNewFileIsOpen)
 {
     // The program compacting with its database open, and with it closed.
