@@ -36,27 +36,51 @@ bool Inside(const WindowRect& r, const WindowRect& screen)
            r.y + r.height <= screen.y + screen.height;
 }
 
+long long Overlap(const WindowRect& a, const WindowRect& b)
+{
+    const long long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const long long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+WindowRect Primary(const std::vector<WindowRect>& screens)
+{
+    return screens.empty() ? WindowRect{0, 0, 800, 600} : screens.front();
+}
+
 } // namespace
+
+WindowRect FitOnScreen(const WindowRect& r, const std::vector<WindowRect>& screens)
+{
+    WindowRect screen = Primary(screens);
+    long long most = 0;
+    for (const WindowRect& s : screens)
+    {
+        if (Inside(r, s))
+            return r;
+        if (const long long overlap = Overlap(r, s); overlap > most)
+        {
+            most = overlap;
+            screen = s;
+        }
+    }
+    WindowRect fitted = r;
+    fitted.width = std::min(r.width, screen.width);
+    fitted.height = std::min(r.height, screen.height);
+    fitted.x = std::clamp(r.x, screen.x, screen.x + screen.width - fitted.width);
+    fitted.y = std::clamp(r.y, screen.y, screen.y + screen.height - fitted.height);
+    return fitted;
+}
 
 WindowRect InitialRect(const WindowPlacement& stored, const std::vector<WindowRect>& screens)
 {
-    const WindowRect primary = screens.empty() ? WindowRect{0, 0, 800, 600} : screens.front();
+    const WindowRect primary = Primary(screens);
     const bool placed =
         stored.x != 0 || stored.y != 0 || stored.bredde != 0 || stored.hoejde != 0;
+    // A placement partly off its screen, from a screen that is gone or from a damaged file
+    // would put the window out of reach.
     if (!stored.maksimeret && placed && stored.bredde > 0 && stored.hoejde > 0)
-    {
-        WindowRect r{stored.x, stored.y, stored.bredde, stored.hoejde};
-        for (const WindowRect& screen : screens)
-            if (Inside(r, screen))
-                return r;
-        // A placement from a screen that is gone (or a damaged file) would put the window
-        // out of reach: keep its size where it fits and move it onto the primary screen.
-        r.width = std::min(r.width, primary.width);
-        r.height = std::min(r.height, primary.height);
-        r.x = std::clamp(r.x, primary.x, primary.x + primary.width - r.width);
-        r.y = std::clamp(r.y, primary.y, primary.y + primary.height - r.height);
-        return r;
-    }
+        return FitOnScreen({stored.x, stored.y, stored.bredde, stored.hoejde}, screens);
     WindowRect r;
     r.height = primary.height * 5 / 6;
     r.width = primary.width * 5 / 6;

@@ -42,6 +42,8 @@ struct WindowRect
     int y = 0;
     int width = 0;
     int height = 0;
+
+    bool operator==(const WindowRect&) const = default;
 };
 
 /// The window's rectangle at creation: the stored one, or when the window was maximised or
@@ -50,6 +52,11 @@ WindowRect InitialRect(const WindowPlacement& stored, int screenWidth, int scree
 /// The same on several screens (their client areas, the primary first): a stored
 /// rectangle that lies on no screen whole is fitted onto the primary one.
 WindowRect InitialRect(const WindowPlacement& stored, const std::vector<WindowRect>& screens);
+
+/// A window's rectangle (its frame included) as it must lie: unchanged when it lies whole on
+/// a screen; otherwise moved, and where larger than the screen shrunk, onto the screen that
+/// holds most of it, or the primary one (the first) when none holds any of it.
+WindowRect FitOnScreen(const WindowRect& r, const std::vector<WindowRect>& screens);
 
 /// True when the placement at close must be stored: the window is not minimised and the
 /// placement or a bar's visibility differs from the stored one.

@@ -77,6 +77,22 @@ std::vector<wxWeakRef<CChildFrame>> OpenTabs(wxAuiMDIParentFrame& frame)
     return tabs;
 }
 
+/// The screens' client areas, the primary first.
+std::vector<mainframe::WindowRect> Screens()
+{
+    std::vector<mainframe::WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+    {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        const mainframe::WindowRect screen{area.x, area.y, area.width, area.height};
+        if (wxDisplay(i).IsPrimary())
+            screens.insert(screens.begin(), screen);
+        else
+            screens.push_back(screen);
+    }
+    return screens;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
@@ -91,17 +107,7 @@ CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
                                                              wxAUI_NB_CLOSE_ON_ACTIVE_TAB)) |
                              wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_WINDOWLIST_BUTTON);
     tabs->SetArtProvider(new CFaneTegning);
-    std::vector<mainframe::WindowRect> screens;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
-    {
-        const wxRect area = wxDisplay(i).GetClientArea();
-        const mainframe::WindowRect screen{area.x, area.y, area.width, area.height};
-        if (wxDisplay(i).IsPrimary())
-            screens.insert(screens.begin(), screen);
-        else
-            screens.push_back(screen);
-    }
-    const auto r = mainframe::InitialRect(placement, screens);
+    const auto r = mainframe::InitialRect(placement, Screens());
     SetSize(r.x, r.y, r.width, r.height);
     // wxGTK makes the window on the X server at 0,0 before it shows it (to learn the size of
     // the frame first), and the position given here does not reach the window manager: it
@@ -179,11 +185,34 @@ void CMainFrame::OnFirstShow(wxShowEvent& event)
     // first makes it pass the asked one.
     SetSize(r.x + 1, r.y, r.width, r.height);
     SetSize(r.x, r.y, r.width, r.height);
+    // The frame the window manager or GTK gives the window may be larger than asked (a
+    // title bar learnt after wx sized the window): checked now and at the first idle.
+    KeepOnScreen(r);
+    m_checkAtIdle = r;
+}
+
+void CMainFrame::KeepOnScreen(const mainframe::WindowRect& asked)
+{
+    if (IsMaximized() || IsIconized() || IsFullScreen())
+        return;
+    // The asked place with the frame's real size: the position wx holds meanwhile may be
+    // one the window manager passed through.
+    const wxSize size = GetSize();
+    const mainframe::WindowRect shown{asked.x, asked.y, size.x, size.y};
+    const mainframe::WindowRect fitted = mainframe::FitOnScreen(shown, Screens());
+    if (!(fitted == shown))
+        SetSize(fitted.x, fitted.y, fitted.width, fitted.height);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    if (m_checkAtIdle && IsShown())
+    {
+        const mainframe::WindowRect asked = *m_checkAtIdle;
+        m_checkAtIdle.reset();
+        KeepOnScreen(asked);
+    }
     if (!m_statusBar || !m_statusBar->IsShown())
         return;
     const bool cap = wxGetKeyState(WXK_CAPITAL);

@@ -52,6 +52,10 @@ private:
     void OnIdle(wxIdleEvent& event);
     /// The window's first showing: gives the window manager the asked place again.
     void OnFirstShow(wxShowEvent& event);
+    /// Where the window was asked to be shown with a frame of another size than asked (a
+    /// title bar learnt after wx sized the window, a larger minimum): the frame it got,
+    /// moved wholly onto the screen.
+    void KeepOnScreen(const mainframe::WindowRect& asked);
     /// Closes the active screen, as its close box does (the switchboard may refuse).
     void CloseActiveView();
 
@@ -69,4 +73,7 @@ private:
     /// The rectangle given at creation until the window is first shown; nothing for a
     /// window shown maximised.
     std::optional<mainframe::WindowRect> m_asked;
+    /// The asked rectangle from the first showing to the first idle after it, when the
+    /// window is checked once more with the frame it has by then.
+    std::optional<mainframe::WindowRect> m_checkAtIdle;
 };

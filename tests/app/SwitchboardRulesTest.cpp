@@ -129,6 +129,7 @@ TEST(MainFrameRules, PlacementOffEveryScreenIsFittedToThePrimary)
     };
     const Case cases[] = {
         {"on the second screen", 1300, 10, 500, 400, {1300, 10, 500, 400}},
+        {"partly below the primary", 200, 700, 700, 500, {200, 400, 700, 500}},
         {"from a screen that is gone", 5000, 4000, 700, 500, {500, 400, 700, 500}},
         {"negative and too large", -3000, -20, 3000, 2000, {0, 0, 1200, 900}},
         {"no size", 40, 40, -5, 0, {100, 75, 1000, 750}},
@@ -142,6 +143,40 @@ TEST(MainFrameRules, PlacementOffEveryScreenIsFittedToThePrimary)
         p.bredde = c.bredde;
         p.hoejde = c.hoejde;
         const WindowRect r = mainframe::InitialRect(p, screens);
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_EQ(r.width, c.want.width);
+        EXPECT_EQ(r.height, c.want.height);
+    }
+}
+
+TEST(MainFrameRules, AWindowPartlyOffItsScreenIsFittedOntoIt)
+{
+    using mainframe::WindowRect;
+    const std::vector<WindowRect> screens = {{0, 0, 1200, 900}, {1200, 0, 800, 600}};
+    struct Case
+    {
+        const char* name;
+        WindowRect shown;
+        WindowRect want;
+    };
+    const Case cases[] = {
+        {"whole on the primary", {0, 0, 1200, 900}, {0, 0, 1200, 900}},
+        {"whole on the second", {1200, 100, 800, 500}, {1200, 100, 800, 500}},
+        {"stored partly below", {200, 700, 700, 500}, {200, 400, 700, 500}},
+        // A frame 15 px taller than asked at the bottom edge (a title bar added after the
+        // window was sized): moved up by as much.
+        {"grown at the bottom edge", {200, 400, 700, 515}, {200, 385, 700, 515}},
+        {"partly below the second", {1300, 400, 500, 300}, {1300, 300, 500, 300}},
+        {"mostly on the primary", {900, 100, 400, 300}, {800, 100, 400, 300}},
+        {"mostly on the second", {1100, 100, 400, 300}, {1200, 100, 400, 300}},
+        {"taller than its screen", {1300, 50, 500, 700}, {1300, 0, 500, 600}},
+        {"on no screen", {5000, 4000, 700, 500}, {500, 400, 700, 500}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const WindowRect r = mainframe::FitOnScreen(c.shown, screens);
         EXPECT_EQ(r.x, c.want.x);
         EXPECT_EQ(r.y, c.want.y);
         EXPECT_EQ(r.width, c.want.width);

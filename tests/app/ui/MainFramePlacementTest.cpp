@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 
 #include <filesystem>
+#include <wx/display.h>
 #include <wx/toolbar.h>
 
 namespace
@@ -63,6 +64,29 @@ TEST_F(MainFramePlacementTest, PlacementAndToolbarSurviveARestart)
     frame->Close(true);
     Pump();
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(MainFramePlacementTest, AWindowPartlyBelowTheScreenReopensWhollyOnIt)
+{
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    CSettings& s = m_app.GetSettings();
+    s.bMaksimeret = false;
+    s.iVinduesX = 40;
+    s.iVinduesY = screen.GetBottom() - 100;
+    s.iVinduesBredde = 700;
+    s.iVinduesHoejde = 500;
+    CMainFrame* frame = m_app.CreateMainFrame();
+    // The frame comes out 15 px taller than asked, as where the window manager adds a
+    // title bar after wx sized the window.
+    frame->SetMinSize(wxSize(-1, 515));
+    frame->Show();
+    Pump();
+    const wxRect r = frame->GetScreenRect();
+    EXPECT_TRUE(screen.Contains(r)) << r.y << " + " << r.height << " past " << screen.GetBottom();
+    EXPECT_EQ(r.GetBottom(), screen.GetBottom());
+    EXPECT_EQ(r.x, 40);
+    frame->Close(true);
+    Pump();
 }
 
 } // namespace
