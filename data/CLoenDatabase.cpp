@@ -283,12 +283,7 @@ void CLoenDatabase::WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const 
         // The file is had alone: the copy keeps of the record of changes only what a screen
         // of this program still needs.
         if (platform::db::CAendringslog* log = kilde.Aendringslog())
-        {
-            const platform::db::CAendring aendringsnavn("CLoenDatabase::WriteCompactedCopy");
-            platform::db::CTransaction ryd(kilde);
             log->RydAlene(kilde);
-            ryd.Commit();
-        }
         kilde.Run("VACUUM INTO ?", {comp});
     }
     catch (const CDaoException&)

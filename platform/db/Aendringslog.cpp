@@ -667,9 +667,13 @@ void CAendringslog::Ryd(CDaoDatabase& db, long long til, bool alene)
 
 void CAendringslog::RydAlene(CDaoDatabase& db)
 {
+    // In a transaction of its own (a savepoint inside the caller's): the record is the
+    // layer's, and no change of the program's names it.
+    CTransaction transaktion(db);
     Ryd(db, std::min(m_blikke->Aeldste(),
                      Tal(db, "SELECT pos FROM " + kStandTabel + " WHERE id = 1", {}, 0)),
         true);
+    transaktion.Commit();
 }
 
 void CAendringslog::Skriv(CDaoDatabase& db)
