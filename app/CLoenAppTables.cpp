@@ -41,7 +41,7 @@ std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
 void CLoenAppCore::BringUpTables()
 {
     // Start-up's creation and upgrade of every table runs as this one change.
-    const platform::db::CAendring aendringsnavn("CLoenAppCore::BringUpTables");
+    const platform::db::CAendring aendringsnavn("CLoenAppCore::BringUpTables", platform::db::kUdenSkaerm);
     CLoenDatabase* db = m_database.get();
     app::BringUpTables(db, m_settings);
 

@@ -1,5 +1,6 @@
 #include "bookkeeping/COekonomiskTabel.h"
 
+#include "data/Blik.h"
 #include "data/CBase64.h"
 #include "data/CLoenDatabase.h"
 #include "data/CTabelUpgrade.h"
@@ -99,7 +100,7 @@ bool COekonomiskTabel::Load(COekonomiskData& data, bool* failed)
 
 bool COekonomiskTabel::Load(fletning::Laest<COekonomiskData>& laest, bool* failed)
 {
-    laest.blik = fletning::Blik(m_database->GetDatabase());
+    laest.blik = blik::Laes(m_database->GetDatabase());
     return Load(laest.raekke, failed);
 }
 
@@ -118,7 +119,7 @@ void COekonomiskTabel::ReadRow(COekonomiskData& data)
 
 bool COekonomiskTabel::Save(const COekonomiskData& data)
 {
-    const platform::db::CAendring aendringsnavn("COekonomiskTabel::Save");
+    const platform::db::CAendring aendringsnavn("COekonomiskTabel::Save", platform::db::kDel);
     using platform::text::Length;
     if (Length(data.brugerid) > kMaxBrugerid || Length(data.kodeord) > kMaxKodeord ||
         Length(data.token) > kMaxToken)
@@ -171,7 +172,7 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
 fletning::Udfald COekonomiskTabel::GemForbindelse(fletning::Laest<COekonomiskData>& laest,
                                                   COekonomiskData& data)
 {
-    const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemForbindelse");
+    const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemForbindelse", platform::db::kSkaermUdenBlik);
     // The access values only work together, as do a journal's number and name. The login
     // is compared as stored too: a value another workstation stored that reads as the same
     // plain value (a seal this installation cannot open reads as empty) is its change.

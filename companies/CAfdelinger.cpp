@@ -111,7 +111,7 @@ std::string CAfdelinger::Afvisning(const std::string& vist, const std::string& n
 
 lagring::Udfald CAfdelinger::Gem()
 {
-    const platform::db::CAendring aendringsnavn("CAfdelinger::Gem");
+    const platform::db::CAendring aendringsnavn("CAfdelinger::Gem", platform::db::kSkaermUdenBlik);
     const bool afdeling = m_slags == Slags::Afdeling;
     const Stykke art = afdeling ? Stykke::Afdeling : Stykke::Personalegruppe;
     bool aendret = !m_slettede.empty();

@@ -77,7 +77,7 @@ ArkivSletning PaaArkiveret(CLoenDatabase* database, CTabel& tabel, const std::st
                            const std::function<bool(std::string& afvist)>& handling,
                            const ArkivTekster& tekster, const std::string& fejl)
 {
-    const platform::db::CAendring aendringsnavn("PaaArkiveret");
+    const platform::db::CAendring aendringsnavn("PaaArkiveret", platform::db::kDel);
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     ArkivSletning udfald = ArkivSletning::Fejlet;
     std::string afvist;
@@ -200,7 +200,7 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
 
 Raekkeudfald CArkiv::FlytFirmaTilbage(const ArkivLinje& firma)
 {
-    const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage");
+    const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage", platform::db::kSkaermUdenBlik);
     CVirksomhedsdataTabel tabel(m_database);
     // The row the archive read, while it still has the number shown: another workstation
     // may have given that number to another archived company since.

@@ -495,7 +495,7 @@ std::optional<CDosImport::Firma> CDosImport::LaesFirma(const fs::path& folder,
 
 bool CDosImport::ImportFirma(Firma& firma)
 {
-    const platform::db::CAendring aendringsnavn("CDosImport::ImportFirma");
+    const platform::db::CAendring aendringsnavn("CDosImport::ImportFirma", platform::db::kSkaermUdenBlik);
     const std::string seNr = firma.data.se_nr;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     // The step under way, named when it fails (the first: another workstation's lock or a
@@ -774,7 +774,7 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
 CDosImport::Skrevet CDosImport::ImportMedarbejder(const Medarbejder& medarbejder,
                                                   std::string& tekst)
 {
-    const platform::db::CAendring aendringsnavn("CDosImport::ImportMedarbejder");
+    const platform::db::CAendring aendringsnavn("CDosImport::ImportMedarbejder", platform::db::kDel);
     const CMedarbejderData& r = medarbejder.data;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     // The engine's failures since here; a row a unique index refused is not one of them.

@@ -149,7 +149,7 @@ std::optional<FirmaRaekke> CFirmaListe::LaesIgen(long long id)
 
 std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 {
-    const platform::db::CAendring aendringsnavn("CFirmaListe::NytFirma");
+    const platform::db::CAendring aendringsnavn("CFirmaListe::NytFirma", platform::db::kSkaermUdenBlik);
     CVirksomhedsdataTabel tabel(m_db);
     CFirmaData firma;
     firma.se_nr = kPlaceholderSeNr;
@@ -197,7 +197,7 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const Handling& handling,
                                  const std::function<bool(std::string& afvist)>& aendring)
 {
-    const platform::db::CAendring aendringsnavn("CFirmaListe::PaaVist");
+    const platform::db::CAendring aendringsnavn("CFirmaListe::PaaVist", platform::db::kDel);
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
     platform::db::Syn syn = platform::db::Syn::Som;
     std::string afvist;
@@ -255,7 +255,7 @@ FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
 
 FirmaUdfald CFirmaListe::Arkiver(const FirmaRaekke& firma)
 {
-    const platform::db::CAendring aendringsnavn("CFirmaListe::Arkiver");
+    const platform::db::CAendring aendringsnavn("CFirmaListe::Arkiver", platform::db::kSkaermUdenBlik);
     CVirksomhedsdataTabel tabel(m_db);
     return PaaVist(firma, {"flyttet til arkivet", "flyttes til arkivet"}, [&](std::string&) {
         return tabel.ExecuteCount(tabel.TableSql("update %s set ophoert = -1 where rowid = ?"),

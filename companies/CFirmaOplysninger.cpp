@@ -322,7 +322,7 @@ bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bo
                             const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
                             CFirmaData& ny)
 {
-    const platform::db::CAendring aendringsnavn("CFirmaOplysninger::Gem");
+    const platform::db::CAendring aendringsnavn("CFirmaOplysninger::Gem", platform::db::kSkaermUdenBlik);
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
     try
     {

@@ -86,7 +86,7 @@ bool DeltNummer(CLoenDatabase* db, long long id, const std::string& seNr)
 bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& newSeNr,
            const std::string& navn)
 {
-    const platform::db::CAendring aendringsnavn("firmatabeller::ReKey");
+    const platform::db::CAendring aendringsnavn("firmatabeller::ReKey", platform::db::kDel);
     CVirksomhedTabeller tabeller(db, {"Virksomhedsdata"});
     CTabelSaet& saet = tabeller.Saet();
     CVirksomhedsdataTabel firmaer(db);
@@ -116,7 +116,7 @@ bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& new
 
 bool Delete(CLoenDatabase* db, CSettings* settings, long long id, const std::string& seNr)
 {
-    const platform::db::CAendring aendringsnavn("firmatabeller::Delete");
+    const platform::db::CAendring aendringsnavn("firmatabeller::Delete", platform::db::kDel);
     if (DeltNummer(db, id, seNr))
     {
         CVirksomhedsdataTabel tabel(db);

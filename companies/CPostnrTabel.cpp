@@ -85,7 +85,7 @@ void CPostnrTabel::LoadAtStartup()
 
 CPostnrTabel::ImportResult CPostnrTabel::ImportPostnrTxt()
 {
-    const platform::db::CAendring aendringsnavn("CPostnrTabel::ImportPostnrTxt");
+    const platform::db::CAendring aendringsnavn("CPostnrTabel::ImportPostnrTxt", platform::db::kUdenSkaerm);
     ImportResult result;
     const auto path = platform::ProgramFile("postnr.txt");
     const auto bytes = platform::file::ReadAll(path);
@@ -155,7 +155,7 @@ CPostnrTabel::ImportResult CPostnrTabel::ImportPostnrTxt()
 
 void CPostnrTabel::FixTownNames()
 {
-    const platform::db::CAendring aendringsnavn("CPostnrTabel::FixTownNames");
+    const platform::db::CAendring aendringsnavn("CPostnrTabel::FixTownNames", platform::db::kUdenSkaerm);
     struct Rettelse
     {
         int postnr;

@@ -138,7 +138,7 @@ CVirksomhedsdataTabel::CVirksomhedsdataTabel(CLoenDatabase* database,
                                              const std::string& gammelUnderskrift)
     : CTabel(database)
 {
-    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::CVirksomhedsdataTabel");
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::CVirksomhedsdataTabel", platform::db::kUdenSkaerm);
     const bool underskriftManglede = Upgrade();
     if (underskriftManglede && !gammelUnderskrift.empty())
     {
@@ -238,7 +238,7 @@ void CVirksomhedsdataTabel::CreateSeNrIndex(CTabelDefinition& definition)
 
 void CVirksomhedsdataTabel::AddUniqueSeNrIndex()
 {
-    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::AddUniqueSeNrIndex");
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::AddUniqueSeNrIndex", platform::db::kUdenSkaerm);
     CTabelCloser closer(*this);
     if (OpenTableDef() == -1 || GetDefinition()->HasIndex(kSeNrIndex))
         return;
@@ -351,7 +351,7 @@ Laeseudfald CVirksomhedsdataTabel::SeNrBrugt(const std::string& seNr, bool warn)
 
 int CVirksomhedsdataTabel::Write(const CFirmaData& firma, bool addNew)
 {
-    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::Write");
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::Write", platform::db::kDel);
     int result = 0;
     try
     {
@@ -403,7 +403,7 @@ Raekkeudfald CVirksomhedsdataTabel::GemAendring(const VistFirma& vist,
                                                 const std::function<bool(CFirmaData&)>& aendr,
                                                 const std::string& fejl, CFirmaData* firma)
 {
-    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::GemAendring");
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::GemAendring", platform::db::kDel);
     const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     CFirmaData raekke;
@@ -454,7 +454,7 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(const VistFirma& vist, CFirmaData&
                                               const std::function<void(CFirmaData&)>& ret,
                                               const FirmaGemTekster& tekster)
 {
-    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::GemRettet");
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::GemRettet", platform::db::kDel);
     CFirmaData rettet = laest;
     ret(rettet);
     std::string modstrid;

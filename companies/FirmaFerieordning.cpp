@@ -62,7 +62,7 @@ std::optional<Optaelling> TaelOrdninger(CLoenDatabase* db, const std::string& se
 bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordning,
              bool feriekort)
 {
-    const platform::db::CAendring aendringsnavn("Opdater");
+    const platform::db::CAendring aendringsnavn("Opdater", platform::db::kDel);
     try
     {
         platform::db::CTransaction transaction(db->GetDatabase());

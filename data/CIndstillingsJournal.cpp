@@ -198,7 +198,7 @@ std::optional<std::vector<CIndstillingsJournal::Raekke>> CIndstillingsJournal::V
 
 bool CIndstillingsJournal::Skriv(const Raekke& raekke)
 {
-    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::Skriv");
+    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::Skriv", platform::db::kDel);
     const Raekke kodet = Omkod(raekke, true);
     return tabelrows::Save(*this, true, TableSql("select * from %s where rowid = 0"), {},
                            [&](CTabelRecordset& rs) {
@@ -209,7 +209,7 @@ bool CIndstillingsJournal::Skriv(const Raekke& raekke)
 
 bool CIndstillingsJournal::Fjern(const std::vector<Raekke>& raekker)
 {
-    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::Fjern");
+    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::Fjern", platform::db::kSkaermUdenBlik);
     if (raekker.empty())
         return true;
     // By id and every field: a row is only ever removed by a save that wrote it to the file.
@@ -232,7 +232,7 @@ bool CIndstillingsJournal::Fjern(const std::vector<Raekke>& raekker)
 
 void CIndstillingsJournal::OvertagAeldre()
 {
-    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::OvertagAeldre");
+    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::OvertagAeldre", platform::db::kUdenSkaerm);
     static const std::string kAeldre = "KestrupIndstillinger";
     if (!m_database->GetDatabase().TableExists(kAeldre))
         return;

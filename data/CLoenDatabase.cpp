@@ -103,7 +103,7 @@ void CLoenDatabase::Open(const std::string& path, bool exclusive, const std::str
 int CLoenDatabase::ChangePassword(const std::string& path, const std::string& oldPassword,
                                   const std::string& newPassword)
 {
-    const platform::db::CAendring aendringsnavn("CLoenDatabase::ChangePassword");
+    const platform::db::CAendring aendringsnavn("CLoenDatabase::ChangePassword", platform::db::kDel);
     const bool wasOpen = m_database.IsOpen();
     try
     {
@@ -295,7 +295,7 @@ void CLoenDatabase::WriteCompactedCopy(platform::db::CDaoDatabase& kilde, const 
 
 bool CLoenDatabase::Compact(const std::string& path, const std::string& password)
 {
-    const platform::db::CAendring aendringsnavn("CLoenDatabase::Compact");
+    const platform::db::CAendring aendringsnavn("CLoenDatabase::Compact", platform::db::kDel);
     // The start-up check reads the file on a connection of its own: compaction waits for
     // its result, as any write does, and the check's connection is closed by then.
     if (m_database.IsOpen() && !m_database.PassWriteGate())

@@ -94,7 +94,7 @@ CTabel& CTabelSaet::Add(std::unique_ptr<CTabel> tabel)
 
 bool CTabelSaet::Run(const std::string& name, const char* format, const Params& params)
 {
-    const platform::db::CAendring aendringsnavn("CTabelSaet::Run");
+    const platform::db::CAendring aendringsnavn("CTabelSaet::Run", platform::db::kDel);
     CTabel& tabel = Get(name);
     if (!tabel.TableExists())
         return true;
@@ -104,7 +104,7 @@ bool CTabelSaet::Run(const std::string& name, const char* format, const Params& 
 bool CTabelSaet::InTransaction(const std::string& tabel,
                                const std::function<bool()>& body)
 {
-    const platform::db::CAendring aendringsnavn("CTabelSaet::InTransaction");
+    const platform::db::CAendring aendringsnavn("CTabelSaet::InTransaction", platform::db::kDel);
     return tabelrows::InTransaction(m_database, tabel, body);
 }
 
@@ -152,7 +152,7 @@ CMedarbejderTabeller::~CMedarbejderTabeller() = default;
 AnsatUdfald AendrAnsat(CLoenDatabase* database, const std::string& seNr,
                        const std::string& cprNr, const std::function<bool()>& aendring)
 {
-    const platform::db::CAendring aendringsnavn("AendrAnsat");
+    const platform::db::CAendring aendringsnavn("AendrAnsat", platform::db::kDel);
     bool borte = false;
     const bool gjort = tabelrows::InTransaction(database, CMedarbejdereTabel::kTableName, [&] {
         CMedarbejdereTabel medarbejdere(database);
@@ -174,7 +174,7 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
                                               const std::string& oldCprNr,
                                               const std::string& newCprNr)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr");
+    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr", platform::db::kSkaermUdenBlik);
     // Whole or not at all: an employee is never left split across two numbers.
     return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr,
                       [&] { return Flyt(seNr, oldCprNr, newCprNr); });
@@ -183,7 +183,7 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
 VistUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const VistAnsat& vist,
                                              const std::string& newCprNr)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr");
+    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr", platform::db::kSkaermUdenBlik);
     // Only the number changes (the current row is read again and corrected): what else
     // another workstation, or a screen of this one closing first, stored in the row stays.
     // One moved to the terminated employees meanwhile is gone from the list it was chosen in.
@@ -273,7 +273,7 @@ CSletMedarbejderTabeller::~CSletMedarbejderTabeller() = default;
 bool CSletMedarbejderTabeller::DeleteMedarbejder(const std::string& cprNr,
                                                  const std::string& seNr)
 {
-    const platform::db::CAendring aendringsnavn("CSletMedarbejderTabeller::DeleteMedarbejder");
+    const platform::db::CAendring aendringsnavn("CSletMedarbejderTabeller::DeleteMedarbejder", platform::db::kDel);
     return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         return m_tabeller.RunRegistered(&register_::Tabel::sletMedarbejder, {cprNr, seNr});
     });
@@ -291,7 +291,7 @@ CSletVirksomhedTabeller::~CSletVirksomhedTabeller() = default;
 
 bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
 {
-    const platform::db::CAendring aendringsnavn("CSletVirksomhedTabeller::DeleteVirksomhed");
+    const platform::db::CAendring aendringsnavn("CSletVirksomhedTabeller::DeleteVirksomhed", platform::db::kDel);
     return m_tabeller.InTransaction("Virksomhedsdata", [&] {
         // The runs are read before the company's rows go.
         const auto koersler = Koersler(m_tabeller, seNr);

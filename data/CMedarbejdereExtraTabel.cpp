@@ -84,7 +84,7 @@ CMedarbejdereExtraTabel::~CMedarbejdereExtraTabel() = default;
 
 void CMedarbejdereExtraTabel::Upgrade()
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereExtraTabel::Upgrade");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereExtraTabel::Upgrade", platform::db::kUdenSkaerm);
     CTabelUpgrade upgrade(*this, UpgradeGroups(), {"cpr_nr", "se_nr", "nyeste"});
     if (!upgrade.Plan())
         return;

@@ -118,7 +118,7 @@ void CMedarbejdereTabel::CreateCurrentRowIndex(CTabelDefinition& definition)
 
 void CMedarbejdereTabel::AddCurrentRowIndex()
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::AddCurrentRowIndex");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::AddCurrentRowIndex", platform::db::kUdenSkaerm);
     CTabelCloser closer(*this);
     if (OpenTableDef() == -1 || GetDefinition()->HasIndex(kCurrentRowIndex))
         return;
@@ -447,7 +447,7 @@ bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std
 
 bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Save");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Save", platform::db::kSkaermUdenBlik);
     m_saveError.clear();
     m_saveConflict = false;
     const bool check = !addNew && record.laestAftryk != 0;
@@ -525,14 +525,14 @@ std::string CMedarbejdereTabel::ConflictMessage(const CMedarbejderData& record)
 
 int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::MarkPrinted");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::MarkPrinted", platform::db::kDel);
     return ExecuteSql(TableSql(kMarkPrinted), {seNr, cprNr});
 }
 
 int CMedarbejdereTabel::MarkPrintedPeriod(const std::string& seNr, const std::string& cprNr,
                                           const platform::CDateTime& slutdato)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::MarkPrintedPeriod");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::MarkPrintedPeriod", platform::db::kDel);
     return ExecuteSql(TableSql("update %s set bset = -1 where se_nr = ? and cpr_nr = ? and "
                                "slutdato = ? and (bset = 0 or bset is null)"),
                       {seNr, cprNr, slutdato});

@@ -23,7 +23,7 @@ constexpr const char* kUpgradeFailed =
 
 bool CMedarbejdereTabel::Upgrade()
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Upgrade");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Upgrade", platform::db::kUdenSkaerm);
     CTabelUpgrade upgrade(*this, medarbejdere::UpgradeFieldGroups(), {"cpr_nr", "se_nr", "nyeste"});
     if (!upgrade.Plan())
         return false;
@@ -60,7 +60,7 @@ void CMedarbejdereTabel::TellUpgradeFailed()
 bool CMedarbejdereTabel::RunFixUps(bool printedFlagMissing, bool resetDeductionFlags,
                                    bool fillHolidayCardFlag)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::RunFixUps");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::RunFixUps", platform::db::kUdenSkaerm);
     bool ok = true;
     // Rows written before the printed mark existed count as printed.
     if (printedFlagMissing)
@@ -78,7 +78,7 @@ bool CMedarbejdereTabel::RunFixUps(bool printedFlagMissing, bool resetDeductionF
 
 bool CMedarbejdereTabel::FillHolidayCardFlag()
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::FillHolidayCardFlag");
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::FillHolidayCardFlag", platform::db::kUdenSkaerm);
     // Without a company table no company has holiday cards.
     if (!m_database->GetDatabase().TableExists("Virksomhedsdata"))
         return true;

@@ -82,7 +82,7 @@ bool CSettingsExtraTabel::SetValue(const std::string& key, const std::string& va
 bool CSettingsExtraTabel::SetValues(
     const std::vector<std::pair<std::string, std::string>>& values)
 {
-    const platform::db::CAendring aendringsnavn("CSettingsExtraTabel::SetValues");
+    const platform::db::CAendring aendringsnavn("CSettingsExtraTabel::SetValues", platform::db::kSkaermUdenBlik);
     if (values.empty())
         return true;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
@@ -114,7 +114,7 @@ bool CSettingsExtraTabel::SetValues(
 
 void CSettingsExtraTabel::WriteValue(const std::string& key, const std::string& value)
 {
-    const platform::db::CAendring aendringsnavn("CSettingsExtraTabel::WriteValue");
+    const platform::db::CAendring aendringsnavn("CSettingsExtraTabel::WriteValue", platform::db::kDel);
     OpenTable();
     CTabelRecordset* rs = m_definition->GetRecordset();
     if (!rs || !rs->IsOpen())

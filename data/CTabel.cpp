@@ -231,13 +231,13 @@ CStilleSkrivefejl::~CStilleSkrivefejl()
 
 int CTabel::ExecuteSql(const std::string& sql, const platform::db::Params& params)
 {
-    const platform::db::CAendring aendringsnavn("CTabel::ExecuteSql");
+    const platform::db::CAendring aendringsnavn("CTabel::ExecuteSql", platform::db::kDel);
     return ExecuteCount(sql, params) < 0 ? -1 : 1;
 }
 
 Raekkeudfald CTabel::Aendr(const std::string& sql, const platform::db::Params& params)
 {
-    const platform::db::CAendring aendringsnavn("CTabel::Aendr");
+    const platform::db::CAendring aendringsnavn("CTabel::Aendr", platform::db::kDel);
     const long aendret = ExecuteCount(sql, params);
     return aendret < 0 ? Raekkeudfald::Fejlet : aendret == 0 ? Raekkeudfald::Borte
                                                              : Raekkeudfald::Gjort;
@@ -245,7 +245,7 @@ Raekkeudfald CTabel::Aendr(const std::string& sql, const platform::db::Params& p
 
 long CTabel::ExecuteCount(const std::string& sql, const platform::db::Params& params)
 {
-    const platform::db::CAendring aendringsnavn("CTabel::ExecuteCount");
+    const platform::db::CAendring aendringsnavn("CTabel::ExecuteCount", platform::db::kDel);
     const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     std::string kendtAarsag;
     // The engine failed in this statement, and its last failure is this one's.

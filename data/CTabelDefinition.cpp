@@ -109,7 +109,7 @@ void CTabelDefinition::CreateTableDef(const std::string& tableName)
 void CTabelDefinition::AddField(int ordinal, const std::string& name, short type, long size,
                                 long attributes)
 {
-    const platform::db::CAendring aendringsnavn("CTabelDefinition::AddField");
+    const platform::db::CAendring aendringsnavn("CTabelDefinition::AddField", platform::db::kUdenSkaerm);
     if (!m_tableDef)
         throw CDaoException(jet::kGeneral, "No table definition is open");
     CDaoFieldInfo info;
@@ -173,7 +173,7 @@ void CTabelDefinition::SetIndexCondition(const std::string& condition)
 
 void CTabelDefinition::CreateIndex()
 {
-    const platform::db::CAendring aendringsnavn("CTabelDefinition::CreateIndex");
+    const platform::db::CAendring aendringsnavn("CTabelDefinition::CreateIndex", platform::db::kUdenSkaerm);
     if (!m_tableDef)
         throw CDaoException(jet::kGeneral, "No table definition is open");
     if (m_indexFieldCount != static_cast<int>(m_indexBeingBuilt.fields.size()))
@@ -184,7 +184,7 @@ void CTabelDefinition::CreateIndex()
 
 void CTabelDefinition::AppendTableDef()
 {
-    const platform::db::CAendring aendringsnavn("CTabelDefinition::AppendTableDef");
+    const platform::db::CAendring aendringsnavn("CTabelDefinition::AppendTableDef", platform::db::kUdenSkaerm);
     if (!m_tableDef)
         throw CDaoException(jet::kGeneral, "No table definition is open");
     m_tableDef->Append();

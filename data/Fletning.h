@@ -290,21 +290,6 @@ inline std::string ModstridTekst(const std::string& modstrid,
            + (derefter.empty() ? "" : " " + derefter);
 }
 
-/// A screen's look, read before what it shows (platform::db::LaesStand). A look that cannot
-/// be read is before every change recorded: no change is then taken for this workstation's
-/// own, and the read that follows tells the failure.
-inline platform::db::Stand Blik(platform::db::CDaoDatabase& db)
-{
-    try
-    {
-        return platform::db::LaesStand(db);
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        return {};
-    }
-}
-
 /// A row as a screen read it, with the look it was read under (platform::db::LaesStand,
 /// taken before the read): what a merged store measures the user's change from.
 template <class R>

@@ -38,7 +38,7 @@ namespace
 // commit, or a statement body let through).
 bool Koer(CLoenDatabase* database, const std::function<bool()>& body, bool& kastet)
 {
-    const platform::db::CAendring aendringsnavn("tabelrows::Koer");
+    const platform::db::CAendring aendringsnavn("tabelrows::Koer", platform::db::kDel);
     kastet = false;
     try
     {
@@ -96,7 +96,7 @@ bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
           const std::function<bool(CTabelRecordset&)>& write,
           const std::function<bool(const CTabelRecordset*)>& check, bool* readFailed)
 {
-    const platform::db::CAendring aendringsnavn("tabelrows::Save");
+    const platform::db::CAendring aendringsnavn("tabelrows::Save", platform::db::kDel);
     // The current row is found by one query; a new row is added through the same
     // recordset. A failure is the caller's to tell.
     if (readFailed != nullptr)

@@ -9,7 +9,7 @@ namespace tabelskriv
 bool WriteById(CTabel& tabel, int id, bool insert,
                const std::function<void(platform::db::CDaoRecordset&)>& write, int* addedId)
 {
-    const platform::db::CAendring aendringsnavn("tabelskriv::WriteById");
+    const platform::db::CAendring aendringsnavn("tabelskriv::WriteById", platform::db::kDel);
     bool written = false;
     CTabelCloser closer(tabel);
     // A row to edit is found by its id in one query, and a row is added through the same

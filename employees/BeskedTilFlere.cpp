@@ -26,7 +26,7 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
                                           const std::string& seNr, const std::string& tekst,
                                           bool keep)
 {
-    const platform::db::CAendring aendringsnavn("besked::ApplyToEmployees");
+    const platform::db::CAendring aendringsnavn("besked::ApplyToEmployees", platform::db::kSkaermUdenBlik);
     std::vector<std::string> skipped;
     if (tekst.empty())
         return skipped;

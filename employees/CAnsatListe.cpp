@@ -322,7 +322,7 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     const std::string& cprNr, bool udland, const CDateTime& foedsel,
     const std::function<void(CMedarbejderData&)>& tilpas)
 {
-    const platform::db::CAendring aendringsnavn("CAnsatListe::OpretMedarbejder");
+    const platform::db::CAendring aendringsnavn("CAnsatListe::OpretMedarbejder", platform::db::kSkaermUdenBlik);
     CMedarbejdereTabel medarbejdere(m_db);
     CMedarbejdereExtraTabel extraTabel(m_db);
     CMedarbejderData record;
@@ -436,7 +436,7 @@ std::optional<platform::db::VistRaekke> CAnsatListe::LaesVist(const std::string&
 
 VistUdfald CAnsatListe::SletMedarbejder(const VistAnsat& ansat)
 {
-    const platform::db::CAendring aendringsnavn("CAnsatListe::SletMedarbejder");
+    const platform::db::CAendring aendringsnavn("CAnsatListe::SletMedarbejder", platform::db::kSkaermUdenBlik);
     const VistUdfald udfald = AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
         return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(ansat.cprNr, m_seNr);
     });
@@ -477,7 +477,7 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
 
 VistUdfald CAnsatListe::FlytTilOphoerte(const VistAnsat& ansat)
 {
-    const platform::db::CAendring aendringsnavn("CAnsatListe::FlytTilOphoerte");
+    const platform::db::CAendring aendringsnavn("CAnsatListe::FlytTilOphoerte", platform::db::kSkaermUdenBlik);
     CMedarbejdereTabel tabel(m_db);
     const VistUdfald udfald = AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
         return tabel.ExecuteCount(tabel.TableSql("update %s set stoppet = -1 where rowid = ?"),

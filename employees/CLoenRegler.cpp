@@ -353,7 +353,7 @@ void CLoenRegler::ForeslaaValg(LoenFelter& f, int afloenForm, int afloenPeriode)
 Raekkeudfald CLoenRegler::GemFerietillaeg(CLoenDatabase* database, CTillaegFradragTabel& tabel,
                                          const CTillaegFradragData& line)
 {
-    const platform::db::CAendring aendringsnavn("CLoenRegler::GemFerietillaeg");
+    const platform::db::CAendring aendringsnavn("CLoenRegler::GemFerietillaeg", platform::db::kSkaermUdenBlik);
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     bool flyttet = false;
     bool skrivefejl = false;

@@ -271,7 +271,7 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
 CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
     const std::optional<CSkattekortData>& vist, const CSkattekortData& ny)
 {
-    const platform::db::CAendring aendringsnavn("CSkattekortSide::SkrivSomVist");
+    const platform::db::CAendring aendringsnavn("CSkattekortSide::SkrivSomVist", platform::db::kSkaermUdenBlik);
     // The card is read again under the write lock and written only while it is the card
     // shown: another workstation's change is never written over, nor a deleted card added
     // back.
@@ -377,7 +377,7 @@ bool CSkattekortSide::AddCard(const CDateTime& dato)
 
 bool CSkattekortSide::DeleteSelected()
 {
-    const platform::db::CAendring aendringsnavn("CSkattekortSide::DeleteSelected");
+    const platform::db::CAendring aendringsnavn("CSkattekortSide::DeleteSelected", platform::db::kSkaermUdenBlik);
     const int index = CardIndex(m_selection);
     if (index < 0)
         return false;

@@ -145,7 +145,7 @@ bool CSkattekortTabel::FindValidCard(const std::string& seNr, const std::string&
 
 bool CSkattekortTabel::WriteCard(const CSkattekortData& card, bool insert)
 {
-    const platform::db::CAendring aendringsnavn("CSkattekortTabel::WriteCard");
+    const platform::db::CAendring aendringsnavn("CSkattekortTabel::WriteCard", platform::db::kDel);
     const int opened = insert ? OpenTable()
                               : OpenSql(TableSql(kSelectByDate),
                                         {card.cpr_nr, card.se_nr, card.dato}, true);

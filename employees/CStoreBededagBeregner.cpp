@@ -128,7 +128,7 @@ bool CStoreBededagBeregner::InsertLine(const CMedarbejderData& m, int fromYear, 
 bool CStoreBededagBeregner::IndsaetTillaeg(const std::string& seNr, const VistAnsat& vist,
                                            int fromYear, int fromMonth, int toYear, int toMonth)
 {
-    const platform::db::CAendring aendringsnavn("CStoreBededagBeregner::IndsaetTillaeg");
+    const platform::db::CAendring aendringsnavn("CStoreBededagBeregner::IndsaetTillaeg", platform::db::kSkaermUdenBlik);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     const VistUdfald udfald =
         AendrVistAnsat(m_database, seNr, vist, SomVist::SammeAnsat, [&] {

@@ -294,7 +294,7 @@ void CTFLinjeListe::Behold()
 
 bool CTFLinjeListe::Save()
 {
-    const platform::db::CAendring aendringsnavn("CTFLinjeListe::Save");
+    const platform::db::CAendring aendringsnavn("CTFLinjeListe::Save", platform::db::kSkaermUdenBlik);
     bool written = false;
     bool failed = false;
     const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());

@@ -88,7 +88,7 @@ int CTaelTabel::FindValueForPeriod(int refid, const std::string& seNr, const std
 
 bool CTaelTabel::DeleteByRefid(int refid)
 {
-    const platform::db::CAendring aendringsnavn("CTaelTabel::DeleteByRefid");
+    const platform::db::CAendring aendringsnavn("CTaelTabel::DeleteByRefid", platform::db::kDel);
     return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 

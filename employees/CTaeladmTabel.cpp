@@ -52,7 +52,7 @@ bool CTaeladmTabel::IsAttachedAt(int refid, const std::string& seNr, const std::
 
 bool CTaeladmTabel::DeleteByRefid(int refid)
 {
-    const platform::db::CAendring aendringsnavn("CTaeladmTabel::DeleteByRefid");
+    const platform::db::CAendring aendringsnavn("CTaeladmTabel::DeleteByRefid", platform::db::kDel);
     return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 

@@ -324,7 +324,7 @@ int CTaellevaerkSide::CountCompanies(int row)
 
 bool CTaellevaerkSide::Delete(int row)
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Delete");
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Delete", platform::db::kSkaermUdenBlik);
     const int id = Row(row).def.id;
     CLoenDatabase* database = m_defs->GetLoenDatabase();
     // Nothing is deleted that the question before did not count.
@@ -353,7 +353,7 @@ bool CTaellevaerkSide::Delete(int row)
 
 bool CTaellevaerkSide::Start(int row)
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Start");
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Start", platform::db::kSkaermUdenBlik);
     TaellerRaekke& r = Row(row);
     CLoenDatabase* database = m_adm->GetLoenDatabase();
     // Only the stop marks shown go, and only while they are as shown.
@@ -445,7 +445,7 @@ bool CTaellevaerkSide::HasChanges()
 
 bool CTaellevaerkSide::Save()
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Save");
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Save", platform::db::kSkaermUdenBlik);
     if (!m_editable)
         return true;
     ComputePeriodValues();

@@ -77,7 +77,7 @@ bool CTaellevaerkTabel::ReadById(int id, CTaellevaerkData& definition)
 
 bool CTaellevaerkTabel::DeleteById(int id)
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::DeleteById");
+    const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::DeleteById", platform::db::kDel);
     return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == 1;
 }
 
@@ -116,7 +116,7 @@ bool CTaellevaerkTabel::WriteRow(const CTaellevaerkData& definition, bool insert
 Raekkeudfald CTaellevaerkTabel::GemRettet(const CTaellevaerkData& laest,
                                            CTaellevaerkData& rettet, platform::db::Stand& blik)
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::GemRettet");
+    const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::GemRettet", platform::db::kSkaermUdenBlik);
     return GemRettetRaekke<D>(*this, kSpan, laest, rettet, &CTaellevaerkTabel::ReadRow,
                               [this](const D& ny) { return WriteRow(ny, false); },
                               "Tælleværket kunne ikke gemmes.", blik);

@@ -125,7 +125,7 @@ bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)
 Raekkeudfald CTfStockTabel::GemRettet(const CTfStockData& laest, CTfStockData& rettet,
                                      platform::db::Stand& blik)
 {
-    const platform::db::CAendring aendringsnavn("CTfStockTabel::GemRettet");
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::GemRettet", platform::db::kSkaermUdenBlik);
     return GemRettetRaekke<D>(*this, kSpan, laest, rettet, &CTfStockTabel::ReadRow,
                               [this](const D& ny) { return WriteRow(ny, false); },
                               "Linien kunne ikke gemmes.", blik);
@@ -133,7 +133,7 @@ Raekkeudfald CTfStockTabel::GemRettet(const CTfStockData& laest, CTfStockData& r
 
 int CTfStockTabel::Insert(const CTfStockData& line)
 {
-    const platform::db::CAendring aendringsnavn("CTfStockTabel::Insert");
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::Insert", platform::db::kSkaermUdenBlik);
     int id = -1;
     const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
     try
@@ -170,7 +170,7 @@ std::optional<VistUdvalg> CTfStockTabel::LaesVist(int id)
 
 Raekkeudfald CTfStockTabel::Delete(const VistUdvalg& vist)
 {
-    const platform::db::CAendring aendringsnavn("CTfStockTabel::Delete");
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::Delete", platform::db::kSkaermUdenBlik);
     const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
     platform::db::Syn syn = platform::db::Syn::Som;
     long slettet = 0;

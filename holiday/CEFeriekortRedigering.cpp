@@ -1,5 +1,6 @@
 #include "holiday/CEFeriekortRedigering.h"
 
+#include "data/Blik.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -24,7 +25,7 @@ CEFeriekortRedigering::CEFeriekortRedigering(CLoenDatabase* database, const CSet
 void CEFeriekortRedigering::Aabn()
 {
     m_beregner.SetKey(m_cprNr, m_seNr, m_aar);
-    m_laest.blik = fletning::Blik(m_database->GetDatabase());
+    m_laest.blik = blik::Laes(m_database->GetDatabase());
     if (m_beregner.Load(m_laest.raekke))
         return;
     // A stored card that could not be read (told by the table) is not replaced by a new one.
@@ -46,7 +47,7 @@ void CEFeriekortRedigering::Aabn()
     }
     // Read back, so that the card has the id of its new row; without it a change cannot be
     // stored over the row.
-    m_laest.blik = fletning::Blik(m_database->GetDatabase());
+    m_laest.blik = blik::Laes(m_database->GetDatabase());
     if (!m_beregner.Load(m_laest.raekke))
         platform::ui::Warning("Feriekortet er gemt, men kunne ikke læses igen. Luk vinduet og "
                               "åbn feriekortet igen, før det ændres.");

@@ -91,7 +91,7 @@ bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, i
 bool CEFeriekortTabel::Save(const D& card, bool asNew, const fletning::Laest<D>* somLaest,
                             bool* aendret)
 {
-    const platform::db::CAendring aendringsnavn("CEFeriekortTabel::Save");
+    const platform::db::CAendring aendringsnavn("CEFeriekortTabel::Save", platform::db::kSkaermUdenBlik);
     if (aendret != nullptr)
         *aendret = false;
     if (asNew)

@@ -288,7 +288,7 @@ void CFerieData::FillFerieListe()
 
 void CFerieData::OnNytAar()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::OnNytAar");
+    const platform::db::CAendring aendringsnavn("CFerieData::OnNytAar", platform::db::kSkaermUdenBlik);
     int aar = 0;
     if (!m_dialoger.AskNytAar(aar) || aar < 1995)
         return;
@@ -417,7 +417,7 @@ void CFerieData::ComputeNytAar(CFerieregnskabData& row)
 
 void CFerieData::OnFjernAar()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::OnFjernAar");
+    const platform::db::CAendring aendringsnavn("CFerieData::OnFjernAar", platform::db::kSkaermUdenBlik);
     if (CurrentOptjeningsaar() == m_nAar)
     {
         m_knapper.fjernAar = false;

@@ -212,7 +212,7 @@ void CFerieData::OnNedskrivFerie()
 
 void CFerieData::SkrivNyRaekke(const std::function<bool()>& skrivOgLaes)
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::SkrivNyRaekke");
+    const platform::db::CAendring aendringsnavn("CFerieData::SkrivNyRaekke", platform::db::kSkaermUdenBlik);
     // The new row is kept only while the year's rows can be read back with it: a row the
     // list cannot show would stay behind a message that says nothing changed.
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
@@ -244,7 +244,7 @@ void CFerieData::OnRedigerNedskrivning()
 
 void CFerieData::RedigerGammel()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::RedigerGammel");
+    const platform::db::CAendring aendringsnavn("CFerieData::RedigerGammel", platform::db::kSkaermUdenBlik);
     // The dialog starts from the rows the list shows, the newest its balance: a change made
     // elsewhere since is found in the write transaction, never taken for what the user saw.
     if (m_vist.empty())
@@ -403,7 +403,7 @@ CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,
                                             CFerienedskrivData& redigeret,
                                             const CMedarbejderData& current, bool udbetaling)
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::WritePayout");
+    const platform::db::CAendring aendringsnavn("CFerieData::WritePayout", platform::db::kSkaermUdenBlik);
     try
     {
         // The write-down and its payout line change together or not at all.
@@ -429,7 +429,7 @@ CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,
 bool CFerieData::WritePayoutLine(const CFerienedskrivData& uaendret,
                                  CFerienedskrivData& redigeret, const CMedarbejderData& current)
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::WritePayoutLine");
+    const platform::db::CAendring aendringsnavn("CFerieData::WritePayoutLine", platform::db::kDel);
     const bool slutdatoChanged = !SameDate(redigeret.slutdato, uaendret.slutdato);
     CTillaegFradragTabel& tillaeg = *m_tillaeg;
     if (uaendret.tfid > 0 && (redigeret.tfid == 0 || slutdatoChanged) &&
@@ -470,7 +470,7 @@ bool CFerieData::WritePayoutLine(const CFerienedskrivData& uaendret,
 
 void CFerieData::OnSletNedskrivning()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::OnSletNedskrivning");
+    const platform::db::CAendring aendringsnavn("CFerieData::OnSletNedskrivning", platform::db::kSkaermUdenBlik);
     if (!m_saldoLaest)
         return;
     const std::string question = platform::text::Format(
@@ -503,7 +503,7 @@ void CFerieData::OnSletNedskrivning()
 
 bool CFerieData::SletNy()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::SletNy");
+    const platform::db::CAendring aendringsnavn("CFerieData::SletNy", platform::db::kDel);
     if (m_bTidligerePeriode)
     {
         Information(kBundet);

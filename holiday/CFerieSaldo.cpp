@@ -153,7 +153,7 @@ bool CFerieSaldo::ReadSnapshot(CFerieSaldoArray& lines)
 
 bool CFerieSaldo::SaveSnapshot(const CMedarbejderData* seneste)
 {
-    const platform::db::CAendring aendringsnavn("CFerieSaldo::SaveSnapshot");
+    const platform::db::CAendring aendringsnavn("CFerieSaldo::SaveSnapshot", platform::db::kDel);
     assert(m_medarbejder);
     const CMedarbejderData& m = *m_medarbejder;
     if (!m.nyeste || !m.ferieregnskab_paa_loenafr)

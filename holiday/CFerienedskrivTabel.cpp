@@ -119,7 +119,7 @@ void WarnNotConverted()
 
 bool CFerienedskrivTabel::ConvertFerieregnskab()
 {
-    const platform::db::CAendring aendringsnavn("CFerienedskrivTabel::ConvertFerieregnskab");
+    const platform::db::CAendring aendringsnavn("CFerienedskrivTabel::ConvertFerieregnskab", platform::db::kUdenSkaerm);
     CFerieregnskabTabel regnskab(m_database);
     if (!regnskab.TableExists())
         return true;
@@ -194,7 +194,7 @@ bool CFerienedskrivTabel::ConvertFerieregnskab()
 
 void CFerienedskrivTabel::CreateAndConvert()
 {
-    const platform::db::CAendring aendringsnavn("CFerienedskrivTabel::CreateAndConvert");
+    const platform::db::CAendring aendringsnavn("CFerienedskrivTabel::CreateAndConvert", platform::db::kUdenSkaerm);
     if (TableExists())
         return;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());

@@ -108,7 +108,7 @@ bool CFerieregnskabTabel::OpenAar(const std::string& cprNr, const std::string& s
 
 bool CFerieregnskabTabel::DeleteAar(const std::string& cprNr, const std::string& seNr, int aar)
 {
-    const platform::db::CAendring aendringsnavn("CFerieregnskabTabel::DeleteAar");
+    const platform::db::CAendring aendringsnavn("CFerieregnskabTabel::DeleteAar", platform::db::kDel);
     if (!TableExists())
         return true;
     // Count and delete as one: another user must not add a write-down in between.

@@ -83,7 +83,7 @@ void CGemtFerieregnskabTabel::WriteValues(const L& line, CDaoRecordset& rs)
 
 bool CGemtFerieregnskabTabel::WriteLine(const L& line, bool addNew)
 {
-    const platform::db::CAendring aendringsnavn("CGemtFerieregnskabTabel::WriteLine");
+    const platform::db::CAendring aendringsnavn("CGemtFerieregnskabTabel::WriteLine", platform::db::kDel);
     const int opened =
         addNew ? OpenTable()
                : OpenSql(TableSql(kSelectLine), {line.cprnr, line.senr, line.aar, line.slutdato},
@@ -134,7 +134,7 @@ bool CGemtFerieregnskabTabel::SelectPeriode(const std::string& seNr, const std::
 bool CGemtFerieregnskabTabel::DeletePeriode(const std::string& cprNr, const std::string& seNr,
                                             const CDateTime& slutdato)
 {
-    const platform::db::CAendring aendringsnavn("CGemtFerieregnskabTabel::DeletePeriode");
+    const platform::db::CAendring aendringsnavn("CGemtFerieregnskabTabel::DeletePeriode", platform::db::kDel);
     if (!TableExists())
         return true;
     return ExecuteSql(TableSql(kDeletePeriode), {cprNr, seNr, slutdato}) != -1;

@@ -1,5 +1,6 @@
 #include "pay/AfslutPeriode.h"
 
+#include "data/Blik.h"
 #include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -91,7 +92,7 @@ std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::
     std::vector<AabenPeriode> perioder;
     bool laest = true;
     // Before the list: a change made after it is no part of what the user saw.
-    const platform::db::Stand blik = fletning::Blik(database->GetDatabase());
+    const platform::db::Stand blik = blik::Laes(database->GetDatabase());
     const std::vector<Aktuel> aktuelle = LaesAktuelle(database, seNr, laest);
     // The periods that could be read are offered; the user is told the list may lack some.
     if (!laest)

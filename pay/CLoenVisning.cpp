@@ -264,7 +264,7 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
 
 void CLoenVisning::OpretExtra(const CMedarbejderData& record, CMedarbejdereExtraData& extra)
 {
-    const platform::db::CAendring aendringsnavn("CLoenVisning::OpretExtra");
+    const platform::db::CAendring aendringsnavn("CLoenVisning::OpretExtra", platform::db::kSkaermUdenBlik);
     extra.SetFromMedarbejder(record);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     {
@@ -309,7 +309,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                        const CMedarbejdereExtraData& storedExtra, bool printed,
                        const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
-    const platform::db::CAendring aendringsnavn("CLoenVisning::Gem");
+    const platform::db::CAendring aendringsnavn("CLoenVisning::Gem", platform::db::kSkaermUdenBlik);
     const char* ikkeGemt = lukkes ? kIkkeGemtLukkes : kIkkeGemt;
     std::string fejl = ikkeGemt;
     const CMedarbejderData givet = edited;
@@ -488,7 +488,7 @@ bool CLoenVisning::AktuelSomVist(const CMedarbejderData& edited)
 
 bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
-    const platform::db::CAendring aendringsnavn("CLoenVisning::GemSider");
+    const platform::db::CAendring aendringsnavn("CLoenVisning::GemSider", platform::db::kSkaermUdenBlik);
     skrivefejl::Nulstil(*m_database);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try

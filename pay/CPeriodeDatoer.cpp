@@ -69,7 +69,7 @@ std::optional<Loenperiode> CPeriodeDatoer::ForrigePeriode(const std::string& seN
 CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
                                               const VistePerioder& vist, const Loenperiode& ny)
 {
-    const platform::db::CAendring aendringsnavn("CPeriodeDatoer::Change");
+    const platform::db::CAendring aendringsnavn("CPeriodeDatoer::Change", platform::db::kSkaermUdenBlik);
     const Loenperiode& current = vist.aktuel;
     const std::optional<Loenperiode> forrige = ForrigePeriode(seNr, cprNr, current);
     // Unchecked dates could put the period before the one it follows.

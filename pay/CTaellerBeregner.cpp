@@ -43,7 +43,7 @@ struct CTaellerBeregner::Tabeller
     bool WriteRow(const Vaerdi& value, bool add) { return b.m_tael->WriteRow(value, add); }
     bool DeleteRow(int id)
     {
-        const platform::db::CAendring aendringsnavn("CTaellerBeregner::DeleteRow");
+        const platform::db::CAendring aendringsnavn("CTaellerBeregner::DeleteRow", platform::db::kDel);
         return b.m_tael->ExecuteSql(b.m_tael->TableSql("delete from %s where id = ?"), {id})
                != -1;
     }

@@ -400,7 +400,7 @@ void CArkModel::ActivateRow(int row)
 
 bool CArkModel::CommitRow()
 {
-    const platform::db::CAendring aendringsnavn("CArkModel::CommitRow");
+    const platform::db::CAendring aendringsnavn("CArkModel::CommitRow", platform::db::kSkaermUdenBlik);
     m_commitUdfald = lagring::Udfald::Gemt;
     if (m_current < 0 || m_current >= GetRowCount())
         return true;
@@ -915,7 +915,7 @@ std::optional<std::string> CArkModel::PeriodeAendret(std::int64_t id,
 
 bool CArkModel::Restore()
 {
-    const platform::db::CAendring aendringsnavn("CArkModel::Restore");
+    const platform::db::CAendring aendringsnavn("CArkModel::Restore", platform::db::kSkaermUdenBlik);
     // Only what is still as this sheet left it is taken back; what others changed since
     // stays as they wrote it. That is decided under the write lock, just before the write:
     // a row or line that cannot be read is not taken for changed, nothing is taken back

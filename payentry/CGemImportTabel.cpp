@@ -92,7 +92,7 @@ void CGemImportTabel::ReadCurrentRow(G& data, const CDaoRecordset& rs)
 
 int CGemImportTabel::Insert(G& data, const std::vector<int>& tfIds)
 {
-    const platform::db::CAendring aendringsnavn("CGemImportTabel::Insert");
+    const platform::db::CAendring aendringsnavn("CGemImportTabel::Insert", platform::db::kDel);
     if ((!TableExists() && CreateTable() != 1) || !BringUpLinjer())
         return 0;
     int id = 0;

@@ -70,7 +70,7 @@ void AendretAndetSted(const std::string& cprNr, const std::string& seNr, const c
 
 bool CImportKoersel::Skriv(CImportLoenSettings& format)
 {
-    const platform::db::CAendring aendringsnavn("CImportKoersel::Skriv");
+    const platform::db::CAendring aendringsnavn("CImportKoersel::Skriv", platform::db::kSkaermUdenBlik);
     // The new periods are asked for first: while the user answers, the database is not
     // locked for the other copies of the program.
     m_nyePerioder.clear();
@@ -142,7 +142,7 @@ bool CImportKoersel::Fremskridt(std::size_t linjer)
 
 bool CImportKoersel::GoerAnsatteKlar()
 {
-    const platform::db::CAendring aendringsnavn("CImportKoersel::GoerAnsatteKlar");
+    const platform::db::CAendring aendringsnavn("CImportKoersel::GoerAnsatteKlar", platform::db::kDel);
     std::set<Noegle> tjekket;
     for (std::size_t i = 0; i < m_linjer.size(); ++i)
     {

@@ -121,7 +121,7 @@ std::optional<int> CSletImport::Tilbagefoer(std::size_t position)
 
 std::optional<int> CSletImport::Slet(int importId, const VistUdvalg& vist, bool& aendret)
 {
-    const platform::db::CAendring aendringsnavn("CSletImport::Slet");
+    const platform::db::CAendring aendringsnavn("CSletImport::Slet", platform::db::kSkaermUdenBlik);
     try
     {
         platform::db::CTransaction transaktion(m_db->GetDatabase());

@@ -227,7 +227,7 @@ void RetBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& rettet)
 BankGemning GemBankValg(CLoenDatabase* db, const VistFirma& vistFirma, const CFirmaData& laest,
                         const BankValg& vist, const BankValg& valg, CFirmaData& firma)
 {
-    const platform::db::CAendring aendringsnavn("GemBankValg");
+    const platform::db::CAendring aendringsnavn("GemBankValg", platform::db::kSkaermUdenBlik);
     firma = laest;
     return CVirksomhedsdataTabel(db).GemRettet(
         vistFirma, firma, [&](CFirmaData& rettet) { RetBankValg(vist, valg, rettet); },

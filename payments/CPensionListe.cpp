@@ -305,7 +305,7 @@ void CPensionListe::Skriv(CUdskrift& u, int& page, int toOutput,
 
 bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& nu) const
 {
-    const platform::db::CAendring aendringsnavn("CPensionListe::Eksporter");
+    const platform::db::CAendring aendringsnavn("CPensionListe::Eksporter", platform::db::kSkaermUdenBlik);
     using pension::Format;
     if (index < 0 || index > 5)
         return false;

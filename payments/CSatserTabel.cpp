@@ -1,5 +1,6 @@
 #include "payments/CSatserTabel.h"
 
+#include "data/Blik.h"
 #include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/Fletning.h"
@@ -135,7 +136,7 @@ bool CSatserTabel::ReadAll(std::vector<DateretSats>& satser)
 
 bool CSatserTabel::SaveAll(const std::vector<DateretSats>& satser)
 {
-    const platform::db::CAendring aendringsnavn("CSatserTabel::SaveAll");
+    const platform::db::CAendring aendringsnavn("CSatserTabel::SaveAll", platform::db::kUdenSkaerm);
     try
     {
         db::CTransaction transaction(GetLoenDatabase()->GetDatabase());
@@ -188,7 +189,7 @@ void TilRegister(CSettings& settings, std::vector<DateretSats> satser)
 platform::db::Stand LaesSatser(CLoenDatabase* database, CSettings& settings)
 {
     CSatserTabel tabel(database);
-    platform::db::Stand blik = fletning::Blik(database->GetDatabase());
+    platform::db::Stand blik = blik::Laes(database->GetDatabase());
     std::vector<DateretSats> satser;
     if (!tabel.ReadAll(satser) || satser.empty())
         return {};
@@ -204,7 +205,7 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
                       const std::vector<DateretSats>& vist, platform::db::Stand& blik,
                       const std::vector<DateretSats>& rettet)
 {
-    const platform::db::CAendring aendringsnavn("GemSatser");
+    const platform::db::CAendring aendringsnavn("GemSatser", platform::db::kSkaermUdenBlik);
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     CSatserTabel tabel(database);
     bool aendret = false;
@@ -253,7 +254,7 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
                 return false;
         }
         // Under the write lock: no other program's set is newer than gemte.
-        efter = fletning::Blik(database->GetDatabase());
+        efter = blik::Laes(database->GetDatabase());
         if (!tabel.ReadAll(gemte))
         {
             laesefejl = true;
@@ -276,7 +277,7 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
     platform::ui::Warning("Satserne er ændret fra en anden arbejdsstation, efter at de blev vist "
                           "her. Intet er gemt herfra; de gemte satser vises nu.");
     std::vector<DateretSats> laest;
-    platform::db::Stand nyt = fletning::Blik(database->GetDatabase());
+    platform::db::Stand nyt = blik::Laes(database->GetDatabase());
     if (tabel.ReadAll(laest) && !laest.empty())
     {
         TilRegister(settings, std::move(laest));
@@ -287,7 +288,7 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
 
 bool TilfoejSats(CLoenDatabase& database, CSettings& settings, const DateretSats& sats)
 {
-    const platform::db::CAendring aendringsnavn("TilfoejSats");
+    const platform::db::CAendring aendringsnavn("TilfoejSats", platform::db::kDel);
     CSatserTabel tabel(&database);
     std::vector<DateretSats> nu;
     if (!tabel.ReadAll(nu))

@@ -465,7 +465,7 @@ bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::strin
                                        const std::string& fejl,
                                        platform::db::VistRaekke* markeret)
 {
-    const platform::db::CAendring aendringsnavn("CLoensedelKoersel::MaerkUdleveret");
+    const platform::db::CAendring aendringsnavn("CLoensedelKoersel::MaerkUdleveret", platform::db::kSkaermUdenBlik);
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     bool gjort = false;
     bool egenAendret = false;

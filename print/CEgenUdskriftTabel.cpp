@@ -1,5 +1,6 @@
 #include "print/CEgenUdskriftTabel.h"
 
+#include "data/Blik.h"
 #include "data/Fletning.h"
 #include "data/TabelKolonner.h"
 #include "data/SkriveFejl.h"
@@ -53,7 +54,7 @@ template <class TTabel, class TRow>
 Raekkeudfald SaveRow(TTabel& tabel, const TRow& row, bool addNew,
                      const SomVist& somVist = SomVist(), bool iTransaktion = false)
 {
-    const platform::db::CAendring aendringsnavn("SaveRow");
+    const platform::db::CAendring aendringsnavn("SaveRow", platform::db::kSkaermUdenBlik);
     if (somVist && !iTransaktion)
     {
         Raekkeudfald udfald = Raekkeudfald::Fejlet;
@@ -136,7 +137,7 @@ void CEgenUdskriftTabel::WriteRow(const CEgenUdskriftData& row, CTabelRecordset&
 bool CEgenUdskriftTabel::ReadBySql(const std::string& sql, const db::Params& params,
                                    CEgenUdskriftData& row)
 {
-    db::Stand blik = fletning::Blik(m_database->GetDatabase());
+    db::Stand blik = blik::Laes(m_database->GetDatabase());
     if (!tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(row, Recordset()); }))
         return false;
     row.blik = std::move(blik);
@@ -156,7 +157,7 @@ bool CEgenUdskriftTabel::ReadNewestByName(const std::string& navn, CEgenUdskrift
 std::vector<CEgenUdskriftData> CEgenUdskriftTabel::ReadAll()
 {
     std::vector<CEgenUdskriftData> rows;
-    const db::Stand blik = fletning::Blik(m_database->GetDatabase());
+    const db::Stand blik = blik::Laes(m_database->GetDatabase());
     const Laeseudfald udfald =
         Laes(TableSql("select * from %s order by id")).ForHver([&](CTabelRecordset& rs) {
             CEgenUdskriftData row;
@@ -200,7 +201,7 @@ Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& vist,
 
 bool CEgenUdskriftTabel::DeleteById(std::int32_t id)
 {
-    const platform::db::CAendring aendringsnavn("CEgenUdskriftTabel::DeleteById");
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftTabel::DeleteById", platform::db::kDel);
     return ExecuteSql(TableSql("delete from %s where id=?"), {id}) == 1;
 }
 
@@ -230,7 +231,7 @@ void CEgenUdskriftFelterTabel::WriteRow(const CEgenUdskriftFeltData& row, CTabel
 
 bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)
 {
-    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::Save");
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::Save", platform::db::kSkaermUdenBlik);
     // Another workstation may have deleted the printout since it was shown: looked up in
     // the write transaction, so that no field is stored without its printout (a later
     // printout could be given its number).
@@ -267,7 +268,7 @@ bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNe
 
 std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t selvudId)
 {
-    m_blikke[selvudId] = fletning::Blik(m_database->GetDatabase());
+    m_blikke[selvudId] = blik::Laes(m_database->GetDatabase());
     std::vector<std::string> names;
     const Laeseudfald udfald =
         Laes(TableSql("select * from %s where selvudId=?"), db::Params{selvudId})
@@ -284,7 +285,7 @@ std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t s
 
 bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::string& feltnavn)
 {
-    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteField");
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteField", platform::db::kSkaermUdenBlik);
     bool aendret = false;
     const bool slettet = tabelrows::InTransaction(m_database, kTableName, [&] {
         const long n = ExecuteCount(TableSql("delete from %s where selvudId=? and feltnavn=?"),
@@ -312,7 +313,7 @@ bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::str
 
 bool CEgenUdskriftFelterTabel::DeleteAllFields(std::int32_t selvudId)
 {
-    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteAllFields");
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteAllFields", platform::db::kDel);
     return ExecuteSql(TableSql("delete from %s where selvudId=?"), {selvudId}) == 1;
 }
 
@@ -339,7 +340,7 @@ std::vector<platform::db::VistRaekke> LaesVistEgenUdskrift(CLoenDatabase* databa
 bool SletEgenUdskrift(CEgenUdskriftTabel& udskrifter, CEgenUdskriftFelterTabel& felter,
                       std::int32_t id, const std::vector<db::VistRaekke>& vist)
 {
-    const platform::db::CAendring aendringsnavn("SletEgenUdskrift");
+    const platform::db::CAendring aendringsnavn("SletEgenUdskrift", platform::db::kSkaermUdenBlik);
     CLoenDatabase* database = udskrifter.GetLoenDatabase();
     db::CDaoDatabase& d = database->GetDatabase();
     std::vector<db::VistRaekke> udskrift;

@@ -1,5 +1,6 @@
 #include "print/CSmtpSettingsTabel.h"
 
+#include "data/Blik.h"
 #include "data/CLoenDatabase.h"
 #include "data/CTabelUpgrade.h"
 #include "data/SegletTekst.h"
@@ -74,13 +75,13 @@ bool CSmtpSettingsTabel::Load(CMailData& data)
 
 bool CSmtpSettingsTabel::Load(fletning::Laest<CMailData>& laest)
 {
-    laest.blik = fletning::Blik(m_database->GetDatabase());
+    laest.blik = blik::Laes(m_database->GetDatabase());
     return Load(laest.raekke);
 }
 
 bool CSmtpSettingsTabel::Save(const CMailData& data)
 {
-    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::Save");
+    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::Save", platform::db::kDel);
     if (platform::text::Length(data.kodeord) > kMaxKodeord)
         return false;
     const auto sealed = seglettekst::Seal(data.kodeord);
@@ -141,7 +142,7 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
 fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(fletning::Laest<CMailData>& laest,
                                                       CMailData& data)
 {
-    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemIndstillinger");
+    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemIndstillinger", platform::db::kSkaermUdenBlik);
     // The server's values only work together; the sender, the copy and the choice of
     // server or mail program stand alone.
     static const std::vector<fletning::Gruppe<M>> kGrupper = {

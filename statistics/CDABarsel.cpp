@@ -215,7 +215,7 @@ std::vector<int> CDABarsel::ListOrder() const
 
 bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
 {
-    const platform::db::CAendring aendringsnavn("CDABarsel::SetOrdning");
+    const platform::db::CAendring aendringsnavn("CDABarsel::SetOrdning", platform::db::kSkaermUdenBlik);
     CMedarbejdereTabel tabel(m_db);
     std::vector<std::pair<std::size_t, platform::db::VistRaekke>> gemte;
     std::vector<std::string> borte;

@@ -102,7 +102,7 @@ void CDiscoTabel::WritePair(CTabelRecordset& rs, std::pair<std::string, std::str
 
 void CDiscoTabel::ImportPairs()
 {
-    const platform::db::CAendring aendringsnavn("CDiscoTabel::ImportPairs");
+    const platform::db::CAendring aendringsnavn("CDiscoTabel::ImportPairs", platform::db::kUdenSkaerm);
     const std::optional<std::string> bytes =
         platform::file::ReadAll(platform::ProgramFile(GetCsvName()));
     if (!bytes)
@@ -202,7 +202,7 @@ std::string CDiscoKonvTabel::FindDisco08(const std::string& oldCode)
 
 void CDiscoKonvTabel::ConvertStatistik()
 {
-    const platform::db::CAendring aendringsnavn("CDiscoKonvTabel::ConvertStatistik");
+    const platform::db::CAendring aendringsnavn("CDiscoKonvTabel::ConvertStatistik", platform::db::kUdenSkaerm);
     // Runs once: pairs or codes that could not all be read leave it to the next start,
     // without the mark.
     std::map<std::string, std::string> pairs;

@@ -2,6 +2,7 @@
 
 #include "statistics/CStatRefresh.h"
 
+#include "data/Blik.h"
 #include "data/CLoenDatabase.h"
 #include "data/Fletning.h"
 #include "data/Laesefejl.h"
@@ -107,7 +108,7 @@ void CStatEdit::LoadEmployee(int index)
     m_spellIndex = -1;
     if (index < 0 || index >= static_cast<int>(m_medarbejdere.size()))
         return;
-    const platform::db::Stand blik = fletning::Blik(m_database->GetDatabase());
+    const platform::db::Stand blik = blik::Laes(m_database->GetDatabase());
     m_spells = m_statcpr.ReadAll("select * from %s where statid = ? and cpr_nr = ? order by slutopr",
                                  {m_statid, m_medarbejdere[index].cprNr});
     m_spellBlikke.assign(m_spells.size(), blik);
@@ -145,7 +146,7 @@ bool CStatEdit::Recompute()
 
 bool CStatEdit::SaveSpell()
 {
-    const platform::db::CAendring aendringsnavn("CStatEdit::SaveSpell");
+    const platform::db::CAendring aendringsnavn("CStatEdit::SaveSpell", platform::db::kSkaermUdenBlik);
     if (m_spellIndex < 0 || m_spell.IsEqual(m_loadedSpell))
         return true;
     // Only what the user changed since the spell was read is written over it as it now
@@ -191,7 +192,7 @@ bool CStatEdit::SaveSpell()
 
 bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
 {
-    const platform::db::CAendring aendringsnavn("CStatEdit::SaveFieldValue");
+    const platform::db::CAendring aendringsnavn("CStatEdit::SaveFieldValue", platform::db::kSkaermUdenBlik);
     m_feltLaestIgen = false;
     CStatFeltListe& liste = Shown();
     if (index < 0 || index >= static_cast<int>(liste.vaerdier.size()))

@@ -260,7 +260,7 @@ private:
 
     bool DeleteSpell(const CStatcprData& spell)
     {
-        const platform::db::CAendring aendringsnavn("CRefresh::DeleteSpell");
+        const platform::db::CAendring aendringsnavn("CRefresh::DeleteSpell", platform::db::kDel);
         m_losers.insert(spell.cpr_nr);
         return m_statrec.ExecuteSql(m_statrec.TableSql("delete from %s where statcprid = ?"),
                                     {spell.id})
@@ -273,7 +273,7 @@ private:
     /// An employee's own extract definitions go with the employee's last spell of the run.
     bool DeleteOrphanedExtracts()
     {
-        const platform::db::CAendring aendringsnavn("CRefresh::DeleteOrphanedExtracts");
+        const platform::db::CAendring aendringsnavn("CRefresh::DeleteOrphanedExtracts", platform::db::kDel);
         for (const std::string& cprNr : m_losers)
         {
             const std::optional<std::vector<CStatcprData>> spells = ReadWhole(
@@ -435,7 +435,7 @@ std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
 
 bool RefreshRun(CLoenDatabase* database, const CStatinfoData& run)
 {
-    const platform::db::CAendring aendringsnavn("RefreshRun");
+    const platform::db::CAendring aendringsnavn("RefreshRun", platform::db::kSkaermUdenBlik);
     // The run is read again under the write lock: one another workstation deleted since it
     // was chosen gets no spells of its own again.
     bool borte = false;

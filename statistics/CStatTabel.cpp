@@ -22,7 +22,7 @@ int CStatTabel<R>::CreateTable()
 template <class R>
 int CStatTabel<R>::Save(const R& record, bool add, const R* foer)
 {
-    const platform::db::CAendring aendringsnavn("CStatTabel::Save");
+    const platform::db::CAendring aendringsnavn("CStatTabel::Save", platform::db::kDel);
     // An update never falls back to adding a row: a row deleted meanwhile stays deleted.
     if (OpenTable() == -1)
     {

@@ -107,7 +107,7 @@ bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer,
                                const std::vector<platform::db::VistRaekke>* vist,
                                platform::db::Syn* vistSom)
 {
-    const platform::db::CAendring aendringsnavn("CStatinfoTabel::DeleteRun");
+    const platform::db::CAendring aendringsnavn("CStatinfoTabel::DeleteRun", platform::db::kSkaermUdenBlik);
     bool nyeRegistreringer = false;
     platform::db::Syn syn = platform::db::Syn::Som;
     // Children first, all in one transaction: a failure leaves no orphans and no half run.

@@ -1,5 +1,6 @@
 #include "statistics/CStatistikListe.h"
 
+#include "data/Blik.h"
 #include "data/CLoenDatabase.h"
 #include "data/Fletning.h"
 #include "data/SkriveFejl.h"
@@ -29,7 +30,7 @@ std::string CStatistikListe::GetRunText(const CStatinfoData& run)
 
 void CStatistikListe::LoadRuns()
 {
-    const platform::db::Stand blik = fletning::Blik(m_database->GetDatabase());
+    const platform::db::Stand blik = blik::Laes(m_database->GetDatabase());
     m_runs = m_statinfo.ReadAll("select * from %s where se_nr = ? order by id desc", {m_seNr});
     m_blikke.clear();
     for (const CStatinfoData& run : m_runs)
@@ -54,11 +55,11 @@ void CStatistikListe::Vis(const std::string& betingelse, const platform::db::Par
 
 int CStatistikListe::NewRun()
 {
-    const platform::db::CAendring aendringsnavn("CStatistikListe::NewRun");
+    const platform::db::CAendring aendringsnavn("CStatistikListe::NewRun", platform::db::kSkaermUdenBlik);
     CStatinfoData run;
     run.se_nr = m_seNr;
     // Taken before the run is made: every later write of it by another workstation counts.
-    platform::db::Stand blik = fletning::Blik(m_database->GetDatabase());
+    platform::db::Stand blik = blik::Laes(m_database->GetDatabase());
     // The run and its default extracts are one change: whole or nothing.
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     const bool gemt = tabelrows::StilleTransaktion(m_database, [&] {
@@ -118,7 +119,7 @@ bool CStatistikListe::LoadRun(int index, CStatinfoData& run)
     if (index < 0 || index >= static_cast<int>(m_runs.size()))
         return false;
     CStatinfoData nu;
-    platform::db::Stand blik = fletning::Blik(m_database->GetDatabase());
+    platform::db::Stand blik = blik::Laes(m_database->GetDatabase());
     if (!m_statinfo.FindById(m_runs[index].id, nu))
         return false;
     m_runs[index] = run = nu;
@@ -129,7 +130,7 @@ bool CStatistikListe::LoadRun(int index, CStatinfoData& run)
 
 bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
 {
-    const platform::db::CAendring aendringsnavn("CStatistikListe::StoreRun");
+    const platform::db::CAendring aendringsnavn("CStatistikListe::StoreRun", platform::db::kSkaermUdenBlik);
     if (index < 0 || index >= static_cast<int>(m_runs.size()))
         return false;
     using I = CStatinfoData;

@@ -1,5 +1,6 @@
 #include "statistics/CStatistikSide.h"
 
+#include "data/Blik.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -89,7 +90,7 @@ bool CStatistikSide::HarIngenKonvertering()
 
 void CStatistikSide::ReadLoaded(const CMedarbejderData& record)
 {
-    m_blik = fletning::Blik(m_database->GetDatabase());
+    m_blik = blik::Laes(m_database->GetDatabase());
     m_loadedRow = CStatistikData();
     if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, m_loadedRow))
         m_loadedRow = CStatistikData();
@@ -136,7 +137,7 @@ void CStatistikSide::Load(const CMedarbejderData& record, bool hasPeriod, int pe
     m_vist = felter;
     if (!hasPeriod)
     {
-        m_blik = m_database != nullptr ? fletning::Blik(m_database->GetDatabase())
+        m_blik = m_database != nullptr ? blik::Laes(m_database->GetDatabase())
                                        : platform::db::Stand();
         m_loadedRow = CStatistikData();
         return;
@@ -386,7 +387,7 @@ void CStatistikSide::Gemt(const CMedarbejderData& record)
 
 bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFelter& felter)
 {
-    const platform::db::CAendring aendringsnavn("CStatistikSide::Save");
+    const platform::db::CAendring aendringsnavn("CStatistikSide::Save", platform::db::kSkaermUdenBlik);
     if (!HarAendringer(record, felter))
         return true;
     skrivefejl::Nulstil(*m_database);

@@ -150,7 +150,7 @@ std::vector<S> CStatistikTabel::ReadAllRows(const std::string& seNr, const std::
 
 bool CStatistikTabel::DeleteById(int id)
 {
-    const platform::db::CAendring aendringsnavn("CStatistikTabel::DeleteById");
+    const platform::db::CAendring aendringsnavn("CStatistikTabel::DeleteById", platform::db::kDel);
     return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) != -1;
 }
 

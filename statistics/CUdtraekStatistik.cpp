@@ -174,7 +174,7 @@ bool CUdtraekStatistik::Store()
 
 bool CUdtraekStatistik::StoreRows()
 {
-    const platform::db::CAendring aendringsnavn("CUdtraekStatistik::StoreRows");
+    const platform::db::CAendring aendringsnavn("CUdtraekStatistik::StoreRows", platform::db::kDel);
     // Only what the user ticked or unticked since the choices were read is added or
     // removed, measured from what the scope held then: a choice another workstation stored
     // meanwhile stays. Taking the run-wide scope for an employee with own choices drops

@@ -224,7 +224,7 @@ std::vector<int> CHentSkattekort::ManglerDato() const
 
 bool CHentSkattekort::Ok()
 {
-    const platform::db::CAendring aendringsnavn("CHentSkattekort::Ok");
+    const platform::db::CAendring aendringsnavn("CHentSkattekort::Ok", platform::db::kSkaermUdenBlik);
     const auto mangler = ManglerDato();
     if (!mangler.empty())
     {

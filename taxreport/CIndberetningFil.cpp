@@ -115,7 +115,7 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
                                    bool bLet, bool interaktiv, CLetloendataData* totaler,
                                    const std::optional<CDateTime>& stempel)
 {
-    const platform::db::CAendring aendringsnavn("CIndberetningFil::GenerateFil");
+    const platform::db::CAendring aendringsnavn("CIndberetningFil::GenerateFil", platform::db::kSkaermUdenBlik);
     m_bLet = bLet;
     m_antalUdenAnsatdato = 0;
     m_udenAnsatdatoTekst.clear();

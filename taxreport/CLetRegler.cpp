@@ -292,7 +292,7 @@ const SkaermFelt& CLetRegler::AarFelt()
 
 lagring::Udfald CLetRegler::GemRapport()
 {
-    const platform::db::CAendring aendringsnavn("CLetRegler::GemRapport");
+    const platform::db::CAendring aendringsnavn("CLetRegler::GemRapport", platform::db::kSkaermUdenBlik);
     using lagring::Udfald;
     if (!HarRapport())
         return Udfald::Gemt;
@@ -435,7 +435,7 @@ lagring::Udfald CLetRegler::GemRapport()
 
 bool CLetRegler::GemFirmaer(bool typeSkiftet)
 {
-    const platform::db::CAendring aendringsnavn("CLetRegler::GemFirmaer");
+    const platform::db::CAendring aendringsnavn("CLetRegler::GemFirmaer", platform::db::kDel);
     // Only the companies the user ticked or unticked since the list was read are added or
     // removed: a company another workstation ticked meanwhile stays. A company of the
     // report the list no longer offers (its type changed) goes.
@@ -494,7 +494,7 @@ std::string CLetRegler::NyIdent(const CDateTime& nu)
 
 bool CLetRegler::NyRapport()
 {
-    const platform::db::CAendring aendringsnavn("CLetRegler::NyRapport");
+    const platform::db::CAendring aendringsnavn("CLetRegler::NyRapport", platform::db::kSkaermUdenBlik);
     if (m_nyeste && !StoreReport())
         return false;
     const CDateTime nu = platform::clock::Now();

@@ -97,7 +97,7 @@ constexpr std::span<const tabelkolonner::Kolonne<C>> kCPRdata(kCPRdataKolonner);
 void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
                 const std::function<bool()>& fixUps)
 {
-    const platform::db::CAendring aendringsnavn("RunUpgrade");
+    const platform::db::CAendring aendringsnavn("RunUpgrade", platform::db::kUdenSkaerm);
     if (!upgrade.Plan())
         return;
     CTabelCloser closer(tabel);
@@ -155,7 +155,7 @@ CLetloendataTabel::~CLetloendataTabel() = default;
 
 void CLetloendataTabel::Upgrade()
 {
-    const platform::db::CAendring aendringsnavn("CLetloendataTabel::Upgrade");
+    const platform::db::CAendring aendringsnavn("CLetloendataTabel::Upgrade", platform::db::kUdenSkaerm);
     CTabelUpgrade upgrade(*this, LetloendataGroups(), {});
     RunUpgrade(*this, upgrade, m_database, [&] {
         // Reports from before the date basis were all made by end date, and all for
@@ -261,7 +261,7 @@ void CLetloenSEdataTabel::WriteRow(const CLetloenSEdataData& r, CDaoRecordset& r
 
 bool CLetloenSEdataTabel::Save(const CLetloenSEdataData& record, bool addNew)
 {
-    const platform::db::CAendring aendringsnavn("CLetloenSEdataTabel::Save");
+    const platform::db::CAendring aendringsnavn("CLetloenSEdataTabel::Save", platform::db::kDel);
     const int opened =
         addNew ? OpenTable()
                : OpenSql(TableSql("select * from %s where refid = ? and senr = ?"),

@@ -39,7 +39,7 @@ CSkattekortImport::VisteAnsatte CSkattekortImport::LaesViste(
 bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
                                 const std::vector<bool>& flag, const VisteAnsatte& viste)
 {
-    const platform::db::CAendring aendringsnavn("CSkattekortImport::GemKort");
+    const platform::db::CAendring aendringsnavn("CSkattekortImport::GemKort", platform::db::kSkaermUdenBlik);
     CSkattekortTabel skattekort(m_database);
     CMedarbejdereTabel medarbejdere(m_database);
     const CSkattekortData* kort = nullptr;

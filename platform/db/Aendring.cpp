@@ -29,16 +29,31 @@ std::string_view Kildefil(std::string_view fil)
 }
 } // namespace
 
-CAendring::CAendring(std::string_view funktion, std::source_location sted)
+void CAendring::Begynd(std::string_view funktion, const std::source_location& sted,
+                       long long blik)
 {
     t_aendringer.push_back(std::string(Kildefil(sted.file_name())) + " " + std::string(funktion));
-    t_blikke.push_back(kIngen);
+    t_blikke.push_back(blik);
 }
 
 CAendring::CAendring(std::string_view funktion, const Stand& blik, std::source_location sted)
-    : CAendring(funktion, sted)
 {
-    t_blikke.back() = blik.pos;
+    Begynd(funktion, sted, blik.pos);
+}
+
+CAendring::CAendring(std::string_view funktion, UdenSkaerm, std::source_location sted)
+{
+    Begynd(funktion, sted, kIngen);
+}
+
+CAendring::CAendring(std::string_view funktion, Del, std::source_location sted)
+{
+    Begynd(funktion, sted, kIngen);
+}
+
+CAendring::CAendring(std::string_view funktion, SkaermUdenBlik, std::source_location sted)
+{
+    Begynd(funktion, sted, kIngen);
 }
 
 CAendring::~CAendring()

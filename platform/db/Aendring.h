@@ -20,25 +20,53 @@
 namespace platform::db
 {
 
+/// A change with no screen behind it (start-up, an import, a run over every employee): it
+/// takes its look when its transaction begins, under the write lock.
+struct UdenSkaerm
+{
+};
+inline constexpr UdenSkaerm kUdenSkaerm{};
+
+/// A building block: it runs under the look of the change around it.
+struct Del
+{
+};
+inline constexpr Del kDel{};
+
+/// A screen's change that does not pass its screen's look yet: it runs as UdenSkaerm.
+struct SkaermUdenBlik
+{
+};
+inline constexpr SkaermUdenBlik kSkaermUdenBlik{};
+
 /// Names a change for its lifetime on this thread: "<source file> <function>", the source
 /// file as the list of changes names it (relative to the source tree) and the function as
 /// given, "CFirmaListe::Slet". Nests: a building block run inside a change names itself too,
-/// and a write is told with every name running, outermost first.
+/// and a write is told with every name running, outermost first. A change states its look
+/// by its type: there is no default.
 class CAendring
 {
 public:
-    explicit CAendring(std::string_view funktion,
-                       std::source_location sted = std::source_location::current());
     /// A change stored from a screen, begun with the screen's look: at its commit the layer
-    /// refuses it when a row it updates or deletes (or names as one it depends on) was
-    /// written by another running program after blik. A change without a look (a run over
-    /// every employee, an import) takes its look when its transaction begins; a building
-    /// block inside a change with a look runs under that look.
+    /// refuses it when a field it changes (or a row it deletes, or names as one it depends
+    /// on) was written by another running program after blik.
     CAendring(std::string_view funktion, const Stand& blik,
+              std::source_location sted = std::source_location::current());
+    /// A change with no screen behind it: its look is taken when its transaction begins (or
+    /// is the look of a change around it).
+    CAendring(std::string_view funktion, UdenSkaerm,
+              std::source_location sted = std::source_location::current());
+    /// A building block: runs under the look of the change around it.
+    CAendring(std::string_view funktion, Del,
+              std::source_location sted = std::source_location::current());
+    CAendring(std::string_view funktion, SkaermUdenBlik,
               std::source_location sted = std::source_location::current());
     ~CAendring();
     CAendring(const CAendring&) = delete;
     CAendring& operator=(const CAendring&) = delete;
+
+private:
+    void Begynd(std::string_view funktion, const std::source_location& sted, long long blik);
 };
 
 /// The changes running on this thread, outermost first.

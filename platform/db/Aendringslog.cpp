@@ -796,6 +796,23 @@ bool AndenSkrevRaekke(CDaoDatabase& db, const Stand& blik, const std::string& ta
            != 0;
 }
 
+std::vector<std::string> AndreFelter(CDaoDatabase& db, const Stand& blik, const std::string& tabel,
+                                     long long id)
+{
+    std::vector<std::string> felter;
+    if (!AndenSkrevRaekke(db, blik, tabel, id))
+        return felter;
+    sqlite3_stmt* stmt = db.Prepare("SELECT name FROM pragma_table_info(?)");
+    CStatementReset nulstil(stmt);
+    db.Bind(stmt, {tabel});
+    int rc;
+    while ((rc = Step(stmt)) == SQLITE_ROW)
+        felter.push_back(Tekst(stmt, 0));
+    if (rc != SQLITE_DONE)
+        db.Throw(rc, true);
+    return felter;
+}
+
 void Afhaenger(CDaoDatabase& db, const std::string& tabel, long long id)
 {
     if (CAendringslog* log = db.Aendringslog())

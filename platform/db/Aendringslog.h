@@ -113,6 +113,12 @@ inline bool AndreHarAendret(CDaoDatabase& db, Stand stand, const std::vector<Omf
 bool AndenSkrevRaekke(CDaoDatabase& db, const Stand& blik, const std::string& tabel,
                       long long id);
 
+/// Inside the caller's write transaction: the columns of the row (the table's row id) that
+/// another running program changed after blik, by name; every column when another program
+/// added or deleted the row after blik; none when no other program wrote it since.
+std::vector<std::string> AndreFelter(CDaoDatabase& db, const Stand& blik, const std::string& tabel,
+                                     long long id);
+
 /// Inside the caller's write transaction: the change depends on the row as its look saw it
 /// (the period a line is written into, the report a request belongs to): the commit checks
 /// it as a row the change writes.

@@ -51,7 +51,7 @@ std::string LaesFil(const fs::path& fil)
 const std::string& Skabelon()
 {
     static const std::string bytes = [] {
-        const platform::db::CAendring opstart("Skabelon");
+        const platform::db::CAendring opstart("Skabelon", platform::db::kUdenSkaerm);
         const fs::path mappe = Programmappe() / "aendringer-skabelon";
         fs::create_directories(mappe);
         const fs::path fil = mappe / "loendb.mdb";
@@ -220,7 +220,7 @@ std::string CToStationer::Indhold() const
 
 void Firma(CToStationer& to, const std::string& seNr, const std::string& navn, bool ophoert)
 {
-    const platform::db::CAendring aendringsnavn("aendringer::Firma");
+    const platform::db::CAendring aendringsnavn("aendringer::Firma", platform::db::kUdenSkaerm);
     CFirmaData f;
     f.se_nr = seNr;
     f.navn = navn;
@@ -241,7 +241,7 @@ std::function<bool()> Besked(CToStationer& to, CLoenDatabase& db, const std::str
 
 void Ansat(CToStationer& to, const std::string& seNr, const std::string& cprNr, bool stoppet)
 {
-    const platform::db::CAendring aendringsnavn("aendringer::Ansat");
+    const platform::db::CAendring aendringsnavn("aendringer::Ansat", platform::db::kUdenSkaerm);
     CMedarbejderData m = testsupport::MakeMedarbejder(seNr, cprNr, true);
     m.startdato = platform::CDateTime(2026, 1, 1);
     m.slutdato = platform::CDateTime(2026, 1, 31);
@@ -258,7 +258,7 @@ void Ansat(CToStationer& to, const std::string& seNr, const std::string& cprNr, 
 
 void Koer(CLoenDatabase& db, const std::string& sql, const platform::db::Params& params)
 {
-    const platform::db::CAendring aendringsnavn("aendringer::Koer");
+    const platform::db::CAendring aendringsnavn("aendringer::Koer", platform::db::kUdenSkaerm);
     db.GetDatabase().Execute(sql, params);
 }
 

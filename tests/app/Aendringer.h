@@ -192,7 +192,8 @@ struct Post
 {
     std::string fil;
     std::string funktion;
-    /// "kapløb": a change a user makes, raced in the table; "grundlag": a building block
+    /// "kapløb": a change a user makes from a screen, under its look, raced in the table;
+    /// "kørsel": a change a user starts with no screen behind it, raced too; "grundlag": a building block
     /// other changes go through (its callers are listed and raced); "opstart": start-up's
     /// creation and upgrade of tables and reference data, made before any screen opens.
     std::string art;

@@ -28,7 +28,7 @@ namespace
 /// What both workstations find, written under the test's own name.
 void Forbered(const Kaploeb& k, CToStationer& to)
 {
-    const platform::db::CAendring forbered("forbered");
+    const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
     if (k.forbered)
         k.forbered(to);
 }
@@ -41,7 +41,8 @@ TEST(Aendringer, EveryListedChangeIsRacedAndEveryRaceIsListed)
     ASSERT_FALSE(poster.empty());
     for (const aendringer::Post& post : poster)
     {
-        EXPECT_TRUE(post.art == "kapløb" || post.art == "grundlag" || post.art == "opstart")
+        EXPECT_TRUE(post.art == "kapløb" || post.art == "kørsel" || post.art == "grundlag"
+                    || post.art == "opstart")
             << post.Noegle() << ": art " << post.art;
         EXPECT_FALSE(post.afhaengerAf.empty()) << post.Noegle();
         EXPECT_FALSE(post.tjek.empty()) << post.Noegle();
@@ -54,13 +55,13 @@ TEST(Aendringer, EveryListedChangeIsRacedAndEveryRaceIsListed)
         EXPECT_TRUE(it != liste.end()) << "not in the list: " << k.skriver;
         if (it != liste.end())
         {
-            EXPECT_EQ(it->second->art, "kapløb") << k.skriver;
+            EXPECT_TRUE(it->second->art == "kapløb" || it->second->art == "kørsel") << k.skriver;
         }
         raced.insert(k.skriver);
     }
     for (const aendringer::Post& post : poster)
     {
-        if (post.art == "kapløb")
+        if (post.art == "kapløb" || post.art == "kørsel")
         {
             EXPECT_TRUE(raced.count(post.Noegle())) << "no race: " << post.Noegle();
         }
@@ -78,7 +79,7 @@ TEST(Aendringer, EachChangeKeepsWhatAnotherWorkstationStoredMeanwhile)
         to.Beskeder().Nye();
         if (k.imens)
         {
-            const platform::db::CAendring anden("den anden arbejdsstation");
+            const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
             k.imens(to);
         }
         testsupport::NyeSkrivere();

@@ -20,7 +20,7 @@ protected:
     void MakeDatabase(const fs::path& mappe, const std::vector<double>& dispdatoer,
                       const std::string& password = {})
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         fs::create_directories(mappe);
         CLoenDatabase db;
         const std::string path = (mappe / "loendb.mdb").string();

@@ -95,7 +95,7 @@ protected:
                       const std::string& password = {})
     {
         // The test's own set-up.
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         CLoenDatabase db;
         db.Create(DbPath());
         {
@@ -490,7 +490,7 @@ TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
 {
     MakeDatabase({{"11111111", false}});
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         CLoenDatabase db;
         db.Open(DbPath(), false, "");
         auto& engine = db.GetDatabase();
@@ -545,7 +545,7 @@ namespace
 /// while longer than a write.
 void Fill(const std::string& path)
 {
-    const platform::db::CAendring opsaetning("opsætning");
+    const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
     CLoenDatabase db;
     db.Open(path, false, "");
     auto& engine = db.GetDatabase();
@@ -587,7 +587,7 @@ struct CheckReport
 TEST_F(StartupTest, ACheckInTheBackgroundHoldsTheFirstWriteUntilItsResult)
 {
     // The test's own writes stand for the user's first change.
-    const platform::db::CAendring skrivning("skrivning");
+    const platform::db::CAendring skrivning("skrivning", platform::db::kUdenSkaerm);
     MakeDatabase({{"11111111", false}});
     {
         // Every table of the program, with the indexes in its own collation.
@@ -671,7 +671,7 @@ TEST_F(StartupTest, AWorkstationStartingAgainAndAgainDuringCompactionsLosesNoSto
 {
     MakeDatabase({{"11111111", false}});
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         CLoenDatabase db;
         db.Open(DbPath(), false, "");
         auto& engine = db.GetDatabase();
@@ -705,7 +705,7 @@ TEST_F(StartupTest, AWorkstationStartingAgainAndAgainDuringCompactionsLosesNoSto
                 continue;
             try
             {
-                const platform::db::CAendring anden("den anden arbejdsstation");
+                const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
                 core.GetDatabase()->GetDatabase().Execute("insert into Noter (n) values (?)",
                                                           {static_cast<long>(n)});
             }
@@ -774,7 +774,7 @@ TEST_F(StartupTest, AWorkstationStartingAgainAndAgainDuringCompactionsLosesNoSto
 TEST_F(StartupTest, ADamagedFileFoundInTheBackgroundTakesNoWriteUntilOpenedAnyway)
 {
     // The test's own writes stand for the user's first change.
-    const platform::db::CAendring skrivning("skrivning");
+    const platform::db::CAendring skrivning("skrivning", platform::db::kUdenSkaerm);
     MakeDatabase({{"11111111", false}});
     Fill(DbPath());
     Damage(DbPath());
@@ -1003,7 +1003,7 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
     // One row under the old number in every table that holds an SE number.
     std::vector<std::pair<std::string, std::string>> tabeller;
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
         {
             const std::string kolonne = SeKolonne(handle, navn);

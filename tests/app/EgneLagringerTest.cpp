@@ -547,7 +547,7 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
             SCOPED_TRACE(std::string(k.navn) + (andenImellem ? ", B stores in between" : ""));
             CToStationer to;
             {
-                const platform::db::CAendring forbered("forbered");
+                const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
                 k.forbered(to);
             }
             const std::function<bool()> kommando = k.kig(to);
@@ -556,7 +556,7 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
             ASSERT_TRUE(to.Indhold() != foer) << "the own store wrote nothing";
             if (andenImellem)
             {
-                const platform::db::CAendring anden("den anden arbejdsstation");
+                const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
                 k.anden(to);
             }
             to.Beskeder().Nye();
@@ -597,13 +597,13 @@ TEST(EgneLagringer, AScreenThatWritesSomeFieldsKeepsItsOwnStoreWhenAnotherStores
             SCOPED_TRACE(std::string(f.navn) + (sammeFelt ? ", B stores the same field" : ""));
             CToStationer to;
             {
-                const platform::db::CAendring forbered("forbered");
+                const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
                 Januar(to);
             }
             const std::function<bool()> skaerm = f.skaerm(to);
             ASSERT_TRUE(skaerm());
             {
-                const platform::db::CAendring anden("den anden arbejdsstation");
+                const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
                 aendringer::Koer(to.B(), "update Medarbejdere set navn = 'Anden' where cpr_nr = ?",
                                  {kCpr});
                 if (sammeFelt)

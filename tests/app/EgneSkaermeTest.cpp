@@ -362,12 +362,12 @@ TEST(EgneSkaerme, AScreenStoresOverThisWorkstationsOwnStoreAndRefusesAnothers)
             SCOPED_TRACE(std::string(s.navn) + (andenImellem ? ", B stores in between" : ""));
             CToStationer to;
             {
-                const platform::db::CAendring forbered("forbered");
+                const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
                 if (s.forbered)
                     s.forbered(to);
             }
             {
-                const platform::db::CAendring anden("den anden arbejdsstation");
+                const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
                 s.foer(to);
             }
             const std::function<bool()> gem = s.kig(to);
@@ -376,7 +376,7 @@ TEST(EgneSkaerme, AScreenStoresOverThisWorkstationsOwnStoreAndRefusesAnothers)
             ASSERT_NE(to.Indhold(), foer) << "the own store wrote nothing";
             if (andenImellem)
             {
-                const platform::db::CAendring anden("den anden arbejdsstation");
+                const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
                 s.anden(to);
             }
             to.Beskeder().Nye();

@@ -87,7 +87,7 @@ std::string Q(const std::string& navn)
 /// Runs a statement on B's connection; the engine's result code.
 int Koer(CToStationer& to, const std::string& sql, const std::vector<Vaerdi>& params)
 {
-    const platform::db::CAendring aendringsnavn("aendringer::traek::Koer");
+    const platform::db::CAendring aendringsnavn("aendringer::traek::Koer", platform::db::kUdenSkaerm);
     // In a transaction of the layer, as the other workstation's program writes: the record
     // of changes is written with its rows.
     platform::db::CTransaction transaktion(to.B().GetDatabase());
@@ -911,7 +911,7 @@ std::vector<Plan> Planer(const Spor& spor, const Billede& foer, const Billede& e
 Anvendt Anvend(CToStationer& to, const Plan& plan, const Spor& spor, const Billede& foer,
                const Billede& efter)
 {
-    const platform::db::CAendring anden("den anden arbejdsstation");
+    const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
     switch (plan.traek)
     {
     case Traek::SammeFelt:

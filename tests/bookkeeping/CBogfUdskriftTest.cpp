@@ -192,7 +192,7 @@ TEST_F(OekonomiskTabelTest, TheWindowsStoreComparesTheLoginAsStored)
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
-        const platform::db::CAendring opsaetning("den anden arbejdsstation");
+        const platform::db::CAendring opsaetning("den anden arbejdsstation", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("update oekonomisk set kodeord = 'fremmed-segl'", {});
     }
     data.brugerid = "ny";
@@ -212,7 +212,7 @@ TEST_F(OekonomiskTabelTest, SaveReducesSeveralRowsToOne)
     ASSERT_TRUE(m_tabel.Save(d));
     {
         // A second row, as an older copy could leave it.
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("insert into oekonomisk (brugertype, kladdenr) values (1, 2)",
                                    {});
     }
@@ -227,7 +227,7 @@ TEST_F(OekonomiskTabelTest, SaveReducesSeveralRowsToOne)
 TEST_F(OekonomiskTabelTest, OlderTableGetsTheTokenColumn)
 {
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("drop table oekonomisk", {});
         testsupport::CreateFixtureTable(
             m_db, "oekonomisk",

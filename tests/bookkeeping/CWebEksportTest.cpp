@@ -331,7 +331,7 @@ TEST_F(WebEksportTest, ASectionThatCannotBeReadWholeStopsTheExport)
     {
         // A section's table that cannot be opened: no file without its rows.
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Execute("drop table TF_Stock", {});
             m_db.GetDatabase().Execute("create view TF_Stock as select * from Mangler", {});
         }

@@ -133,7 +133,7 @@ void Iagttag(const platform::db::Skrivning& s)
         if (!s.aendringer.empty() && !Testens(s.aendringer.front()))
         {
             const auto art = g_listen.find(s.aendringer.front());
-            if (art != g_listen.end() && art->second != "kapløb"
+            if (art != g_listen.end() && art->second != "kapløb" && art->second != "kørsel"
                 && g_kaldere.insert(s.aendringer.front()).second)
                 g_skrevet.insert("(kalder)\t" + s.aendringer.front() + "\t" + Adresser());
         }

@@ -31,7 +31,7 @@ protected:
 /// its start-up is done.
 inline void BringUpTables(CLoenDatabase& db)
 {
-    const platform::db::CAendring opstart("opstart");
+    const platform::db::CAendring opstart("opstart", platform::db::kUdenSkaerm);
     CStandardSettings indstillinger;
     app::BringUpTables(&db, indstillinger);
 }

@@ -20,7 +20,7 @@ namespace testsupport
 
 void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char* event)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::FailOn");
+    const platform::db::CAendring aendringsnavn("testsupport::FailOn", platform::db::kUdenSkaerm);
     const std::string sql = "CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event
                             + " ON " + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
     ASSERT_EQ(sqlite3_exec(db.Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);

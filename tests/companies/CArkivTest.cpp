@@ -57,7 +57,7 @@ protected:
     /// What the other workstation runs.
     void Anden(const std::string& sql, const platform::db::Params& params)
     {
-        const platform::db::CAendring anden("den anden arbejdsstation");
+        const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
         m_anden.GetDatabase().Execute(sql, params);
     }
 

@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         CompanyDbTest::SetUp();
-        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp", platform::db::kUdenSkaerm);
         CSatserTabel(&m_db).BringUp(m_settings);
     }
 
@@ -130,7 +130,7 @@ TEST_F(CDosImportTest, ARateItsFieldDoesNotTakeRefusesTheRunNamedByFileAndField)
 {
     m_settings.SetDefaults();
     {
-        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp", platform::db::kUdenSkaerm);
         ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
     }
     // A percentage is one of 0 to 100, a mileage rate one the rates dialog takes (0 to
@@ -189,7 +189,7 @@ TEST_F(CDosImportTest, AStoredNumberItsFieldDoesNotTakeKeepsTheCompanyOutNamedBy
 {
     CreateLineTable();
     {
-        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp", platform::db::kUdenSkaerm);
         ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
         CMedarbejdereTabel medarbejdere(&m_db);
         ASSERT_EQ(medarbejdere.CreateTable(), 1);
@@ -924,7 +924,7 @@ TEST_F(CDosImportTest, TheClosingTextSaysDoneOnlyWhenEveryCompanyAndEmployeeWent
 {
     CreateLineTable();
     {
-        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp", platform::db::kUdenSkaerm);
         ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
         ASSERT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
     }
@@ -1020,7 +1020,7 @@ TEST_F(CDosImportTest, TheAtpAmountsHoldFromTheEarliestPeriodOfTheFolderAndLeave
     CSatsTabel egen{};
     egen.fill(77.0);
     {
-        const platform::db::CAendring opsaetning("CDosImportTest::SetUp");
+        const platform::db::CAendring opsaetning("CDosImportTest::SetUp", platform::db::kUdenSkaerm);
         ASSERT_TRUE(satsregister::TilfoejSats(
             m_db, m_settings,
             {0, kSatsAtpA, platform::CDateTime(2026, 1, 1), 2026, egen, "Egen"}));

@@ -169,7 +169,7 @@ TEST_F(CFirmaListeTest, DeletesACompanyOnlyWithTheEmployeesTheListShowedWithIt)
         EXPECT_EQ(bager.medarbejdere, 1);
         for (const std::string& sql : c.imens)
         {
-            const platform::db::CAendring andenStation("den anden arbejdsstation");
+            const platform::db::CAendring andenStation("den anden arbejdsstation", platform::db::kUdenSkaerm);
             anden.GetDatabase().Execute(sql);
         }
         const bool slettes = *c.afvist == '\0';

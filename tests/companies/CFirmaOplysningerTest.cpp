@@ -293,7 +293,7 @@ TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsMergedAndOnlyAFieldBothC
     const auto gem = [](CFirmaOplysninger& dialog, auto ret) {
         FirmaFelter f = dialog.GetFelter();
         ret(f);
-        const platform::db::CAendring andenStation("den anden arbejdsstation");
+        const platform::db::CAendring andenStation("den anden arbejdsstation", platform::db::kUdenSkaerm);
         return dialog.Ok(f);
     };
     // Another field stored elsewhere after b's look: b's name goes in, the phone stays.
@@ -330,7 +330,7 @@ TEST_F(CFirmaOplysningerTest, ANewNumberKeepsWhatAnotherWorkstationAndTheOpenScr
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
-        const platform::db::CAendring andenStation("den anden arbejdsstation");
+        const platform::db::CAendring andenStation("den anden arbejdsstation", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("update Virksomhedsdata set adresse1 = ? where se_nr = ?",
                                     {"Ny vej 2", "87654321"});
         anden.CloseAll();

@@ -347,7 +347,7 @@ TEST_F(GemAendringTest, WritesTheRowTheScreenReadOrNothingWhenItsNumberMoved)
         {
             CLoenDatabase anden;
             anden.Open(m_db.GetName(), false, "");
-            const platform::db::CAendring andenStation("den anden arbejdsstation");
+            const platform::db::CAendring andenStation("den anden arbejdsstation", platform::db::kUdenSkaerm);
             for (const std::string& sql : c.andetSted)
                 anden.GetDatabase().Execute(sql, {});
             anden.CloseAll();
@@ -378,7 +378,7 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
             arbejdsstation = std::thread([&] {
                 try
                 {
-                    const platform::db::CAendring andenStation("den anden arbejdsstation");
+                    const platform::db::CAendring andenStation("den anden arbejdsstation", platform::db::kUdenSkaerm);
                     anden.Execute("update Virksomhedsdata set adresse1 = ? where se_nr = ?",
                                   {"Ny vej 2", kSe});
                     skrevet = true;
@@ -404,7 +404,7 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
 TEST_F(GemAendringTest, AFailedWriteIsToldWithItsCauseAndChangesNothing)
 {
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
                                "CREATE TRIGGER fail_update BEFORE UPDATE ON Virksomhedsdata "
                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END",
@@ -455,7 +455,7 @@ TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationCh
         {
             CLoenDatabase anden;
             anden.Open(m_db.GetName(), false, "");
-            const platform::db::CAendring andenStation("den anden arbejdsstation");
+            const platform::db::CAendring andenStation("den anden arbejdsstation", platform::db::kUdenSkaerm);
             anden.GetDatabase().Execute(std::string("update Virksomhedsdata set ") + c.andetSted,
                                         {});
             anden.CloseAll();

@@ -35,7 +35,7 @@ public:
     std::string GetTableName() const override { return m_navn; }
     int CreateTable() override
     {
-        const platform::db::CAendring aendringsnavn("CTestTabel::CreateTable");
+        const platform::db::CAendring aendringsnavn("CTestTabel::CreateTable", platform::db::kUdenSkaerm);
         if (CTabel::CreateTable() == -1)
         {
             return -1;
@@ -65,7 +65,7 @@ protected:
         app::RegistrerTabeller();
         m_db.Create(m_folder.File("loendb.mdb").string());
         // A change of a company's settings entry is recorded there with its rows.
-        const platform::db::CAendring opsaetning("CompanyDbTest::SetUp");
+        const platform::db::CAendring opsaetning("CompanyDbTest::SetUp", platform::db::kUdenSkaerm);
         ASSERT_EQ(CIndstillingsJournal(&m_db).CreateTable(), 1);
     }
     void TearDown() override
@@ -79,7 +79,7 @@ protected:
     /// Runs a statement with bound values straight on the engine.
     long Exec(const std::string& sql, const platform::db::Params& params = {})
     {
-        const platform::db::CAendring aendringsnavn("CompanyDbTest::Exec");
+        const platform::db::CAendring aendringsnavn("CompanyDbTest::Exec", platform::db::kUdenSkaerm);
         return m_db.GetDatabase().Execute(sql, params);
     }
     /// Creates a table with the given columns.
@@ -97,7 +97,7 @@ protected:
                                    {"stoppet", platform::db::dbBoolean, 1},
                                    {"feriekort", platform::db::dbBoolean, 1}});
         // Upgraded as start-up leaves it, before any change of a test runs.
-        const platform::db::CAendring opstart("opstart");
+        const platform::db::CAendring opstart("opstart", platform::db::kUdenSkaerm);
         CMedarbejdereTabel medarbejdere(&m_db);
         ASSERT_EQ(medarbejdere.OpenTable(), 1);
     }

@@ -133,7 +133,7 @@ protected:
     void Fill(CLoenDatabase& db, int rows = 200)
     {
         db.Create(m_path);
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         CDaoDatabase& d = db.GetDatabase();
         d.Execute("create table Noter (id integer primary key, tekst text)");
         for (int k = 0; k < rows; ++k)
@@ -152,7 +152,7 @@ protected:
     /// Another workstation's row, as it stores one: true once the commit is told done.
     static bool Gem(CLoenDatabase& db, const std::string& tekst)
     {
-        const platform::db::CAendring anden("den anden arbejdsstation");
+        const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
         return db.GetDatabase().Execute("insert into Noter (tekst) values (?)", {tekst}) == 1;
     }
 
@@ -171,7 +171,7 @@ TEST_F(CLoenDatabaseTest, CompactionKeepsThePreviousFile)
     CLoenDatabase db;
     Fill(db);
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         db.GetDatabase().Execute("delete from Noter where id > 100");
     }
     m_messages.Expect(kOk);
@@ -184,7 +184,7 @@ TEST_F(CLoenDatabaseTest, CompactionKeepsThePreviousFile)
     // A second compaction replaces the previous file of the first.
     const auto firstBefore = fs::last_write_time(m_path + "IndenKomp");
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         db.GetDatabase().Execute("delete from Noter where id > 50");
     }
     EXPECT_TRUE(db.Compact(m_path, ""));
@@ -206,7 +206,7 @@ TEST_F(CLoenDatabaseTest, CompactionLeavesNothingOfTheRecordOfChangesThatNoRunni
     {
         CLoenDatabase anden;
         anden.Open(m_path, false, "");
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("delete from Noter where id > 100");
         anden.CloseAll();
     }

@@ -51,7 +51,7 @@ protected:
     // One employee in two companies, each company with a statistics run.
     MedarbejderTabellerTest()
     {
-        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::MedarbejderTabellerTest");
+        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::MedarbejderTabellerTest", platform::db::kUdenSkaerm);
         app::RegistrerTabeller();
         platform::clock::Set(CDateTime(2026, 6, 1));
         EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
@@ -100,7 +100,7 @@ protected:
 
     void Execute(const std::string& sql, const db::Params& params = {})
     {
-        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::Execute");
+        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::Execute", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(sql, params);
     }
 
@@ -146,7 +146,7 @@ protected:
 
     void FailOn(const std::string& table, const char* event)
     {
-        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::FailOn");
+        const platform::db::CAendring aendringsnavn("MedarbejderTabellerTest::FailOn", platform::db::kUdenSkaerm);
         testsupport::FailOn(m_db, table, event);
     }
 };
@@ -281,7 +281,7 @@ TEST_F(MedarbejderTabellerTest, DeleteVirksomhedKeepsTheSettingsEntryUntilTheRow
     EXPECT_NE(settings.FindFirma(kSeA), nullptr);
 
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         sqlite3_exec(m_db.GetDatabase().Handle(), "DROP TRIGGER fail_TF_Stock_DELETE", nullptr,
                      nullptr, nullptr);
     }

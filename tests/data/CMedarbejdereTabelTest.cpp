@@ -35,7 +35,7 @@ protected:
 
     void Add(const CMedarbejderData& record)
     {
-        const platform::db::CAendring aendringsnavn("MedarbejdereTabelTest::Add");
+        const platform::db::CAendring aendringsnavn("MedarbejdereTabelTest::Add", platform::db::kUdenSkaerm);
         CMedarbejdereTabel tabel(&m_db);
         ASSERT_TRUE(tabel.Save(record, true)) << tabel.GetSaveError();
     }
@@ -133,7 +133,7 @@ TEST_F(MedarbejdereTabelTest, ASecondCurrentRowForOneNumberIsRefusedByTheDatabas
 TEST_F(MedarbejdereTabelTest, AWriteTheCurrentRowIndexRefusesOutsideTheStoreNamesTheNumber)
 {
     // The test writes its old tables and rows straight on the engine, under its own name.
-    const platform::db::CAendring test("test");
+    const platform::db::CAendring test("test", platform::db::kUdenSkaerm);
     // This workstation makes a closed period current again (as a period's removal does);
     // meanwhile another one made a new employee under the number.
     const CDateTime slut(2025, 12, 31);
@@ -450,7 +450,7 @@ TEST_F(MedarbejdereTabelTest, ColumnReadsTakeTheCurrentRowsWholeInOnePassOrEvery
 TEST_F(MedarbejdereTabelTest, NullLaterColumnsReadTheirDefaults)
 {
     // The test writes its old tables and rows straight on the engine, under its own name.
-    const platform::db::CAendring test("test");
+    const platform::db::CAendring test("test", platform::db::kUdenSkaerm);
     struct Case
     {
         std::string cpr;

@@ -49,7 +49,7 @@ protected:
     void BuildOldDatabase(const std::vector<std::string>& extra = {},
                           bool tillaegHasAllFlags = true)
     {
-        const platform::db::CAendring aendringsnavn("MedarbejdereUpgradeTest::BuildOldDatabase");
+        const platform::db::CAendring aendringsnavn("MedarbejdereUpgradeTest::BuildOldDatabase", platform::db::kUdenSkaerm);
         CreateFixtureTable(m_db, "Medarbejdere", FirstVersionColumns(extra));
         for (const auto& [se, cpr, nyeste] :
              {std::tuple{kSeA, "0101801111", true}, std::tuple{kSeA, "0101801111", false},
@@ -121,7 +121,7 @@ TEST_F(MedarbejdereUpgradeTest, GroupsAreTheLaterColumnsInOrder)
 TEST_F(MedarbejdereUpgradeTest, OldTableIsUpgradedWithItsFixUpsAndOnlyOnce)
 {
     // The test writes its old tables and rows straight on the engine, under its own name.
-    const platform::db::CAendring test("test");
+    const platform::db::CAendring test("test", platform::db::kUdenSkaerm);
     BuildOldDatabase();
     {
         CMedarbejdereTabel tabel(&m_db);
@@ -162,7 +162,7 @@ TEST_F(MedarbejdereUpgradeTest, OldTableIsUpgradedWithItsFixUpsAndOnlyOnce)
 TEST_F(MedarbejdereUpgradeTest, GroupAppendedInPartIsCompletedWithoutItsFixUp)
 {
     // The test writes its old tables and rows straight on the engine, under its own name.
-    const platform::db::CAendring test("test");
+    const platform::db::CAendring test("test", platform::db::kUdenSkaerm);
     // The first column of the printed-flag group and of a three-column group are there.
     BuildOldDatabase({"eukm", "bampplusegen", "bset", "b_indk_ejam"});
     m_db.GetDatabase().Execute("update Medarbejdere set bset = 0");
@@ -179,7 +179,7 @@ TEST_F(MedarbejdereUpgradeTest, GroupAppendedInPartIsCompletedWithoutItsFixUp)
 TEST_F(MedarbejdereUpgradeTest, FailedFixUpUndoesTheWholeUpgrade)
 {
     // The test writes its old tables and rows straight on the engine, under its own name.
-    const platform::db::CAendring test("test");
+    const platform::db::CAendring test("test", platform::db::kUdenSkaerm);
     BuildOldDatabase({}, false);
     m_messages.Expect("Tabellen Medarbejdere kunne ikke skrives");
     {
@@ -250,7 +250,7 @@ TEST_F(MedarbejdereUpgradeTest, LateColumnsThatCannotBeAppendedAreToldOnce)
 TEST_F(MedarbejdereUpgradeTest, StartUpAddsTheCurrentRowIndexOnlyWhereNoNumberHasTwo)
 {
     // The test writes its old tables and rows straight on the engine, under its own name.
-    const platform::db::CAendring test("test");
+    const platform::db::CAendring test("test", platform::db::kUdenSkaerm);
     // An older file whose company A holds two current rows under one number: start-up
     // goes on, keeps both rows and leaves the index out; once one of them is gone, the
     // next start adds it, and from then on the engine refuses a second current row.

@@ -35,7 +35,7 @@ class SletLoensedlerTest : public testsupport::DatabaseTest
 protected:
     SletLoensedlerTest()
     {
-        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::SletLoensedlerTest");
+        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::SletLoensedlerTest", platform::db::kUdenSkaerm);
         app::RegistrerTabeller();
         platform::clock::Set(CDateTime(2026, 12, 14));
         EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
@@ -71,7 +71,7 @@ protected:
     void Payslip(const std::string& se, const std::string& cpr, bool nyeste,
                  const CDateTime& slut)
     {
-        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::Payslip");
+        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::Payslip", platform::db::kUdenSkaerm);
         EXPECT_TRUE(CMedarbejdereTabel(&m_db).Save(
             testsupport::MakeMedarbejder(se, cpr, nyeste, slut), true));
         CMedarbejdereExtraData extra;
@@ -84,7 +84,7 @@ protected:
 
     void Execute(const std::string& sql, const db::Params& params = {})
     {
-        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::Execute");
+        const platform::db::CAendring aendringsnavn("SletLoensedlerTest::Execute", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(sql, params);
     }
 

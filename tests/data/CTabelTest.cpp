@@ -171,7 +171,7 @@ TEST_F(CTabelTest, OpenCreatesMissingTableAndRetriesOnce)
     EXPECT_EQ(tabel.m_created, 1);
     EXPECT_FALSE(tabel.HasRows());
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         tabel.Recordset().AddNew();
         tabel.Recordset().SetFieldValue("cpr_nr", "0101011111");
         tabel.Recordset().SetFieldValue("nyeste", true);
@@ -356,7 +356,7 @@ TEST_F(CTabelTest, LockedTableGivesTheLockMessage)
     other.Open(m_path, false, "");
     CTransaction holding(other);
     {
-        const platform::db::CAendring anden("den anden arbejdsstation");
+        const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
         other.Execute("insert into Person (cpr_nr) values (?)", {"1"});
     }
     m_messages.Expect("Tabellen Person er låst.\n\nDatabasen er låst af en anden arbejdsstation.");

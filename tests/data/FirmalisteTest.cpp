@@ -31,7 +31,7 @@ protected:
                     {"11111111", "Anker", false},
                     {"22222222", "Bager", true},
                     {"44444444", "Zebra", false}};
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         for (const auto& r : rows)
             m_db.GetDatabase().Execute(
                 "insert into Virksomhedsdata (se_nr, navn, ophoert) values (?, ?, ?)",

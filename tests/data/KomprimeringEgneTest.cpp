@@ -38,7 +38,7 @@ TEST_F(KomprimeringEgneTest, AScreensCheckAfterCompactionTakesItsOwnEarlierStore
     CLoenDatabase db;
     db.Create(m_path);
     {
-        const CAendring opsaetning("opsætning");
+        const CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         // A table without an id column of its own, a row deleted: ids with a gap.
         db.GetDatabase().Execute("create table Noter (tekst text)");
         for (const char* tekst : {"a", "b", "c", "d"})
@@ -53,7 +53,7 @@ TEST_F(KomprimeringEgneTest, AScreensCheckAfterCompactionTakesItsOwnEarlierStore
     ASSERT_EQ(viste.size(), 2u);
     {
         // Another screen of this workstation stores the rows shown.
-        const CAendring egen("egen lagring");
+        const CAendring egen("egen lagring", platform::db::kUdenSkaerm);
         db.GetDatabase().Execute("update Noter set tekst = tekst || '2' where tekst <> 'a'");
     }
     m_messages.Expect("Komprimeringen lykkedes!");
@@ -64,7 +64,7 @@ TEST_F(KomprimeringEgneTest, AScreensCheckAfterCompactionTakesItsOwnEarlierStore
     {
         CLoenDatabase anden;
         anden.Open(m_path, false, "");
-        const CAendring andenLagring("den anden arbejdsstation");
+        const CAendring andenLagring("den anden arbejdsstation", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("update Noter set tekst = 'B' where tekst = 'c2'");
     }
     EXPECT_EQ(TjekViste(db, viste), Syn::Aendret);

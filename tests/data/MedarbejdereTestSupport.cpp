@@ -96,7 +96,7 @@ DatabaseTest::~DatabaseTest()
 void CreateFixtureTable(CLoenDatabase& db, const std::string& name,
                         const std::vector<CTabelUpgrade::Field>& fields)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::CreateFixtureTable");
+    const platform::db::CAendring aendringsnavn("testsupport::CreateFixtureTable", platform::db::kUdenSkaerm);
     CTabelDefinition definition(&db);
     definition.CreateTableDef(name);
     int ordinal = 0;
@@ -124,13 +124,13 @@ long CountRows(CLoenDatabase& db, const std::string& table, const std::string& w
 
 void FailOn(CLoenDatabase& db, const std::string& table, const char* event)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::FailOn");
+    const platform::db::CAendring aendringsnavn("testsupport::FailOn", platform::db::kUdenSkaerm);
     testsupport::FailOn(db.GetDatabase(), table, event);
 }
 
 void ShadowInserts(CLoenDatabase& db, const std::string& table)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::ShadowInserts");
+    const platform::db::CAendring aendringsnavn("testsupport::ShadowInserts", platform::db::kUdenSkaerm);
     // Recursive triggers are off: the trigger's own insert does not fire it again.
     const std::string sql = "CREATE TRIGGER shadow_" + table + " AFTER INSERT ON " + table
                             + " BEGIN INSERT INTO " + table + " (rowid) VALUES (NULL); END";
@@ -140,7 +140,7 @@ void ShadowInserts(CLoenDatabase& db, const std::string& table)
 
 void DropCurrentRowIndex(CLoenDatabase& db)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::DropCurrentRowIndex");
+    const platform::db::CAendring aendringsnavn("testsupport::DropCurrentRowIndex", platform::db::kUdenSkaerm);
     db.GetDatabase().Run("DROP INDEX \"Medarbejdere$aktuel\"");
 }
 

@@ -39,7 +39,7 @@ protected:
 TEST_F(SkriveFejlTest, AFullDiskIsNamedByTheFolderThatFilled)
 {
     // Every write here is the test's own: it fills the disks.
-    const platform::db::CAendring opsaetning("opsætning");
+    const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
     testsupport::CSmallDisk temp(m_folder.File("temp"), 1024 * 1024);
     testsupport::CSmallDisk dbDisk(m_folder.File("db"), 4 * 1024 * 1024);
     if (!temp.Mounted() || !dbDisk.Mounted())

@@ -54,7 +54,7 @@ public:
     void Add(const R& record)
     {
         ASSERT_EQ(OpenTable(), 1);
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         Recordset().AddNew();
         tabelkolonner::Write(record, Recordset(), kSpan);
         Recordset().Update();

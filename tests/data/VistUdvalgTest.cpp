@@ -64,7 +64,7 @@ TEST(VistUdvalg, ADeleteChecksTheRowsShownAndTakesOwnStoresAsShown)
         SCOPED_TRACE(t.hvad);
         aendringer::CToStationer to;
         {
-            const platform::db::CAendring forbered("forbered");
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
             aendringer::Firma(to, kSe, "Smeden");
             Linje(to.A(), "A");
             Linje(to.A(), "B");
@@ -72,7 +72,7 @@ TEST(VistUdvalg, ADeleteChecksTheRowsShownAndTakesOwnStoresAsShown)
         const VistUdvalg vist = LaesVistUdvalg(&to.A(), "TF_Stock", "se_nr = ?", {kSe});
         ASSERT_EQ(vist.viste.size(), 2U);
         {
-            const platform::db::CAendring imens("imens");
+            const platform::db::CAendring imens("imens", platform::db::kUdenSkaerm);
             t.imens(to);
         }
         EXPECT_EQ(TjekTilSletning(&to.A(), vist), t.syn);

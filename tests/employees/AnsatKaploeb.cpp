@@ -304,7 +304,7 @@ TEST(TFLinjeListeGem, LaysTheUsersFieldsOverTheLineAsItStands)
         SCOPED_TRACE(t.hvad);
         CToStationer to;
         {
-            const platform::db::CAendring forbered("forbered");
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
             AnsatMedLinie(to);
         }
         CTFLinjeListe liste(&to.A(), Medarbejder(to));
@@ -312,7 +312,7 @@ TEST(TFLinjeListeGem, LaysTheUsersFieldsOverTheLineAsItStands)
         linie.text = "Tillæg";
         liste.SetAt(0, linie);
         {
-            const platform::db::CAendring anden("den anden arbejdsstation");
+            const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
             aendringer::Koer(t.egen ? to.A() : to.B(), t.sql);
         }
         to.Beskeder().Nye();
@@ -348,7 +348,7 @@ TEST(TFLinjeListeGem, ALineGoneOrChangedElsewhereIsNamedAndTheOtherChangesKept)
                              : "the user changed the line another workstation deleted");
         CToStationer to;
         {
-            const platform::db::CAendring forbered("forbered");
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
             AnsatMedLinie(to);
         }
         CTFLinjeListe liste(&to.A(), Medarbejder(to));
@@ -364,7 +364,7 @@ TEST(TFLinjeListeGem, ALineGoneOrChangedElsewhereIsNamedAndTheOtherChangesKept)
             liste.SetAt(0, linie);
         }
         {
-            const platform::db::CAendring anden("den anden arbejdsstation");
+            const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
             aendringer::Koer(to.B(), slettet ? "update Tillaeg_fradrag set total = 300"
                                              : "delete from Tillaeg_fradrag");
         }

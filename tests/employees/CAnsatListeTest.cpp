@@ -60,7 +60,7 @@ protected:
     };
     void Add(const Ansat& a)
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "insert into Medarbejdere (se_nr, cpr_nr, medarbnr, navn, nyeste, stoppet, "
             "afloen_form, ophoerdato) values (?, ?, ?, ?, ?, ?, ?, 0)",
@@ -76,7 +76,7 @@ protected:
     }
     void FailOn(const std::string& table, const char* event)
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         testsupport::FailOn(m_db, table, event);
     }
     using Texts = std::vector<std::string>;
@@ -140,7 +140,7 @@ TEST_F(AnsatListeTest, DateSelectionJudgesTheLatestPeriod)
 {
     const auto period = [this](const char* cpr, bool nyeste, CDateTime start, CDateTime slut,
                                CDateTime disp, bool brugdisp) {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "insert into Medarbejdere (se_nr, cpr_nr, nyeste, stoppet, startdato, slutdato, "
             "dispdato, brugdisp) values (?, ?, ?, 0, ?, ?, ?, ?)",
@@ -271,7 +271,7 @@ TEST_F(AnsatListeTest, DuplicateTestAndTheCleanUpOfClosedRows)
     Add({"0202020002", "2", "Stoppet", true, true});
     Add({"0303030003", "3", "Gammel periode", false});
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "insert into Tillaeg_fradrag (se_nr, cpr_nr, text) values (?, ?, ?)",
             {kSeA, "0303030003", "gammel linje"});
@@ -323,7 +323,7 @@ TEST_F(AnsatListeTest, NoEmployeeIsMadeUnderACompanyDeletedOrArchivedElsewhere)
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSeA});
         anden.GetDatabase().Execute("update Virksomhedsdata set ophoert = -1 where se_nr = ?",
                                     {kSeB});
@@ -392,7 +392,7 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
         {
             SCOPED_TRACE(std::string(kommando) + ", " + hvad);
             {
-                const platform::db::CAendring opsaetning("opsætning");
+                const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                 m_db.GetDatabase().Execute("delete from Medarbejdere");
                 m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
                 Add({cpr, "1", "Anna"});
@@ -407,7 +407,7 @@ TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCa
             {
                 CLoenDatabase anden;
                 anden.Open(m_db.GetName(), false, "");
-                const platform::db::CAendring opsaetning("opsætning");
+                const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                 anden.GetDatabase().Execute(sql, {cpr});
                 anden.CloseAll();
             }
@@ -484,7 +484,7 @@ TEST_F(AnsatListeTest, ACommandActsOnlyOnTheEmployeeAsTheListShowedHim)
             SCOPED_TRACE(std::string(k.navn) + ", " + a.hvad);
             const VistUdfald udfald = k.heleRaekken ? a.udfald : a.skiftCpr;
             {
-                const platform::db::CAendring opsaetning("opsætning");
+                const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                 m_db.GetDatabase().Execute("delete from Medarbejdere");
                 m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
                 Add({anna, "1", "Anna"});
@@ -500,7 +500,7 @@ TEST_F(AnsatListeTest, ACommandActsOnlyOnTheEmployeeAsTheListShowedHim)
             {
                 CLoenDatabase anden;
                 anden.Open(m_db.GetName(), false, "");
-                const platform::db::CAendring opsaetning("opsætning");
+                const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                 for (const auto& [sql, params] : a.sql)
                     anden.GetDatabase().Execute(sql, params);
                 anden.CloseAll();
@@ -594,7 +594,7 @@ TEST_F(AnsatListeTest, TerminationDateWarningMoveAndPrintedCount)
     Add({"0202020002", "2", "Med ophør"});
     Add({"0303030003", "3", "Uden ophør, ikke valgt"});
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "update Medarbejdere set ophoerdato = ?, startdato = ?, bset = 0 where cpr_nr = ?",
             {CDateTime(2026, 5, 31).GetOleDate(), CDateTime(2026, 5, 1).GetOleDate(),

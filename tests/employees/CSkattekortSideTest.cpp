@@ -239,7 +239,7 @@ TEST_F(SkattekortSideTest, DeleteActsOnlyOnTheCardsOfTheDateAsShown)
     const auto andenStation = [this](const std::function<void(CLoenDatabase&)>& skriv) {
         CLoenDatabase db;
         db.Open(m_db.GetName(), false, "");
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         skriv(db);
         db.CloseAll();
     };
@@ -261,7 +261,7 @@ TEST_F(SkattekortSideTest, DeleteActsOnlyOnTheCardsOfTheDateAsShown)
         {"another workstation deletes the card and makes it again alike",
          [&, this](CSkattekortSide&) {
              andenStation([&, this](CLoenDatabase& db) {
-                 const platform::db::CAendring opsaetning("opsætning");
+                 const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                  db.GetDatabase().Execute("delete from Skattekort where md = 4000");
                  Store(db, jan, 4000);
              });
@@ -307,7 +307,7 @@ TEST_F(SkattekortSideTest, DeleteActsOnlyOnTheCardsOfTheDateAsShown)
             EXPECT_EQ(Stored().size(), foer);
             EXPECT_EQ(side.GetCards().size(), foer);
         }
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Skattekort");
     }
 }

@@ -128,7 +128,7 @@ TEST_F(SkattekortTabelTest, OldTableGainsSerialNumberReadAsZero)
         fields.push_back({name, db::dbDouble, 8, db::dbFixedField});
     testsupport::CreateFixtureTable(m_db, "Skattekort", fields);
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "insert into Skattekort (cpr_nr, se_nr, dato, type, traekpct) values (?, ?, ?, ?, ?)",
             {kCpr, kSeA, CDateTime(2024, 1, 1), -1, 38.0});
@@ -175,7 +175,7 @@ TEST_F(SkattekortTabelTest, EmployeeMaintenanceUpgradesTheTablesItTouches)
                                      {"se_nr", db::dbText, 8, db::dbVariableField},
                                      {"dato", db::dbDate, 8, db::dbFixedField}});
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
                                    {kCpr, kSeA});
     }

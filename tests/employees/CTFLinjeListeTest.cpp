@@ -182,7 +182,7 @@ TEST_F(TFLinjeListeTest, AFailedSaveWritesNothingAndASecondSaveNoDuplicates)
     EXPECT_TRUE(liste.HasChanges());
 
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
                                "DROP TRIGGER fail_Tillaeg_fradrag_DELETE", nullptr, nullptr,
                                nullptr),

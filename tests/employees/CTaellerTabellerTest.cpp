@@ -60,7 +60,7 @@ TEST_F(TaellerTabellerTest, DefinitionRoundTripsAndWorksWithTheCounterHelpers)
 
     // any non-zero yes/no value reads as yes
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Taellevaerk set udper = 1 where id = 1");
     }
     ASSERT_TRUE(tabel.ReadById(1, read));

@@ -88,7 +88,7 @@ TEST_F(TfStockTabelTest, OldTableGainsFreeChoiceFlagReadAsNo)
         fields.push_back({name, db::dbBoolean, 1, db::dbFixedField});
     testsupport::CreateFixtureTable(m_db, "TF_Stock", fields);
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "insert into TF_Stock (persgrp, [key], kode, se_nr, text) values (-1, ?, 1, ?, ?)",
             {"A", kSeA, "x"});

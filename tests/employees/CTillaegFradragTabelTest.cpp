@@ -68,7 +68,7 @@ TEST_F(TillaegFradragTabelTest, OpenPeriodDatesAreStoredAs1950AndReadBackAsZero)
 
     // a stored start date of 1950 alone makes both dates zero
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, "
                                    "slutdato, text) values (1, ?, ?, #01-01-1950#, ?, ?)",
                                    {kCpr, kSeA, end, "odd"});
@@ -175,7 +175,7 @@ TEST_F(TillaegFradragTabelTest, OldTableGainsLaterFlagsAndIndexes)
         fields.push_back({name, db::dbBoolean, 1, db::dbFixedField});
     testsupport::CreateFixtureTable(m_db, "Tillaeg_fradrag", fields);
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, slutdato, text, "
             "bPens) values (1, ?, ?, ?, ?, ?, -1)",

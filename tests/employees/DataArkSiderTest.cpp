@@ -94,7 +94,7 @@ protected:
     }
     void Koer(const std::string& sql, const platform::db::Params& params)
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(sql, params);
     }
 

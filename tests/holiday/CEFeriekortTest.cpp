@@ -107,7 +107,7 @@ TEST_F(EFeriekortTest, TableHasTwentyColumnsAndSavesOnlyExistingRowsOnUpdate)
     found.Netto_feriepenge_beloeb = 1000;
     EXPECT_TRUE(m_kort.Save(found, false));
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from EFeriekort");
     }
     EXPECT_FALSE(m_kort.Save(found, false));

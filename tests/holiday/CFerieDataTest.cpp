@@ -394,7 +394,7 @@ TEST_F(FerieDataTest, AWriteDownFromABalanceThatCannotBeReadChangesNothingAndSay
         EXPECT_EQ(m_dialoger.payViewClosed, c.iSkrivningen ? 3 : 2);
         m_dialoger.payViewClosed = 0;
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Ferieregnskab",
                                       "Ferienedskriv", "Tillaeg_fradrag"})
                 m_db.GetDatabase().Execute(std::string("delete from ") + table);
@@ -463,7 +463,7 @@ TEST_F(FerieDataTest, DeletingWriteDowns)
     // the stale link.
     const int tfid = WriteDowns(2021)[0].tfid;
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Tillaeg_fradrag where id = ?", {tfid});
     }
     m_messages.Expect("Fjern nyeste nedskrivning", Answer::Yes);

@@ -159,7 +159,7 @@ TEST_F(FerieKontoBeloebTest, ATextChangedHereAndElsewhereIsRefusedAndToldAnother
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             anden.GetDatabase().Execute(sql, {kSeA});
         }
         anden.CloseAll();

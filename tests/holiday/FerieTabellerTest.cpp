@@ -109,14 +109,14 @@ TEST_F(FerieTabellerTest, OldTablesGetTheLaterColumnsAndOldRowsReadAsBefore)
                         {"godtg", db::dbDouble, 8, db::dbFixedField},
                         {"dage", db::dbDouble, 8, db::dbFixedField}});
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("insert into Ferieregnskab (se_nr, cpr_nr, aar, godtg, dage) "
                                    "values (?, ?, 2018, 1000, 25)",
                                    {kSeA, kCpr});
     }
     const CDateTime slut(2019, 1, 31);
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("insert into GemtFerieregnskab (cprnr, senr, slutdato, aar, "
                                    "godtg, dage) values (?, ?, ?, 2018, 1234.5678, 20.004)",
                                    {kCpr, kSeA, slut});
@@ -244,7 +244,7 @@ TEST_F(FerieTabellerTest, FailedConversionIsReportedAndLeavesNoTable)
          {"godtg", db::dbDouble, 8, db::dbFixedField},
          {"dage", db::dbDouble, 8, db::dbFixedField}});
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         for (double godtg : {1000.0, 800.0})
             m_db.GetDatabase().Execute("insert into Ferieregnskab (se_nr, cpr_nr, aar, godtg, "
                                        "dage) values (?, ?, 2020, ?, 20)",

@@ -267,7 +267,7 @@ TEST_F(AendringslisteTest, StatisticsAttributesInForceAtEachStart)
 
     // Nothing in force at January's start: its codes count as none and its numbers as 0.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Statistik where dato < ?",
                                    {CDateTime(2024, 2, 1).GetOleDate()});
     }

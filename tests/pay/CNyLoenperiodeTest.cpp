@@ -241,7 +241,7 @@ TEST_F(NyLoenperiodeTest, FailingEmployeeIsRolledBackAndARepeatAddsNoDuplicates)
         Linje(cpr, m_jan, "Fast tillæg", 1000, true);
     }
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "create trigger Fejl before insert on Medarbejdere when new.cpr_nr = '0101801233' "
             "begin select raise(abort, 'fejl'); end");
@@ -263,7 +263,7 @@ TEST_F(NyLoenperiodeTest, FailingEmployeeIsRolledBackAndARepeatAddsNoDuplicates)
     }
 
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("drop trigger Fejl");
     }
     m_messages.Expect("Ny lønperiode er startet for 1 medarbejder.");
@@ -325,7 +325,7 @@ TEST_F(NyLoenperiodeTest, AnEmployeeWhoseRowsCannotBeReadIsLeftUnchangedAndNamed
         }
         for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag"})
             {
-                const platform::db::CAendring opsaetning("opsætning");
+                const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                 m_db.GetDatabase().Execute(std::string("delete from ") + table);
             }
     }

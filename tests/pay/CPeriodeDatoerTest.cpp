@@ -54,7 +54,7 @@ protected:
         {
             LavTabel(t.table, t.columns);
             {
-                const platform::db::CAendring opsaetning("opsætning");
+                const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                 m_db.GetDatabase().Execute(std::string("insert into ") + t.table + " values (?, ?, ?)",
                                            {kCpr, kSeA, t.date});
             }
@@ -121,7 +121,7 @@ TEST_F(PeriodeDatoerTest, RefusedDatesChangeNothing)
 
     // A failing statement rolls back the ones before it.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("create trigger Fejl before update on Tael "
                                    "begin select raise(abort, 'fejl'); end");
     }

@@ -150,7 +150,7 @@ TEST_F(PeriodeKontrolTest, FailedCloseChangesNothing)
     Gem(Medarbejder(kCpr, m_jan));
     Linje(kCpr, m_jan, "Fast tillæg", true);
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("create trigger Fejl before insert on Medarbejdere "
                                    "begin select raise(abort, 'fejl'); end");
     }
@@ -277,7 +277,7 @@ TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseRowsCannotBeWrittenNamesTheCause)
     extra.slutdato = m_jan.slut;
     ASSERT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(extra, true));
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Medarbejdere set frikort_rest_sidste_periode = 5000");
     }
     for (const std::string& cpr : {kCpr, anden})
@@ -315,7 +315,7 @@ TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseRowsCannotBeWrittenNamesTheCause)
         EXPECT_FALSE(c.fjern());
         EXPECT_TRUE(m_messages.AllShown());
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Execute(std::string("drop trigger fail_") + c.tabel + "_UPDATE");
         }
         EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {c.cpr}), raekker);
@@ -482,7 +482,7 @@ TEST_F(PeriodeKontrolTest, CloseAllLeavesAnEmployeeWhoseRowsCannotBeReadAndNames
                   1);
         for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag"})
             {
-                const platform::db::CAendring opsaetning("opsætning");
+                const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                 m_db.GetDatabase().Execute(std::string("delete from ") + table);
             }
     }

@@ -44,7 +44,7 @@ VistePerioder PeriodeTest::Viste(const std::string& cprNr, CLoenDatabase* db)
 
 void PeriodeTest::Gem(const CMedarbejderData& m, bool addNew)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::Gem");
+    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::Gem", platform::db::kUdenSkaerm);
     CMedarbejdereTabel tabel(&m_db);
     ASSERT_TRUE(tabel.Save(m, addNew));
 }
@@ -52,7 +52,7 @@ void PeriodeTest::Gem(const CMedarbejderData& m, bool addNew)
 void PeriodeTest::GemMedSkattekort(const std::vector<std::string>& cprNumre,
                                    const Loenperiode& periode)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::GemMedSkattekort");
+    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::GemMedSkattekort", platform::db::kUdenSkaerm);
     for (const std::string& cpr : cprNumre)
     {
         Gem(Medarbejder(cpr, periode));
@@ -62,13 +62,13 @@ void PeriodeTest::GemMedSkattekort(const std::vector<std::string>& cprNumre,
 
 void PeriodeTest::Skattekort(const std::string& cprNr, const platform::CDateTime& fra)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::Skattekort");
+    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::Skattekort", platform::db::kUdenSkaerm);
     GemSkattekort(&m_db, kSeA, cprNr, fra);
 }
 
 void PeriodeTest::LavTabel(const std::string& name, const std::string& columns)
 {
-    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::LavTabel");
+    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::LavTabel", platform::db::kUdenSkaerm);
     m_db.GetDatabase().Execute("create table " + name + " (" + columns + ")");
 }
 

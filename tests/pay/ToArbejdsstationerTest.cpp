@@ -251,7 +251,7 @@ TEST_F(ToArbejdsstationerTest, ARowChangedByAStatementElsewhereKeepsWhatItStored
     EXPECT_TRUE(a.visning->Gem(a.record, a.extra, a.storedExtra, false));
 
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_anden.GetDatabase().Execute("update Medarbejdere set stoppet = -1");
     }
     // A field the user left keeps what the statement stored; the user's pay is laid over it.
@@ -262,7 +262,7 @@ TEST_F(ToArbejdsstationerTest, ARowChangedByAStatementElsewhereKeepsWhatItStored
 
     // The same field changed by a statement too: refused, and the statement's value stays.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_anden.GetDatabase().Execute("update Medarbejdere set fast_lon = 19000");
     }
     a.record.fast_lon = 22000;
@@ -320,16 +320,16 @@ TEST_F(ToArbejdsstationerTest, AFullDiskIsNamedOnce)
     // The file may not grow, and every new employee row needs new pages.
     platform::db::CDaoDatabase& db = m_db.GetDatabase();
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         db.Run("create table Fyld (x blob)");
     }
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         db.Run("create trigger Fyld after insert on Medarbejdere begin "
                "insert into Fyld values (randomblob(200000)); end");
     }
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         db.Run("pragma max_page_count = 1");
     }
     CIngenDialoger dialoger;
@@ -389,7 +389,7 @@ TEST_F(ToArbejdsstationerTest, CloseLeavesAloneWhatTheOtherCopyClosedAndStartedW
 TEST_F(ToArbejdsstationerTest, CloseOfEveryEmployeeClosesWhatTheListShowedAndThisWorkstationMade)
 {
     const auto anden = [&](const std::function<void()>& skridt) {
-        const platform::db::CAendring aendring("den anden arbejdsstation");
+        const platform::db::CAendring aendring("den anden arbejdsstation", platform::db::kUdenSkaerm);
         skridt();
     };
     const auto linje = [&](const std::string& cpr) {
@@ -468,7 +468,7 @@ TEST_F(ToArbejdsstationerTest, EmployeesDeletedElsewhereDuringACloseOrANewPeriod
     const std::vector<afslutperiode::AabenPeriode> perioder = Januar(3, false);
     ASSERT_EQ(perioder.size(), 1u);
     const auto slet = [&](int i) {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         for (const char* tabel : {"Medarbejdere", "MedarbejdereExtra"})
             m_anden.GetDatabase().Execute(std::string("delete from ") + tabel
                                               + " where cpr_nr = ? and se_nr = ?",

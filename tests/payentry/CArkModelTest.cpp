@@ -694,7 +694,7 @@ TEST_F(ArkModelTest, NoOnClosingLeavesARowHandedOutOnlyWhereItsPayslipShowsIt)
         EXPECT_DOUBLE_EQ(efter.fast_lon, 14800);
         EXPECT_EQ(efter.bset, c.udleveret);
 
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Medarbejdere", {});
     }
 }
@@ -859,7 +859,7 @@ TEST_F(ArkModelTest, ARowThatCannotBeReadIsToldWithItsCauseAndNothingIsWritten)
     // A row another workstation deleted is told as gone.
     EXPECT_TRUE(m_model.ClickField(Felt(0, 0, 3)));
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ?", {"0101800002"});
     }
     m_messages.Expect("Lønperioden for 01 01 80-0002 findes ikke længere i databasen og vises "

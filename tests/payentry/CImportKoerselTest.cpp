@@ -59,11 +59,11 @@ protected:
     void FyldVed(const std::string& tabel)
     {
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Run("create table Fyld (x blob)");
         }
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Run("create trigger Fyld after insert on " + tabel
                                    + " begin insert into Fyld values (randomblob(3000000)); end");
         }
@@ -572,7 +572,7 @@ TEST_F(ImportKoerselTest, EmployeeWithOnlyClosedPeriodsStopsTheRunAndKeepsEveryR
     ASSERT_GT(CTillaegFradragTabel(&m_db).InsertRow(linje), 0);
     LavTabel("Skattekort", "cpr_nr text, se_nr text");
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
                                    {kCpr3, kSeA});
     }
@@ -837,7 +837,7 @@ TEST_F(ImportKoerselTest, EveryAmountOfTheFileEndsInItsLineOrTheLineThatLosesItI
             EXPECT_DOUBLE_EQ(Nu(kCpr).udbetaling, 20400);
         }
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
         }
     }

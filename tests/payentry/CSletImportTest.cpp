@@ -137,14 +137,14 @@ TEST_F(SletImportTest, OnlyTheRecordedLinesOfEmployeesWithACurrentRowGo)
     anden.Open(m_db.GetName(), false, "");
     ASSERT_TRUE(CTillaegFradragTabel(&anden).WriteRow(Linje("Andens linje", 55), true));
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("update GemImport set slutid = slutid + 1 where id = ?",
                                     {importId});
     }
     anden.CloseAll();
     // An employee whose current row is gone keeps the line.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ?", {kCpr2});
     }
 

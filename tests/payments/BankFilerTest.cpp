@@ -720,7 +720,7 @@ TEST_F(BankOverfoerselTest, TheTabTakesNoRowsOfAnotherCompanyGivenItsNumberMeanw
 
     // Another workstation gives the company a new number and its old one to another company.
     {
-        const platform::db::CAendring anden("den anden arbejdsstation");
+        const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Virksomhedsdata set se_nr = '87654321'", {});
         m_db.GetDatabase().Execute(
             "insert into Virksomhedsdata (se_nr, navn) values ('12345678', 'Slagteren')", {});

@@ -148,14 +148,14 @@ protected:
     {
         // The number has room for ten code points: its first characters.
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Execute(
                 "update Medarbejdere set navn = ?, medarbnr = ?, adresse1 = ?, adresse2 = ?, "
                 "postnr_by = ?",
                 {tekst, platform::text::Left(tekst, 4), tekst, tekst, "8000 " + tekst});
         }
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ?, adresse1 = ?",
                                        {tekst, tekst});
         }
@@ -459,7 +459,7 @@ TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
         {"DA-Barsel",
          [&] {
              {
-                 const platform::db::CAendring opsaetning("opsætning");
+                 const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                  m_db.GetDatabase().Execute("update Medarbejdere set atp = 10000000");
              }
              CDABarsel d(&m_db, m_settings);
@@ -478,7 +478,7 @@ TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
         {"Statistik",
          [&] {
              {
-                 const platform::db::CAendring opsaetning("opsætning");
+                 const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                  m_db.GetDatabase().Execute("update Statrec set korr = 100000000");
              }
              const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
@@ -576,7 +576,7 @@ TEST_F(FasteFeltbredderTest, ANegativeAmountKeepsItsSignOrIsNeverWritten)
     // The file a writer makes from the stored rows once the statement has changed them.
     const auto efter = [&](const char* sql, const std::function<fs::path()>& skriv) {
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Execute(sql);
         }
         return std::optional(platform::file::ReadAll(skriv()).value_or(""));
@@ -750,7 +750,7 @@ TEST_F(FasteFeltbredderTest, ARefusalNamesItsCauseAndWhatTheValueIs)
         {"Statistik count too large",
          [&] {
              {
-                 const platform::db::CAendring opsaetning("opsætning");
+                 const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                  m_db.GetDatabase().Execute("update Statrec set beloeb = 0, korr = 100000000");
              }
              return CStatistikFil(&m_db).Byg(m_run).besked;

@@ -87,7 +87,7 @@ TEST_F(SatserTest, ASetChangedHereAndElsewhereIsRefusedAndTheStoredSetsTakeOver)
     CLoenDatabase andenStation;
     andenStation.Open(m_db.GetName(), false, "");
     const auto anden = [&andenStation](const std::string& sql) {
-        const platform::db::CAendring opsaetning("den anden arbejdsstation");
+        const platform::db::CAendring opsaetning("den anden arbejdsstation", platform::db::kUdenSkaerm);
         andenStation.GetDatabase().Execute(sql);
     };
     anden("update Satser set sats0 = 77 where ordning = 1");

@@ -150,11 +150,11 @@ TEST_F(LoensedelKoersel, TextExportOfAPeriodReportsADatabaseError)
 {
     Employee("0101801111", "Anna Andersen");
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("drop table Medarbejdere");
     }
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("create table Medarbejdere (x text)");
     }
     const auto path = m_folder.File("periode.txt");
@@ -402,7 +402,7 @@ TEST_F(LoensedelKoersel, PdfRunMarksEachPayslipAtOnceAndKeepsNoOtherCopyWaiting)
         {
             platform::db::CTransaction transaktion(anden.GetDatabase());
             {
-                const platform::db::CAendring opsaetning("opsætning");
+                const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
                 anden.GetDatabase().Execute("update Medarbejdere set mailadr = ? where cpr_nr = ?",
                                             {"ny@firma.dk", "0101803333"});
             }
@@ -625,7 +625,7 @@ TEST_F(LoensedelKoersel, AnEmployeeWhoseRowsCannotBeReadGetsNothingAndIsNamedWit
         EXPECT_TRUE(Printed("0101801111"));
         EXPECT_FALSE(Printed("0101802222"));
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Execute("update Medarbejdere set bset = 0");
         }
     }

@@ -77,8 +77,8 @@ TEST_F(AendringTest, EveryWriteIsToldWithTheChangesRunningHoweverItIsMade)
 {
     CSkrivninger skrivninger;
     {
-        const CAendring ydre("Ydre::Gem");
-        const CAendring indre("Indre::Skriv");
+        const CAendring ydre("Ydre::Gem", platform::db::kUdenSkaerm);
+        const CAendring indre("Indre::Skriv", platform::db::kUdenSkaerm);
         m_db.Execute("UPDATE Firma SET navn = ? WHERE se_nr = ?", {"Ny A/S", "11111111"});
     }
     // Told as the engine's authorizer saw it prepared, before it runs, then each row it
@@ -180,7 +180,7 @@ TEST_F(AendringTest, WritesNoRowShowsAreToldByWhatTheEnginePrepares)
         m_db.Run("INSERT INTO Firma VALUES ('3', 'C')");
         (void)skrivninger.Tag();
         {
-            const CAendring navn("Test::Skriv");
+            const CAendring navn("Test::Skriv", platform::db::kUdenSkaerm);
             t.skriv();
         }
         std::vector<std::string> fortalt;
@@ -211,7 +211,7 @@ TEST_F(AendringTest, AChangeOfTheSchemaPastTheAuthorizerIsToldAtTheCommit)
     sqlite3_set_authorizer(m_db.Handle(), nullptr, nullptr);
     CSkrivninger skrivninger;
     {
-        const CAendring navn("Test::Skriv");
+        const CAendring navn("Test::Skriv", platform::db::kUdenSkaerm);
         CTransaction t(m_db);
         ASSERT_EQ(sqlite3_exec(m_db.Handle(), "DROP TABLE Linje", nullptr, nullptr, nullptr),
                   SQLITE_OK);
@@ -231,7 +231,7 @@ TEST_F(AendringTest, AKeptStatementIsToldAtEveryRunUnderItsOwnNames)
     CSkrivninger skrivninger;
     for (const char* navn : {"Foerste::Slet", "Anden::Slet"})
     {
-        const CAendring aendring(navn);
+        const CAendring aendring(navn, kUdenSkaerm);
         m_db.Execute("DELETE FROM Firma");
         // The rows it deletes are told as well, when there are any; the statement's own
         // reports are what this test is about.

@@ -88,7 +88,7 @@ TEST_F(EgenUdskriftTabelTest, AFieldNoLongerThereIsUntickedOnlyWithItsPrintout)
     CLoenDatabase anden;
     anden.Open(m_db.GetName(), false, "");
     const auto andenStation = [&](const std::string& felt) {
-        const platform::db::CAendring aendring("den anden arbejdsstation");
+        const platform::db::CAendring aendring("den anden arbejdsstation", platform::db::kUdenSkaerm);
         EXPECT_TRUE(CEgenUdskriftFelterTabel(&anden).DeleteField(id, felt));
     };
     // Another workstation's change before the screen read the fields is what it shows.

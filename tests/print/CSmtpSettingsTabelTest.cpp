@@ -125,7 +125,7 @@ TEST_F(SmtpSettingsTabelTest, TwoOldRowsBecomeOne)
     ASSERT_EQ(tabel.CreateTable(), 1);
     {
         // Two rows, as an older copy could leave them.
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         for (const char* host : {"a.dk", "b.dk"})
             m_db.GetDatabase().Execute("insert into SMTPSettings (hostaddress) values (?)",
                                        {host});
@@ -143,7 +143,7 @@ TEST_F(SmtpSettingsTabelTest, TwoOldRowsBecomeOne)
 TEST_F(SmtpSettingsTabelTest, AnOlderTableGetsTheUnencryptedLoginColumnOff)
 {
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "create table SMTPSettings (bruges bit, frommail text(100), bcc text(100), "
             "hostaddress text(100), hostport short, brugernavn text(100), initsekvens text(255))");

@@ -87,7 +87,7 @@ protected:
     void TF(const std::string& cpr, int month, const CTillaegFradragData& linje)
     {
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_db.GetDatabase().Execute(
                 "insert into Tillaeg_fradrag (se_nr, cpr_nr, startdato, slutdato, kode, text, antal, "
                 "sats, total, bKunTotal) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -206,7 +206,7 @@ TEST_F(DABarselTest, SchemeOfAnEmployeeDeletedElsewhereIsNamedAndTheOthersStored
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             anden.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ? and nyeste = -1",
                                         {"0101800009"});
         }

@@ -127,7 +127,7 @@ TEST_F(DiscoTest, AKeyFileFillsOnlyEmptyCodesAndConvertsOnce)
 
     // A later filling does not convert again.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Statistik set disco08 = '' where id = ?", {empty});
     }
     konv.ImportCsv();

@@ -600,7 +600,7 @@ TEST_F(StatRefreshTest, TheEditFormWritesOnlyTheSpellsChangesOverAnotherWorkstat
     EXPECT_EQ(edit.Spell().start, D(2024, 8, 5));
     // A spell a refresh elsewhere removed is told as gone.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from statcpr where id = ?", {id});
     }
     edit.Spell().aflform = 3;

@@ -101,7 +101,7 @@ TEST_F(StatTabellerTest, AnOldStatistikTableGainsTheLaterColumns)
          {"saerligfpct", db::dbDouble, 8, db::dbFixedField},
          {"ds_kode", db::dbText, 5, db::dbVariableField}});
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute(
             "insert into Statistik (se_nr, cpr_nr, dato, disco) values (?, ?, ?, ?)",
             {kSeA, kCpr, CDateTime(2020, 1, 1), "51-20"});
@@ -140,7 +140,7 @@ TEST_F(StatTabellerTest, AnEmployeesRowsAreFoundByIndexInNewAndOldTables)
         EXPECT_NE(plan().find("Statistik$medarbejder"), std::string::npos) << plan();
     }
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("drop index \"Statistik$medarbejder\"");
     }
     EXPECT_EQ(plan().find("Statistik$medarbejder"), std::string::npos) << plan();

@@ -213,13 +213,13 @@ TEST_F(StatistikFilTest, AMissingAttributeRowOrDisco08RefusesAndLeavesNoFile)
 {
     const auto file = m_folder.File("stat.esi");
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Statistik set disco08 = '' where cpr_nr = ?", {kCprB});
     }
     m_messages.Expect("mangler angivelse af arbejdsfunktion (DISCO)");
     EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Statistik where cpr_nr = ?", {kCprB});
     }
     m_messages.Expect("Bo mangler statistikoplysninger");
@@ -247,7 +247,7 @@ TEST_F(StatistikFilTest, AnEmployeeWhoseRowsCannotBeReadIsNamedWithTheCauseAndNo
 {
     // Attributes from before 2024 make the file read Bo's own Great Prayer Day choice.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Statistik set dato = ? where cpr_nr = ?",
                                    {CDateTime(2023, 6, 1), kCprB});
     }
@@ -275,7 +275,7 @@ TEST_F(StatistikFilTest, AnEmployeeWhoseRowsCannotBeReadIsNamedWithTheCauseAndNo
 TEST_F(StatistikFilTest, AValueItsFieldCannotHoldRefusesTheFileNamingTheField)
 {
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Statistik set normaluge = 1e12 where cpr_nr = ?",
                                    {kCpr});
     }
@@ -288,7 +288,7 @@ TEST_F(StatistikFilTest, AValueItsFieldCannotHoldRefusesTheFileNamingTheField)
               0u)
         << r.besked;
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Statistik set normaluge = 37.5 where cpr_nr = ?",
                                    {kCpr});
         m_db.GetDatabase().Execute("update Statrec set korr = 1e12 where felt = 27 and beloeb "
@@ -304,12 +304,12 @@ TEST_F(StatistikFilTest, AValueItsFieldCannotHoldRefusesTheFileNamingTheField)
 TEST_F(StatistikFilTest, ControlCharactersInANameKeepEveryRecordWhole)
 {
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Medarbejdere set navn = ? where cpr_nr = ?",
                                    {std::string("Anna\r\nB\x01"), kCpr});
     }
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ? where se_nr = ?",
                                    {std::string("Bager\r\nÆrø"), kSeA});
     }

@@ -229,7 +229,7 @@ TEST_F(StatistikSideTest, AFailedStoreChangesNothingAndCanBeTriedAgain)
     EXPECT_TRUE(side.HarAendringer(marts, f));
 
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("DROP TRIGGER fail_Statistik_INSERT");
     }
     EXPECT_TRUE(side.Save(marts, f));
@@ -274,7 +274,7 @@ TEST_F(StatistikSideTest, AStoreOnARowDeletedElsewhereIsRefusedAndTold)
     // Another workstation deletes the row the page shows; the page's edit does not bring it
     // back as a new row.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Statistik");
     }
     f.normaluge = "30";

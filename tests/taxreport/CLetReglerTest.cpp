@@ -280,7 +280,7 @@ TEST_F(LetReglerTest, AReportAndItsCompaniesAreStoredTogetherOrNotAtAll)
     EXPECT_EQ(Open()->GetVist().start, foer.start);
 
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("DROP TRIGGER fail_LetloenSEdata_INSERT");
     }
     EXPECT_EQ(r->GemRapport(), lagring::Udfald::Gemt);

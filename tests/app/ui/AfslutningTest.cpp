@@ -322,7 +322,7 @@ TEST_F(AfslutningTest, AStoreThatCannotBeWrittenKeepsItsTabAndSaysWhy)
         EXPECT_EQ(filbillede::Forskelle(foer, Filer()), "");
         // Writes go through again: the close stores the edit and the tab goes.
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             m_app.GetDatabase()->GetDatabase().Execute(
                 std::string("DROP TRIGGER fail_") + t.tabel + "_" + t.haendelse, {});
         }

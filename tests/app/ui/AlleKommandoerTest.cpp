@@ -603,7 +603,7 @@ protected:
     void SetUp() override
     {
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             AppFixture::SetUp();
             platform::clock::Set(CDateTime(2024, 4, 20));
             AddSmedien(kSe);

@@ -84,7 +84,7 @@ protected:
 
     void AddEmployee(const std::string& seNr, const std::string& cprNr, bool stoppet)
     {
-        const platform::db::CAendring aendringsnavn("AppFixture::AddEmployee");
+        const platform::db::CAendring aendringsnavn("AppFixture::AddEmployee", platform::db::kUdenSkaerm);
         // Named and without dates, as the program stores a new employee: dates of 0, never
         // none, so that the pay view finds and shows the row.
         m_app.GetDatabase()->GetDatabase().Execute(
@@ -115,7 +115,7 @@ protected:
     void AddMarchAndApril(const std::string& seNr, const std::string& cprNr,
                           const std::string& navn, int afloenPeriode, int lastDay)
     {
-        const platform::db::CAendring aendringsnavn("AppFixture::AddMarchAndApril");
+        const platform::db::CAendring aendringsnavn("AppFixture::AddMarchAndApril", platform::db::kUdenSkaerm);
         CMedarbejdereTabel tabel(m_app.GetDatabase());
         CMedarbejderData m = MarchRow(seNr, cprNr, navn, 20000.0);
         m.afloen_periode = afloenPeriode;

@@ -156,7 +156,7 @@ TEST_F(CLoenViewTest, ChangedSeNumberReplacesTheEntry)
     AddCompany("22222222", "Bodil");
     CLoenView* menu = OpenMenu();
     {
-        const platform::db::CAendring andetSted("den anden arbejdsstation");
+        const platform::db::CAendring andetSted("den anden arbejdsstation", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             "update Virksomhedsdata set se_nr = ?, navn = ? where se_nr = ?",
             {platform::db::CVariant("44444444"), platform::db::CVariant("Bodil Ny"),
@@ -233,7 +233,7 @@ TEST_F(CLoenViewTest, ACompanyGoneElsewhereIsToldAsGoneAndNothingRunsOnIt)
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 3u);
     const auto elsewhere = [this](const char* sql, const char* seNr) {
-        const platform::db::CAendring andetSted("den anden arbejdsstation");
+        const platform::db::CAendring andetSted("den anden arbejdsstation", platform::db::kUdenSkaerm);
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         anden.GetDatabase().Execute(sql, {seNr});
@@ -276,7 +276,7 @@ TEST_F(CLoenViewTest, APlaceholderCompanyGoneElsewhereIsNotTakenForAnother)
     Choose(menu, 2);
     ASSERT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Nyt firma 2");
     {
-        const platform::db::CAendring andetSted("den anden arbejdsstation");
+        const platform::db::CAendring andetSted("den anden arbejdsstation", platform::db::kUdenSkaerm);
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         anden.GetDatabase().Execute("delete from Virksomhedsdata where navn = ?",

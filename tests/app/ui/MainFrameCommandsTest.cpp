@@ -117,7 +117,7 @@ TEST_F(MainFrameCommandsTest, ACompanyDeletedOrArchivedElsewhereOpensNothing)
         m_app.RefreshCompanyFlags();
         m_app.OpenView(1);
         {
-            const platform::db::CAendring andetSted("den anden arbejdsstation");
+            const platform::db::CAendring andetSted("den anden arbejdsstation", platform::db::kUdenSkaerm);
             CLoenDatabase anden;
             anden.Open(m_app.GetDatabase()->GetName(), false, "");
             anden.GetDatabase().Execute(sql, {"11111111"});
@@ -133,7 +133,7 @@ TEST_F(MainFrameCommandsTest, ACompanyDeletedOrArchivedElsewhereOpensNothing)
             EXPECT_NE(m_messages.Shown().back().find("11 11 11 11  "), std::string::npos);
             EXPECT_EQ(m_app.GetViews().size(), 1u);
         }
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             "delete from Virksomhedsdata where se_nr = '11111111'");
     }
@@ -150,7 +150,7 @@ TEST_F(MainFrameCommandsTest, ACompanyTheMenuBarToldAsGoneLeavesTheMainMenu)
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 2u);
     {
-        const platform::db::CAendring andetSted("den anden arbejdsstation");
+        const platform::db::CAendring andetSted("den anden arbejdsstation", platform::db::kUdenSkaerm);
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {"11111111"});

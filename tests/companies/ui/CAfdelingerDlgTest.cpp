@@ -60,7 +60,7 @@ protected:
 
     void AddRow(const char* cprNr, int afdeling, bool nyeste)
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             "insert into Medarbejdere (se_nr, cpr_nr, nyeste, afdeling) values (?, ?, ?, ?)",
             {"12345678", cprNr, nyeste, afdeling});
@@ -132,7 +132,7 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
         CAfdelingerDlg dlg(m_app.Kontekst(), "12345678");
         slet(dlg);
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             ASSERT_EQ(sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(),
                                    "CREATE TRIGGER fejl BEFORE UPDATE ON Medarbejdere BEGIN "
                                    "SELECT RAISE(ABORT, 'fejl'); END",
@@ -145,7 +145,7 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
         EXPECT_EQ(CountAfdeling(1), 2);
     }
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(), "DROP TRIGGER fejl", nullptr,
                      nullptr, nullptr);
     }
@@ -180,7 +180,7 @@ TEST_F(CAfdelingerDlgTest, ADepartmentAnotherWorkstationMadeUnderTheNumberIsLeft
         ASSERT_EQ(andet.Load(s), CSettingsStore::ReadResult::Read);
         s.FindFirma("12345678")->afdelinger[1]->navn = "Salg";
         ASSERT_TRUE(andet.Save(s));
-        const platform::db::CAendring anden("den anden arbejdsstation");
+        const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             "update Medarbejdere set afdeling = -1 where afdeling = 1", {});
         AddRow("0101010002", 1, true);
@@ -231,7 +231,7 @@ TEST_F(CAfdelingerDlgTest, ADeletedStaffGroupMovesItsEmployeesOnlyOnClose)
         dlg.OnNy();
         dlg.OnLuk();
     }
-    const platform::db::CAendring opsaetning("opsætning");
+    const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
     m_app.GetDatabase()->GetDatabase().Execute(
         "insert into Medarbejdere (se_nr, cpr_nr, nyeste, persgrp) values (?, ?, -1, 0)",
         {"12345678", "0101010001"});

@@ -38,7 +38,7 @@ class CArkivDlgTest : public AppFixture
 protected:
     void AddStopped(const char* cprNr, const char* navn, double ophoer, double slut)
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             "insert into Medarbejdere (se_nr, cpr_nr, navn, nyeste, stoppet, ophoerdato, "
             "startdato, slutdato) values (?, ?, ?, -1, -1, ?, ?, ?)",
@@ -147,7 +147,7 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
     const Tilfaelde tilfaelde[] = {
         {"virksomhed", "Virksomhedsdata",
          [this] {
-             const platform::db::CAendring opsaetning("opsætning");
+             const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
              m_app.GetDatabase()->GetDatabase().Execute(
                  "update Virksomhedsdata set ophoert = 0 where se_nr = '11111111'", {});
          },
@@ -162,7 +162,7 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
          "kunne ikke skrives.\n\n"},
         {"medarbejder", "Medarbejdere",
          [this] {
-             const platform::db::CAendring opsaetning("opsætning");
+             const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
              m_app.GetDatabase()->GetDatabase().Execute(
                  "delete from Medarbejdere where cpr_nr = '0101010003'", {});
          },
@@ -187,7 +187,7 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
         m_andenStation = [] {};
         m_messages.Expect(t.fejl);
         EXPECT_EQ(t.flyt(), 1u);
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             std::string("DROP TRIGGER fail_") + t.tabel + "_UPDATE", {});
         // Gone meanwhile: told as gone, not as moved, and it leaves the list.

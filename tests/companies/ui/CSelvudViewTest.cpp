@@ -208,7 +208,7 @@ TEST_F(SelvudViewTest, AFieldChangedElsewhereIsToldOnceAndTheStoredFieldsAreShow
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
-        const platform::db::CAendring andenStation("den anden arbejdsstation");
+        const platform::db::CAendring andenStation("den anden arbejdsstation", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute(
             "update EgenUdskriftFelter set feltnavn = 'navn' where selvudId = ?", {id});
     }

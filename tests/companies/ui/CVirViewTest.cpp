@@ -140,7 +140,7 @@ TEST_F(CVirViewTest, DeleteRefusesACompanyWhoseEmployeesChangedSinceTheListWasRe
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
-        const platform::db::CAendring andenStation("den anden arbejdsstation");
+        const platform::db::CAendring andenStation("den anden arbejdsstation", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
                                     "feriekort) values ('0101010009', '11111111', -1, 0, 0)",
                                     {});

@@ -210,7 +210,7 @@ TEST_F(FirmaAppTest, AnAddressStoredHereLetsTheListArchiveOrDeleteTheCompanyAtOn
     {
         SCOPED_TRACE(slet ? "Slet" : "Flyt til arkiv");
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             CFirmaData firma;
             firma.se_nr = slet ? "12345674" : "33088566";
             firma.navn = "Smeden";

@@ -124,7 +124,7 @@ protected:
              bool udland = false, int afloenForm = 0)
     {
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             Db().Execute("insert into Medarbejdere (se_nr, cpr_nr, navn, medarbnr, udland, "
                          "afloen_form, nyeste, stoppet, ophoerdato) "
                          "values (?, ?, ?, ?, ?, ?, -1, 0, ?)",
@@ -132,7 +132,7 @@ protected:
                           platform::CDateTime(2026, 5, 31).GetOleDate()});
         }
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             Db().Execute("insert into MedarbejdereExtra (se_nr, cpr_nr, nyeste) values (?, ?, -1)",
                          {kSe, cpr});
         }
@@ -374,7 +374,7 @@ TEST_F(AnsatViewTest, AFailedCprChangeLeavesEverythingUnderTheOldNumber)
 {
     Add("4711", "Udlænding", "1", true);
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         Db().Execute("insert into Tael (se_nr, cpr_nr) values (?, ?)", {kSe, "4711"});
         ASSERT_EQ(sqlite3_exec(Db().Handle(),
                                "CREATE TRIGGER fail_tael BEFORE UPDATE ON Tael "
@@ -425,7 +425,7 @@ TEST_F(AnsatViewTest, DeleteAsksPerRowAndMoveAsksOnce)
 
     // Without a termination date the user is warned first; No ends the command.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         Db().Execute("update Medarbejdere set ophoerdato = 0");
     }
     Select(view, {0});
@@ -474,7 +474,7 @@ TEST_F(AnsatViewTest, NewPeriodWarnsAboutUnprintedPayslipsThenHandsOver)
     Add("0101010001", "Anna");
     Add("0202020002", "Bent");
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         Db().Execute("update Medarbejdere set startdato = ?, bset = 0",
                      {platform::CDateTime(2026, 5, 1).GetOleDate()});
     }
@@ -527,7 +527,7 @@ TEST_F(AnsatViewTest, ACompanyMadeByAnotherCopyOpensWithTheSettingsEntryThatCopy
     // Renumbered by the other copy, whose file has no entry under the new number yet: an
     // empty one, as at start-up.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         Db().Execute("update Virksomhedsdata set se_nr = ? where se_nr = ?", {"22222222", kSe});
     }
     m_app.GetActiveDoc()->SetSeNr("22222222");
@@ -572,12 +572,12 @@ TEST_F(AnsatViewTest, GroupChoicesAndARefillKeepTheButtonsInStepWithTheSelection
     Add("4711", "Bent", "2", true);
     Add("0303030003", "Carl");
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         Db().Execute("update Medarbejdere set afloen_periode = 2 where cpr_nr = ?", {"4711"});
     }
     // A stopped employee of the group has no row in the list.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         Db().Execute("update Medarbejdere set stoppet = -1 where cpr_nr = ?", {"0303030003"});
     }
     CAnsatView* view = Open();
@@ -620,7 +620,7 @@ TEST_F(AnsatViewTest, ClosePeriodButtonOpensTheCloseDialogAndClosesAPeriod)
     // Both have printed the May payslip; the period is open. Neither has pay hours, which
     // the change list shows before each close, so the close always asks the same way.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         Db().Execute("update Medarbejdere set startdato = ?, slutdato = ?, dispdato = ?, "
                      "bset = -1, lontimer = 0",
                      {platform::CDateTime(2026, 5, 1).GetOleDate(),
@@ -732,7 +732,7 @@ TEST_F(AnsatViewTest, EveryCommandOnTheChosenRowsReadsThemAgainFirst)
     {
         SCOPED_TRACE(k.navn);
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             Db().Execute("delete from Medarbejdere");
         }
         Add("0101010001", "Anna", "1");
@@ -944,7 +944,7 @@ TEST_F(AnsatViewTest, NoNewEmployeeUnderACompanyDeletedElsewhere)
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSe});
         }
         anden.CloseAll();

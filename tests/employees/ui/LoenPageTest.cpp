@@ -239,7 +239,7 @@ TEST_F(LoenPageTest, HolidaySupplementAddsAnAmContributionLineToThePeriod)
     LoadYear(2024);
     {
         // The period shown is the employee's current one.
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         CMedarbejderData gemt = m_record;
         gemt.nyeste = true;
         ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(gemt, true));
@@ -247,7 +247,7 @@ TEST_F(LoenPageTest, HolidaySupplementAddsAnAmContributionLineToThePeriod)
     ASSERT_TRUE(m_page->StoreFerietillaeg(100000.0, 1.0, 5, 2023, 4, 2024));
     // Not while another workstation has moved the period on: nothing is added, and told.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             "update Medarbejdere set startdato = ?, slutdato = ? where cpr_nr = ?",
             {CDateTime(2025, 1, 1), CDateTime(2025, 1, 31), m_record.cpr_nr});

@@ -58,7 +58,7 @@ TEST_F(StoreBededagDlgTest, APeriodStartedElsewhereAfterTheDialogOpenedIsToldAnd
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        const platform::db::CAendring andenLagring("den anden arbejdsstation");
+        const platform::db::CAendring andenLagring("den anden arbejdsstation", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("update Medarbejdere set nyeste = 0 where cpr_nr = ?",
                                     {januar.cpr_nr});
         CMedarbejderData februar = januar;

@@ -111,7 +111,7 @@ TEST_F(TFLinjerLoenvisningTest, ALineChangedHereAndElsewhereIsNamedAndTheTypingS
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        const platform::db::CAendring aendring("den anden arbejdsstation");
+        const platform::db::CAendring aendring("den anden arbejdsstation", platform::db::kUdenSkaerm);
         anden.GetDatabase().Execute("update Tillaeg_fradrag set sats = 120, total = 120");
         anden.CloseAll();
     }

@@ -288,7 +288,7 @@ TEST_F(EFeriekortDlgTest, OpeningStoresTheCardAndTypedAmountsAreNormalised)
 
     // A card deleted meanwhile is not added again: the dialog stays open and says so.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from EFeriekort", {});
     }
     m_messages.Expect("Feriekortet kunne ikke gemmes");

@@ -76,7 +76,7 @@ TEST_F(AfslutPeriodeDlgTest, ClosesWhatItListedAndWhatThisWorkstationMadeSince)
     CLoenDatabase anden;
     anden.Open(m_db.GetName(), false, "");
     const auto andenStation = [&](const std::function<void()>& skridt) {
-        const platform::db::CAendring aendring("den anden arbejdsstation");
+        const platform::db::CAendring aendring("den anden arbejdsstation", platform::db::kUdenSkaerm);
         skridt();
     };
     Raekke("0101010001", 31);

@@ -902,7 +902,7 @@ TEST_F(DataViewTest, UnlockingLoadsThePagesEditableAndRecalculates)
 TEST_F(DataViewTest, AStoppedEmployeeAloneClosesTheView)
 {
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute("update Medarbejdere set stoppet = -1");
     }
     m_doc.ValgteMedarbejdere() = {"0101800001"};
@@ -1033,7 +1033,7 @@ TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
 
     // Once the table takes writes again, the same edits are stored whole.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Medarbejdere_UPDATE", {});
     }
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
@@ -1357,7 +1357,7 @@ TEST_F(DataViewTest, RemovingThePeriodShownLeavesWhatAnotherWorkstationDidMeanwh
 TEST_F(DataViewTest, APayslipMarkedHereLetsThePayViewRemoveThePeriodAtOnce)
 {
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             "update Medarbejdere set bset = 0 where cpr_nr = '0101800001'");
     }
@@ -1409,7 +1409,7 @@ TEST_F(DataViewTest, ReopenOnAPeriodGoneElsewhereShowsWhatIsStoredNow)
 
     // Another workstation starts March meanwhile.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute(
             "update Medarbejdere set startdato = ?, slutdato = ?, dispdato = ? where "
             "cpr_nr = ? and nyeste = -1",

@@ -284,7 +284,7 @@ TEST_F(LoenGennemVinduerTest, ANewPeriodForAnEmployeeDeletedWhileItsDialogIsOpen
     const auto slettes = [this] {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         for (const char* tabel : {"Medarbejdere", "MedarbejdereExtra"})
             anden.GetDatabase().Execute(std::string("delete from ") + tabel + " where cpr_nr = ?",
                                         {kCpr});

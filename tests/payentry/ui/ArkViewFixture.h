@@ -109,7 +109,7 @@ protected:
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        const platform::db::CAendring aendring("den anden arbejdsstation");
+        const platform::db::CAendring aendring("den anden arbejdsstation", platform::db::kUdenSkaerm);
         handling(anden);
         anden.CloseAll();
     }

@@ -213,7 +213,7 @@ TEST_F(BankViewTest, APaymentMovedWhileTheTabIsOpenMakesNoFileNorLetterAndTheDat
     // The pay view moves Søren's payment to another date while the tab stays open.
     const auto flyt = [this](const CDateTime& til) {
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             EXPECT_EQ(m_app.GetDatabase()->GetDatabase().Execute(
                           "update Medarbejdere set dispdato = ? where cpr_nr = ?",
                           {til.GetOleDate(), std::string("0101801234")}),
@@ -270,7 +270,7 @@ TEST_F(BankViewTest, AnAccountWhoseStoreFailedMakesNoFileNorLetter)
     ASSERT_NE(view, nullptr);
     // A new account to pay from is typed while the company's row cannot be written.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Virksomhedsdata", "UPDATE");
     }
     const std::string fejl = "Bankoplysningerne kunne ikke gemmes i databasen.\n\n";
@@ -296,7 +296,7 @@ TEST_F(BankViewTest, AnAccountWhoseStoreFailedMakesNoFileNorLetter)
 
     // Writes go through again: the file carries the account shown.
     {
-        const platform::db::CAendring opsaetning("opsætning");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Virksomhedsdata_UPDATE", {});
     }
     MarkAndChoose(view, bankfiler::Format::Sdc);
@@ -339,7 +339,7 @@ TEST_F(BankViewTest, OnlyTheChoicesChangedHereAreStoredOverAnotherWorkstations)
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             anden.GetDatabase().Execute(
                 "update Virksomhedsdata set regnr = '5555', konto = '0001111111' where se_nr = ?",
                 {"12345678"});
@@ -369,7 +369,7 @@ TEST_F(BankViewTest, AStoreOnACompanyDeletedElsewhereIsToldAsGoneAndTheTabCloses
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?",
                                         {"12345678"});
         }
@@ -411,7 +411,7 @@ TEST_F(BankViewTest, AnAccountChangedHereAndElsewhereIsRefusedWholeAndTheStoredO
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         {
-            const platform::db::CAendring opsaetning("opsætning");
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
             anden.GetDatabase().Execute(
                 "update Virksomhedsdata set regnr = '2222', konto = '0000222222' where se_nr = ?",
                 {"12345678"});

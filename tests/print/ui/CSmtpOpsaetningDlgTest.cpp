@@ -201,7 +201,7 @@ TEST_F(SmtpOpsaetningDlgTest, StoresOverThisWorkstationsOwnStoreAndRefusesAnothe
     CLoenDatabase anden;
     anden.Open(m_db.GetName(), false, "");
     const auto andenStation = [&](const std::function<void(CMailData&)>& aendr) {
-        const platform::db::CAendring aendring("den anden arbejdsstation");
+        const platform::db::CAendring aendring("den anden arbejdsstation", platform::db::kUdenSkaerm);
         CMailData d;
         ASSERT_TRUE(CSmtpSettingsTabel(&anden).Load(d));
         aendr(d);
