@@ -68,7 +68,7 @@ std::optional<std::string> CSikkerhed::NytKodeord(const std::string& nyt,
 
 bool CSikkerhed::Anvend(CLoenDatabase& database, const std::string& nyt)
 {
-    const platform::db::CAendring aendringsnavn("CSikkerhed::Anvend", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CSikkerhed::Anvend", platform::db::kUdenSkaerm);
     const skrivefejl::CSkrivning skrivning(database.GetDatabase());
     int fejl = 0;
     try

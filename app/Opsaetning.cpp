@@ -1,5 +1,6 @@
 #include "app/Opsaetning.h"
 
+#include "data/Blik.h"
 #include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/CSettingsExtraTabel.h"
@@ -32,6 +33,7 @@ bool SameDay(const platform::CDateTime& a, const platform::CDateTime& b)
 Options ReadOptions(const CSettings& settings, CSettingsExtraTabel& extra)
 {
     Options o;
+    o.blik = blik::Laes(extra.GetLoenDatabase()->GetDatabase());
     o.advarEfterDisp = settings.bAdvarEfterDisp;
     o.opgoerPaaEnDato = settings.bOpgoerPaaEnDato;
     o.spoergGem = settings.bSpoergGem;
@@ -71,7 +73,7 @@ bool StoreOptions(CSettings& settings, CSettingsExtraTabel& extra, const Options
     if (o.tilbagetraekning210211 != shown.tilbagetraekning210211)
         keys.emplace_back(CSettingsExtraTabel::kWithdraw210211,
                           o.tilbagetraekning210211 ? "1" : "0");
-    if (!extra.SetValues(keys))
+    if (!extra.SetValues(keys, shown.blik))
         return false;
     settings.bAdvarEfterDisp = o.advarEfterDisp;
     settings.bOpgoerPaaEnDato = o.opgoerPaaEnDato;

@@ -2,6 +2,7 @@
 
 #include "data/FeltArt.h"
 #include "platform/DateTime.h"
+#include "platform/db/Stand.h"
 
 #include <array>
 #include <string>
@@ -24,6 +25,9 @@ struct Options
     bool ingenDatovaelger = false;
     /// "EXTRA_WITHDRAW_210_211" is not "0".
     bool tilbagetraekning210211 = true;
+    /// The look the keys were read under: a store changes only what another workstation
+    /// has not changed since.
+    platform::db::Stand blik;
 };
 
 Options ReadOptions(const CSettings& settings, CSettingsExtraTabel& extra);

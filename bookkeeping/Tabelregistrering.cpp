@@ -9,7 +9,9 @@ namespace bookkeeping
 void RegistrerTabeller()
 {
     namespace reg = data::tabelregister;
-    reg::Registrer({.navn = "oekonomisk", .opstart = reg::Opret<COekonomiskTabel>(), .plads = 26});
+    reg::Registrer({.navn = "oekonomisk",
+                    .brugernavn = "forbindelsen til e-conomic",
+                    .opstart = reg::Opret<COekonomiskTabel>(), .plads = 26});
 }
 
 } // namespace bookkeeping

@@ -17,6 +17,7 @@ void RegistrerTabeller()
     // Bringing the table up gives every company the signature older versions kept in the
     // settings.
     reg::Registrer({.navn = "Virksomhedsdata",
+                    .brugernavn = "virksomhedens oplysninger",
                     .lav = reg::Klasse<CVirksomhedsdataTabel>(),
                     .opstart = [](CLoenDatabase* db,
                                   CSettings& settings) -> std::unique_ptr<CTabel> {
@@ -31,6 +32,7 @@ void RegistrerTabeller()
                     .sletVirksomhed = reg::kSletSe});
     // The postal codes are read into memory at start-up.
     reg::Registrer({.navn = "Postnr",
+                    .brugernavn = "postnumrene",
                     .opstart = [](CLoenDatabase* db, CSettings&) -> std::unique_ptr<CTabel> {
                         auto tabel = std::make_unique<CPostnrTabel>(db);
                         tabel->LoadAtStartup();
@@ -41,6 +43,7 @@ void RegistrerTabeller()
     // company, as they record those changes themselves. What an earlier version's DOS
     // import left for the file joins them.
     reg::Registrer({.navn = CIndstillingsJournal::kTableName,
+                    .brugernavn = "afdelinger, personalegrupper og kontoopsætning",
                     .opstart = reg::Opret<CIndstillingsJournal>(
                         [](CIndstillingsJournal& journal) { journal.OvertagAeldre(); })});
 }

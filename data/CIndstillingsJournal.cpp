@@ -209,7 +209,7 @@ bool CIndstillingsJournal::Skriv(const Raekke& raekke)
 
 bool CIndstillingsJournal::Fjern(const std::vector<Raekke>& raekker)
 {
-    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::Fjern", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CIndstillingsJournal::Fjern", platform::db::kUdenSkaerm);
     if (raekker.empty())
         return true;
     // By id and every field: a row is only ever removed by a save that wrote it to the file.

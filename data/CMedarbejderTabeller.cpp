@@ -1,5 +1,6 @@
 #include "data/CMedarbejderTabeller.h"
 
+#include "data/Blik.h"
 #include "data/CIndstillingsJournal.h"
 
 #include "data/CSettings.h"
@@ -174,7 +175,8 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
                                               const std::string& oldCprNr,
                                               const std::string& newCprNr)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr",
+                                                blik::Laes(m_tabeller.GetDatabase()->GetDatabase()));
     // Whole or not at all: an employee is never left split across two numbers.
     return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr,
                       [&] { return Flyt(seNr, oldCprNr, newCprNr); });
@@ -183,7 +185,8 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
 VistUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const VistAnsat& vist,
                                              const std::string& newCprNr)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr",
+                                                vist.raekke.stand);
     // Only the number changes (the current row is read again and corrected): what else
     // another workstation, or a screen of this one closing first, stored in the row stays.
     // One moved to the terminated employees meanwhile is gone from the list it was chosen in.

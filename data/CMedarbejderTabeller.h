@@ -84,6 +84,8 @@ public:
     /// sets sex and birth date of the current row from the new number and recalculates
     /// it. Nothing is changed (Borte) when the old number has no current row, or one moved
     /// to the terminated employees; nor (Fejlet, told) when the new number has rows.
+    /// No screen calls this one: it acts on the employee as stored when it is called (the
+    /// other workstation of the tests' races).
     [[nodiscard]] AnsatUdfald ChangeCprNr(const std::string& seNr,
                                           const std::string& oldCprNr,
                                           const std::string& newCprNr);

@@ -76,13 +76,13 @@ bool CSettingsExtraTabel::GetValue(const std::string& key, std::string& value)
 
 bool CSettingsExtraTabel::SetValue(const std::string& key, const std::string& value)
 {
-    return SetValues({{key, value}});
+    return SetValues({{key, value}}, platform::db::Stand());
 }
 
 bool CSettingsExtraTabel::SetValues(
-    const std::vector<std::pair<std::string, std::string>>& values)
+    const std::vector<std::pair<std::string, std::string>>& values, const platform::db::Stand& blik)
 {
-    const platform::db::CAendring aendringsnavn("CSettingsExtraTabel::SetValues", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CSettingsExtraTabel::SetValues", blik);
     if (values.empty())
         return true;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());

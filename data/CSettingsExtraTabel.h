@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CTabel.h"
+#include "platform/db/Stand.h"
 
 #include <optional>
 #include <string>
@@ -47,11 +48,14 @@ public:
     /// Stores the value under the key; a value that cannot be written (too long, table
     /// locked, disk full) leaves the setting as it was, told with its cause. True when it
     /// was stored.
+    /// Under a look before every change: a key any other workstation wrote is refused.
     bool SetValue(const std::string& key, const std::string& value);
     /// Stores each value under its key, all in one transaction or none (the failure told
-    /// once, with its cause). Only the keys given are written: the others keep what any
-    /// workstation stored. True when they were stored (and with none given).
-    [[nodiscard]] bool SetValues(const std::vector<std::pair<std::string, std::string>>& values);
+    /// once, with its cause), under the look the screen read them with: a key another
+    /// workstation changed since is refused. Only the keys given are written: the others keep
+    /// what any workstation stored. True when they were stored (and with none given).
+    [[nodiscard]] bool SetValues(const std::vector<std::pair<std::string, std::string>>& values,
+                                 const platform::db::Stand& blik);
 
     /// "1" means plain edit fields for dates; anything else, and a value that cannot be
     /// read, date pickers.

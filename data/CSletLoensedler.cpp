@@ -88,7 +88,7 @@ CSletLoensedler::Antal CSletLoensedler::Count(const CDateTime& skaeringsdato)
 bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
                           const std::function<bool()>& closeWorkViews)
 {
-    const platform::db::CAendring aendringsnavn("CSletLoensedler::Run", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CSletLoensedler::Run", platform::db::kUdenSkaerm);
     const Antal antal = Count(skaeringsdato);
     if (antal.foer < 0 || antal.ialt < 0 || antal.heleMedarbejdere < 0)
     {

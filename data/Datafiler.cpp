@@ -56,7 +56,7 @@ bool AabnMappe(const std::string& programMappe)
 bool Komprimer(CLoenDatabase& database, const std::string& programMappe,
                const std::string& password)
 {
-    const platform::db::CAendring aendringsnavn("datafiler::Komprimer", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("datafiler::Komprimer", platform::db::kUdenSkaerm);
     return Ask("Ønsker du at komprimere databasen?\n\nDet er en god idé at tage backup af "
                "loendb.mdb inden komprimeringen udføres.\n\nHusk også at alle andre brugere "
                "skal afslutte Mirvandtal inden komprimeringen kan foretages.",

@@ -1,5 +1,7 @@
 #include "data/RaekkeBeskeder.h"
 
+#include "data/TabelRegister.h"
+
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/Aendringslog.h"
@@ -28,34 +30,21 @@ void FortaelFjernedeRaekker(const char* en, const char* flere,
                    raekker);
 }
 
+std::string BrugerNavn(const std::string& tabel)
+{
+    if (const data::tabelregister::Tabel* t = data::tabelregister::Find(tabel);
+        t != nullptr && t->brugernavn != nullptr)
+        return t->brugernavn;
+    // A table the program does not know: its name is all there is to tell.
+    return tabel;
+}
+
 std::string AndresAendringerTekst(const std::vector<platform::db::AndenAendring>& aendringer)
 {
-    // The tables an employee's or a company's data lie in, by what the user calls them.
-    static const std::pair<const char*, const char*> kNavne[] = {
-        {"Medarbejdere", "medarbejderens løndata"},
-        {"MedarbejdereExtra", "lønperiodens øvrige oplysninger"},
-        {"Tillaeg_fradrag", "tillæg og fradrag"},
-        {"TF_Stock", "faste tillæg og fradrag"},
-        {"Skattekort", "skattekort"},
-        {"Tael", "tællere"},
-        {"Taeladm", "tællere"},
-        {"Taellevaerk", "tællere"},
-        {"Statistik", "statistik"},
-        {"statcpr", "statistik"},
-        {"Ferieregnskab", "ferieregnskab"},
-        {"Ferienedskriv", "ferieregnskab"},
-        {"GemtFerieregnskab", "ferieregnskab"},
-        {"EFeriekort", "feriekort"},
-        {"Virksomhedsdata", "virksomhedens oplysninger"},
-        {"LetloenCPRdata", "skattekortanmodninger"},
-    };
     std::vector<std::string> dele;
     for (const platform::db::AndenAendring& a : aendringer)
     {
-        std::string navn = a.tabel;
-        for (const auto& [tabel, tekst] : kNavne)
-            if (platform::text::EqualsNoCase(a.tabel, tabel))
-                navn = tekst;
+        std::string navn = BrugerNavn(a.tabel);
         if (std::find(dele.begin(), dele.end(), navn) == dele.end())
             dele.push_back(std::move(navn));
     }

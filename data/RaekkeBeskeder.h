@@ -19,6 +19,10 @@ namespace platform::db
 struct AndenAendring;
 }
 
+/// What the user calls the rows of a table (its registered words, "tillæg og fradrag"); the
+/// table's own name for a table the program does not register.
+std::string BrugerNavn(const std::string& tabel);
+
 /// What another workstation changed, as the user knows it ("tillæg og fradrag, skattekort"):
 /// each kind of data once, in the order found; "" for none.
 std::string AndresAendringerTekst(const std::vector<platform::db::AndenAendring>& aendringer);

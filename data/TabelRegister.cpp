@@ -111,16 +111,20 @@ void RegistrerTabeller()
         MedarbejderTabel(CMedarbejdereTabel::kTableName, Klasse<CMedarbejdereTabel>());
     medarbejdere.opstart =
         Opret<CMedarbejdereTabel>([](CMedarbejdereTabel& tabel) { tabel.AddCurrentRowIndex(); });
+    medarbejdere.brugernavn = "medarbejderens løndata";
     medarbejdere.plads = 2;
     medarbejdere.sletLoensedlerFoer = kSletLukkedeFoer;
     Registrer(std::move(medarbejdere));
     Tabel extra =
         MedarbejderTabel(CMedarbejdereExtraTabel::kTableName, Klasse<CMedarbejdereExtraTabel>());
     extra.opstart = Opret<CMedarbejdereExtraTabel>();
+    extra.brugernavn = "lønperiodens øvrige oplysninger";
     extra.plads = 27;
     extra.sletLoensedlerFoer = kSletLukkedeFoer;
     Registrer(std::move(extra));
-    Registrer({.navn = "SettingsExtra", .opstart = Opret<CSettingsExtraTabel>(), .plads = 28});
+    Registrer({.navn = "SettingsExtra",
+               .brugernavn = "indstillingerne",
+               .opstart = Opret<CSettingsExtraTabel>(), .plads = 28});
 }
 
 } // namespace data::tabelregister

@@ -74,6 +74,9 @@ inline constexpr int kEfterAlle = 1000;
 struct Tabel
 {
     std::string navn = {};
+    /// What the user calls the table's rows, as a refusal names what another workstation
+    /// changed ("tillæg og fradrag", "satserne").
+    const char* brugernavn = nullptr;
     /// Constructs the table's own class, which brings the table up to date; empty when the
     /// operations reach the table by its name only.
     Lav lav = {};

@@ -14,9 +14,11 @@ void RegistrerTabeller()
     namespace reg = data::tabelregister;
     reg::Tabel regnskab = reg::MedarbejderTabel(CFerieregnskabTabel::kTableName);
     regnskab.opstart = reg::Opret<CFerieregnskabTabel>();
+    regnskab.brugernavn = "ferieregnskab";
     regnskab.plads = 4;
     reg::Registrer(std::move(regnskab));
     reg::Registrer({.navn = CGemtFerieregnskabTabel::kTableName,
+                    .brugernavn = "ferieregnskab",
                     .opstart = reg::Opret<CGemtFerieregnskabTabel>(),
                     .plads = 24,
                     .skiftCpr = "update %s set cprnr = ? where cprnr = ? and senr = ?",
@@ -27,6 +29,7 @@ void RegistrerTabeller()
                                 "senr = ?"});
     reg::Tabel kort = reg::MedarbejderTabel(CEFeriekortTabel::kTableName);
     kort.opstart = reg::Opret<CEFeriekortTabel>();
+    kort.brugernavn = "feriekort";
     kort.plads = 23;
     reg::Registrer(std::move(kort));
     // The write-down table is created once, together with the conversion of the older
@@ -37,6 +40,7 @@ void RegistrerTabeller()
         tabel->CreateAndConvert();
         return tabel;
     };
+    nedskriv.brugernavn = "ferieregnskab";
     nedskriv.plads = 31;
     nedskriv.flytSlut =
         "update %s set slutdato = ? where slutdato = ? and cpr_nr = ? and se_nr = ?";

@@ -11,10 +11,13 @@ void RegistrerTabeller()
     namespace reg = data::tabelregister;
     // The import register keeps line ids only: a changed CPR or SE number leaves it alone,
     // a deletion takes the ids of the deleted lines out before the lines go.
-    reg::Registrer({.navn = CGemImportTabel::kTableName, .opstart = reg::Opret<CGemImportTabel>(),
+    reg::Registrer({.navn = CGemImportTabel::kTableName,
+                    .brugernavn = "importerede løndata",
+                    .opstart = reg::Opret<CGemImportTabel>(),
                     .plads = 22});
     // Beside the import register, the ids of the lines each import wrote.
     reg::Registrer({.navn = "GemImportLinje",
+                    .brugernavn = "importerede løndata",
                     .opstart = [](CLoenDatabase* db, CSettings&) -> std::unique_ptr<CTabel> {
                         auto tabel = std::make_unique<CGemImportTabel>(db);
                         tabel->BringUpLinjer();

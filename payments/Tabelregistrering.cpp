@@ -12,6 +12,7 @@ void RegistrerTabeller()
     namespace reg = data::tabelregister;
     // The dated rate sets fill the settings' rates: brought up after every other table.
     reg::Registrer({.navn = CSatserTabel::kTableName,
+                    .brugernavn = "satserne",
                     .opstart = [](CLoenDatabase* db,
                                   CSettings& settings) -> std::unique_ptr<CTabel> {
                         auto tabel = std::make_unique<CSatserTabel>(db);

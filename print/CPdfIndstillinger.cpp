@@ -1,5 +1,6 @@
 #include "print/CPdfIndstillinger.h"
 
+#include "data/Blik.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/Laesefejl.h"
@@ -25,6 +26,7 @@ void LaesNoegler(CSettingsExtraTabel& tabel, const Read& read)
 
 void CPdfIndstillinger::Load(CSettingsExtraTabel& tabel)
 {
+    blik = blik::Laes(tabel.GetLoenDatabase()->GetDatabase());
     LaesNoegler(tabel, [&] {
         if (!tabel.GetValue(CSettingsExtraTabel::kPdfFontName, fontName))
             fontName = "TIMES_ROMAN";
@@ -56,7 +58,7 @@ bool CPdfIndstillinger::Save(CSettingsExtraTabel& tabel, const CPdfIndstillinger
     for (std::size_t i = 0; i < nye.size(); ++i)
         if (nye[i].second != viste[i].second)
             aendrede.push_back(nye[i]);
-    return tabel.SetValues(aendrede);
+    return tabel.SetValues(aendrede, shown.blik);
 }
 
 int CPdfIndstillinger::FontIndex(const std::string& name)

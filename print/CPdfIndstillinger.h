@@ -2,6 +2,8 @@
 
 #include "print/CPdfUdskrift.h"
 
+#include "platform/db/Stand.h"
+
 #include <string>
 
 class CSettingsExtraTabel;
@@ -15,6 +17,8 @@ struct CPdfIndstillinger
     double fontSize = 12;
     std::string pdfPath;
     std::string pdfPathProtect;
+    /// The look the keys were read under.
+    platform::db::Stand blik;
 
     /// Reads the keys; a missing name is "TIMES_ROMAN", a missing size or one of 0 or
     /// less 12, missing folders empty.

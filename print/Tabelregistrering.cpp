@@ -10,12 +10,17 @@ namespace print
 void RegistrerTabeller()
 {
     namespace reg = data::tabelregister;
-    reg::Registrer({.navn = "SMTPSettings", .opstart = reg::Opret<CSmtpSettingsTabel>(),
+    reg::Registrer({.navn = "SMTPSettings",
+                    .brugernavn = "mailindstillingerne",
+                    .opstart = reg::Opret<CSmtpSettingsTabel>(),
                     .plads = 25});
     reg::Registrer(
-        {.navn = CEgenUdskriftTabel::kTableName, .opstart = reg::Opret<CEgenUdskriftTabel>(),
+        {.navn = CEgenUdskriftTabel::kTableName,
+         .brugernavn = "egne udskrifter",
+         .opstart = reg::Opret<CEgenUdskriftTabel>(),
          .plads = 29});
     reg::Registrer({.navn = CEgenUdskriftFelterTabel::kTableName,
+                    .brugernavn = "egne udskrifter",
                     .opstart = reg::Opret<CEgenUdskriftFelterTabel>(),
                     .plads = 30});
 }

@@ -12,16 +12,20 @@ void RegistrerTabeller()
     // What was reported stays with the reports: deleting an employee or a company leaves
     // these rows alone.
     reg::Registrer({.navn = CLetloenCPRdataTabel::kTableName,
+                    .brugernavn = "skattekortanmodninger",
                     .opstart = reg::Opret<CLetloenCPRdataTabel>(),
                     .plads = 12,
                     .skiftCpr = "update %s set cpr = ? where cpr = ? and senr = ?",
                     .skiftSe = "update %s set senr = ? where senr = ?"});
     reg::Registrer({.navn = CLetloenSEdataTabel::kTableName,
+                    .brugernavn = "indberetningens virksomheder",
                     .opstart = reg::Opret<CLetloenSEdataTabel>(),
                     .plads = 5,
                     .skiftSe = "update %s set senr = ? where senr = ?"});
     reg::Registrer(
-        {.navn = CLetloendataTabel::kTableName, .opstart = reg::Opret<CLetloendataTabel>(),
+        {.navn = CLetloendataTabel::kTableName,
+         .brugernavn = "indberetningen",
+         .opstart = reg::Opret<CLetloendataTabel>(),
          .plads = 6});
 }
 

@@ -14,6 +14,7 @@
 #include "holiday/CGemtFerieregnskabTabel.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/RaekkeBeskeder.h"
 #include "data/TabelRegister.h"
 #include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
@@ -163,6 +164,23 @@ TEST_F(StartupTest, EmptyFolderCreatesTheDatabaseAndWritesNoSettings)
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("settings.dat")));
     EXPECT_TRUE(m_dialogs.errors.empty());
     EXPECT_EQ(m_dialogs.asked, 0);
+}
+
+TEST_F(StartupTest, EveryTableStartUpMakesIsNamedInTheUsersWordsWhenAnotherChangedIt)
+{
+    CLoenAppCore core;
+    Start(core);
+    const std::vector<std::string> tabeller = core.GetDatabase()->GetDatabase().GetTableNames();
+    ASSERT_GT(tabeller.size(), 25u);
+    for (const std::string& tabel : tabeller)
+    {
+        const data::tabelregister::Tabel* registreret = data::tabelregister::Find(tabel);
+        ASSERT_NE(registreret, nullptr) << tabel;
+        ASSERT_NE(registreret->brugernavn, nullptr) << tabel << " is named by its table in a refusal";
+        EXPECT_EQ(AndresAendringerTekst({{tabel, "", ""}}), registreret->brugernavn);
+    }
+    EXPECT_EQ(AndresAendringerTekst({{"Statrec", "", ""}, {"Satser", "", ""}, {"Statrec", "1", ""}}),
+              "statistikkens registreringer, satserne");
 }
 
 TEST_F(StartupTest, CompanySettingsForEveryCompanyButThePlaceholderWithOneSave)
