@@ -447,7 +447,7 @@ bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std
 
 bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
 {
-    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Save", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Save", platform::db::kDel);
     m_saveError.clear();
     m_saveConflict = false;
     const bool check = !addNew && record.laestAftryk != 0;

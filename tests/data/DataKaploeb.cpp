@@ -13,6 +13,7 @@
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
 
 using aendringer::CToStationer;
 using platform::CDateTime;
@@ -47,37 +48,6 @@ void GammelAnsat(CLoenDatabase& db, const std::string& cprNr)
 const CDateTime kSkaering(2026, 1, 1);
 
 const bool registreret[] = {
-    aendringer::Registrer({
-        "data/CMedarbejdereTabel.cpp CMedarbejdereTabel::Save",
-        "renames the employee",
-        [](CToStationer& to) {
-            aendringer::Firma(to, kSe, "Smeden");
-            aendringer::Ansat(to, kSe, kCpr);
-        },
-        [](CToStationer& to) {
-            auto m = std::make_shared<CMedarbejderData>();
-            EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, *m));
-            m->navn = "Anna";
-            return [&to, m] {
-                CMedarbejdereTabel tabel(&to.A());
-                // As the screens do: the table says why, the screen tells it.
-                if (tabel.Save(*m, false))
-                    return true;
-                platform::ui::Error(tabel.GetSaveError());
-                return false;
-            };
-        },
-        [](CToStationer& to) {
-            aendringer::Koer(to.B(), "update Medarbejdere set navn = ? where cpr_nr = ?",
-                             {"Bent", kCpr});
-        },
-        [](CToStationer& to, bool gjort) {
-            EXPECT_FALSE(gjort);
-            EXPECT_EQ(Navn(to.A()), "Bent");
-            ASSERT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
-            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden"));
-        },
-    }),
     aendringer::Registrer({
         "data/CSettingsExtraTabel.cpp CSettingsExtraTabel::SetValues",
         "changes the other option of the same dialog",
@@ -222,3 +192,30 @@ const bool registreret[] = {
 };
 
 } // namespace
+
+// The employee row's store is a building block of the screens' changes: under a look before
+// every change (none around it) a row another workstation renamed since it was read is not
+// written over, and the table says why.
+TEST(MedarbejdereTabelSave, KeepsWhatAnotherWorkstationStoredInTheRowItRead)
+{
+    CToStationer to;
+    {
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+        aendringer::Firma(to, kSe, "Smeden");
+        aendringer::Ansat(to, kSe, kCpr);
+    }
+    CMedarbejderData m;
+    ASSERT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, m));
+    m.navn = "Anna";
+    {
+        const platform::db::CAendring anden("anden arbejdsstation", platform::db::kUdenSkaerm);
+        aendringer::Koer(to.B(), "update Medarbejdere set navn = ? where cpr_nr = ?",
+                         {"Bent", kCpr});
+    }
+    CMedarbejdereTabel tabel(&to.A());
+    EXPECT_FALSE(tabel.Save(m, false));
+    EXPECT_TRUE(tabel.IsSaveConflict());
+    EXPECT_NE(tabel.GetSaveError().find("ændret fra en anden"), std::string::npos)
+        << tabel.GetSaveError();
+    EXPECT_EQ(Navn(to.A()), "Bent");
+}
