@@ -39,7 +39,9 @@ std::string CTalfelter::Felt(double tal, std::size_t bredde, const text::Talform
     const bool negativ = text::Negativ(tal) || (tal == 0 && text::Negativ(kroner));
     const auto felt = text::Talfelt(std::fabs(tal), negativ, bredde, form);
     // A negative value in a field without a sign: the digits would fit, the sign does not.
-    if (!felt && text::KunPositiv(form.fortegn) && negativ
+    // That holds also where the field's unit rounds it to 0 (-0,40 in whole kroner); only
+    // øre noise of a sum (less than half an øre) is written as 0.
+    if ((!felt || std::fabs(kroner) >= 0.005) && text::KunPositiv(form.fortegn) && negativ
         && text::Talfelt(std::fabs(tal), bredde, form))
         Afvis(indhold, kroner, hvem, navn,
               text::Format("feltet kan ikke rumme %s", NavneFor(indhold).negativ));

@@ -1,6 +1,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/Talfelter.h"
 
+#include <cmath>
 #include <clocale>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,19 @@ TEST(CTalfelter, KronerBecomeWholeOereRoundedNotCut)
               "0000");
     EXPECT_EQ(tal.Fejl(), "Beløbet -4,35 for Anna kan ikke stå i filen: feltet kan ikke rumme "
                           "et negativt beløb. Der er ikke dannet nogen fil.");
+    // Also where the field's unit rounds it to 0 (whole kroner); øre noise is written as 0.
+    for (const double kroner : {-0.40, -0.005})
+    {
+        CTalfelter hele;
+        EXPECT_EQ(hele.Felt(std::round(kroner), 4, {.fortegn = platform::text::Fortegn::Ingen},
+                            kroner, "Anna"),
+                  "0000");
+        EXPECT_NE(hele.Fejl().find("negativt beløb"), std::string::npos) << kroner;
+    }
+    CTalfelter stoej;
+    EXPECT_EQ(stoej.Felt(-0.4, 4, {.fortegn = platform::text::Fortegn::Ingen}, -0.004, "Anna"),
+              "0000");
+    EXPECT_EQ(stoej.Fejl(), "");
     CTalfelter lang;
     EXPECT_EQ(lang.Oere(100, 4, "Bo"), "0000");
     EXPECT_EQ(lang.Fejl(), "Beløbet 100,00 for Bo kan ikke stå i filen: feltet har plads til 4 "
