@@ -1011,6 +1011,9 @@ TEST_F(LoenBeregnerTest, GreatPrayerDaySupplement)
         {"with company capital pension", 1, 0, CDateTime(2024, 6, 30), 144, 2000},
         {"May and August, June", 2, 0, CDateTime(2024, 6, 30), 0},
         {"May and August, May", 2, 0, CDateTime(2024, 5, 31), 405},
+        // August pays June and July with its own month: 0.45 % of 60,000 + 30,000.
+        {"May and August, August", 2, 0, CDateTime(2024, 8, 31), 405},
+        {"May and August, July", 2, 0, CDateTime(2024, 7, 31), 0},
         {"before 2024", 1, 0, CDateTime(2023, 5, 31), 0},
         {"director", 1, 3, CDateTime(2024, 5, 31), 0},
     };
@@ -1027,6 +1030,17 @@ TEST_F(LoenBeregnerTest, GreatPrayerDaySupplement)
         EXPECT_DOUBLE_EQ(m.stBedBeloeb, c.beloeb);
         EXPECT_DOUBLE_EQ(m.ferie_lon, 30000 + c.beloeb);
     }
+}
+
+// A correction period of negative pay has no AM base: no AM contribution is paid back.
+TEST_F(LoenBeregnerTest, NegativePayHasNoAmBase)
+{
+    SetExtra(CMedarbejdereExtraData::kStandardUdbetaler);
+    CMedarbejderData m = Medarbejder();
+    m.fast_lon = -5000;
+    Beregn(m);
+    EXPECT_DOUBLE_EQ(m.ambi, 0);
+    EXPECT_DOUBLE_EQ(m.mp, 0);
 }
 
 TEST_F(LoenBeregnerTest, MileageAcrossTheYearlyLimit)
