@@ -520,6 +520,8 @@ void CAendringslog::FoerSkrivning(void* log, sqlite3* db, int op, const char* db
 int CAendringslog::VedCommit(void* log)
 {
     auto& self = *static_cast<CAendringslog*>(log);
+    if (SkemaAendretUdenforLaget(self.m_db) && self.AndreKoerer())
+        return 1;
     if (!self.m_udenfor)
         return 0;
     // A write past the layer cannot be recorded inside its own commit (the hook may not

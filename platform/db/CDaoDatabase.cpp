@@ -5,8 +5,10 @@
 #include "platform/db/Aendringslog.h"
 #include "platform/db/IntegrityCheck.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/Skemavagt.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/db/StepFailure.h"
+#include "platform/Text.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -196,22 +198,105 @@ void FortaelFortalt(std::string_view sql, const Fortalt& f)
     FortaelSkrivning(sql, f.tabel, f.art, f.fil);
 }
 
+/// Why the authorizer refused the statement being prepared on this thread, for the error the
+/// layer throws ("" when it refused nothing).
+thread_local std::string t_afvist;
+
+int Afvis(std::string hvorfor)
+{
+    t_afvist = std::move(hvorfor);
+    return SQLITE_DENY;
+}
+
+bool Hovedfil(const char* fil)
+{
+    return fil == nullptr || *fil == 0 || std::string_view(fil) == "main";
+}
+
+/// The engine's tables and the layer's own (the record of changes, the password).
+bool LagetsTabel(std::string_view tabel)
+{
+    const auto begynder = [tabel](std::string_view med) {
+        return tabel.size() >= med.size() && text::EqualsNoCase(tabel.substr(0, med.size()), med);
+    };
+    return begynder("sqlite_") || begynder("MSys");
+}
+
+/// Whether a table keys its rows by a row id (it is no WITHOUT ROWID table), asked of the
+/// schema the connection holds, without a statement (the authorizer may run none). A table
+/// whose columns are named like the row id is taken as having one only when all three are.
+bool HarRaekkeId(sqlite3* db, const char* fil, const char* tabel)
+{
+    for (const char* navn : {"rowid", "_rowid_", "oid"})
+        if (sqlite3_table_column_metadata(db, fil, tabel, navn, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr)
+            != SQLITE_OK)
+            return false;
+    return true;
+}
+
+/// Whether a table of the main file was made WITHOUT ROWID, as the engine's list of tables
+/// says; for the layer, outside the engine's hooks.
+bool UdenRaekkeIdTabel(sqlite3* db, const std::string& tabel)
+{
+    const SqliteStatement stmt =
+        PrepareOwned(db, "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?");
+    if (!stmt)
+        return !HarRaekkeId(db, "main", tabel.c_str());
+    sqlite3_bind_text(stmt.get(), 1, tabel.data(), static_cast<int>(tabel.size()),
+                      SQLITE_STATIC);
+    return sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_int(stmt.get(), 0) != 0;
+}
+
+std::string UdenRaekkeId(std::string_view tabel)
+{
+    return "The table " + std::string(tabel)
+           + " has no row ids (WITHOUT ROWID): the record of changes knows a row by its table "
+             "and row id, so the program's tables keep them";
+}
+
+/// A change of the file's schema: a table, index, view or trigger made, dropped or altered,
+/// or the schema's count set. The temporary schema is the connection's own.
+bool AendrerSkema(const Fortalt& f)
+{
+    if (!Hovedfil(f.fil.c_str()))
+        return false;
+    return f.art.starts_with("create ") || f.art.starts_with("drop ") || f.art == "alter table"
+           || f.art == "pragma schema_version";
+}
+
 /// The engine's authorizer on every connection of the layer: asked about each action of a
 /// statement as it is prepared, also a statement prepared past the layer on its handle and
-/// one the engine prepares again. It refuses nothing; it tells the writes, so that the
-/// observer hears of those no row shows (a delete without a where, a dropped table, a
-/// pragma, a statement given to a read) and of those written past the layer.
-int Godkend(void*, int handling, const char* a, const char* b, const char* fil, const char*)
+/// one the engine prepares again. It tells the writes, so that the observer hears of those
+/// no row shows (a delete without a where, a dropped table, a pragma, a statement given to a
+/// read) and of those written past the layer, and tells the schema's watch of each change of
+/// the schema. It refuses what the record of changes could not follow, which knows a row by
+/// its table name and row id: another file attached (its tables' rows would be taken for the
+/// main file's; the engine's own VACUUM attaches its copy while the layer runs it), and a row
+/// written in a table without row ids.
+int Godkend(void* vagtData, int handling, const char* a, const char* b, const char* fil,
+            const char*)
 {
     if (handling == SQLITE_READ || handling == SQLITE_SELECT || handling == SQLITE_FUNCTION)
         return SQLITE_OK;
-    if (!t_forbereder && !HarSkriveIagttager())
-        return SQLITE_OK;
+    auto* vagt = static_cast<CSkemavagt*>(vagtData);
+    if (vagt)
+        vagt->Forberedes();
+    if (handling == SQLITE_ATTACH && ForsteOrd(KoererSql()) != "VACUUM")
+        return Afvis("Another database file cannot be attached to the program's connection: the "
+                     "record of changes knows a row by its table name alone");
+    if ((handling == SQLITE_INSERT || handling == SQLITE_UPDATE) && vagt && a && Hovedfil(fil)
+        && !LagetsTabel(a) && !HarRaekkeId(vagt->Db(), "main", a))
+        return Afvis(UdenRaekkeId(a));
     std::optional<Fortalt> skrivning = Skrivende(handling, a, b, fil);
     // The record of changes is the layer's own, written with the rows it tells of; the
     // engine makes its table of positions with it.
     if (!skrivning || skrivning->tabel.starts_with(kAendringslog)
         || skrivning->tabel == "sqlite_sequence")
+        return SQLITE_OK;
+    if (vagt && AendrerSkema(*skrivning))
+        vagt->SkemaAendres();
+    if (!t_forbereder && !HarSkriveIagttager())
         return SQLITE_OK;
     if (t_forbereder)
     {
@@ -536,8 +621,10 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     // observer of writes (platform/db/Aendring.h) with its table.
     sqlite3_update_hook(db, &FortaelRaekke, nullptr);
     // Every statement that writes is told by the engine's authorizer as it is prepared,
-    // also one whose rows the update hook does not see.
-    sqlite3_set_authorizer(db, &Godkend, nullptr);
+    // also one whose rows the update hook does not see; a change of the schema is told to
+    // the schema's watch, which the commit hook asks.
+    m_skemavagt = std::make_unique<CSkemavagt>(db);
+    sqlite3_set_authorizer(db, &Godkend, m_skemavagt.get());
     RegisterJetExtensions(db);
     try
     {
@@ -661,6 +748,10 @@ void CDaoDatabase::Close()
         m_log->Afmeld();
     m_log.reset();
     m_cache.reset();
+    // The watch goes before the handle, whose address a connection opened next may get.
+    if (m_db)
+        sqlite3_set_authorizer(m_db.get(), nullptr, nullptr);
+    m_skemavagt.reset();
     m_db.reset();
     m_usersFd.Reset();
     m_path.clear();
@@ -681,15 +772,21 @@ sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
     // each use, with the changes running at that use.
     if (sqlite3_stmt* stmt = m_cache->Find(sqliteSql))
     {
-        if (HarSkriveIagttager())
-            if (const std::vector<Fortalt>* fortalt = m_cache->FindFortalte(stmt))
+        if (const std::vector<Fortalt>* fortalt = m_cache->FindFortalte(stmt))
+        {
+            if (HarSkriveIagttager())
                 FortaelForberedt(sqliteSql, *fortalt);
+            // Taken again, it changes the schema as it did when the authorizer saw it.
+            if (std::any_of(fortalt->begin(), fortalt->end(), AendrerSkema))
+                m_skemavagt->SkemaAendres();
+        }
         return stmt;
     }
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     std::vector<Fortalt> fortalt;
     std::vector<Fortalt>* const forrige = std::exchange(t_forbereder, &fortalt);
+    t_afvist.clear();
     const int rc = sqlite3_prepare_v3(m_db.get(), sqliteSql.c_str(),
                                       static_cast<int>(sqliteSql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &raw, &tail);
@@ -748,7 +845,10 @@ void CDaoDatabase::Throw(int sqliteCode, bool reading) const
         !reading && block != WriteBlock::None)
         m_writeBlock = block;
     m_lastFailureCode = sqliteCode;
-    CDaoException e = MakeException(m_db.get(), sqliteCode, m_path);
+    // What the authorizer refused is told in its words.
+    CDaoException e = (sqliteCode & 0xFF) == SQLITE_AUTH && !t_afvist.empty()
+                          ? CDaoException(jet::kNotSupported, std::exchange(t_afvist, {}))
+                          : MakeException(m_db.get(), sqliteCode, m_path);
     m_lastFailureMessage = e.what();
     if (e.GetJetError() == jet::kDuplicateKey)
     {
@@ -845,6 +945,15 @@ void CDaoDatabase::KendSkrevneTabeller(sqlite3_stmt* stmt, bool efter)
     }
 }
 
+std::string CDaoDatabase::NyTabel(sqlite3_stmt* stmt) const
+{
+    if (const std::vector<Fortalt>* fortalt = m_cache->FindFortalte(stmt))
+        for (const Fortalt& f : *fortalt)
+            if (f.art == "create table" && Hovedfil(f.fil.c_str()) && !LagetsTabel(f.tabel))
+                return f.tabel;
+    return {};
+}
+
 void CDaoDatabase::RunPrepared(const std::string& sqliteSql, sqlite3_stmt* stmt,
                                const Params& params, bool askGate)
 {
@@ -868,9 +977,44 @@ void CDaoDatabase::RunPrepared(const std::string& sqliteSql, sqlite3_stmt* stmt,
     if (skriver && m_log)
         KendSkrevneTabeller(stmt, false);
     const std::size_t logMaerke = m_log ? m_log->Maerke() : 0;
+    // A table it makes is made under a savepoint of its own, to be undone alone when it has
+    // no row ids (or when the statement fails).
+    struct CNyTabel
+    {
+        sqlite3* db;
+        std::string tabel;
+        bool aaben = false;
+        ~CNyTabel()
+        {
+            if (!aaben)
+                return;
+            sqlite3_exec(db, "ROLLBACK TO ny_tabel", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "RELEASE ny_tabel", nullptr, nullptr, nullptr);
+        }
+    } nyTabel{m_db.get(), skriver ? NyTabel(stmt) : std::string()};
+    if (!nyTabel.tabel.empty())
+    {
+        if (const int rc = sqlite3_exec(m_db.get(), "SAVEPOINT ny_tabel", nullptr, nullptr, nullptr);
+            rc != SQLITE_OK)
+            Throw(rc);
+        nyTabel.aaben = true;
+    }
     int rc;
     while ((rc = Step(stmt)) == SQLITE_ROW)
     {
+    }
+    if (rc == SQLITE_DONE && nyTabel.aaben)
+    {
+        sqlite3_reset(stmt);
+        if (UdenRaekkeIdTabel(m_db.get(), nyTabel.tabel))
+        {
+            if (m_log)
+                m_log->TilbageTil(logMaerke);
+            ForgetSchemaData();
+            throw CDaoException(jet::kNotSupported, UdenRaekkeId(nyTabel.tabel));
+        }
+        nyTabel.aaben = false;
+        sqlite3_exec(m_db.get(), "RELEASE ny_tabel", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_DONE)
     {
@@ -1004,6 +1148,8 @@ CTransaction::CTransaction(CDaoDatabase& db)
         // Take the write lock at once, so that two copies never both wait for the
         // other to give up its read lock.
         db.Run("BEGIN IMMEDIATE");
+        // What changes the schema from here on is the layer's, and so is the commit.
+        db.m_skemavagt->LagetsTransaktion(true);
         if (HarSkriveIagttager())
         {
             m_skema = db.SkemaVersion();
@@ -1018,6 +1164,7 @@ CTransaction::CTransaction(CDaoDatabase& db)
             catch (...)
             {
                 db.Run("ROLLBACK");
+                db.m_skemavagt->LagetsTransaktion(false);
                 throw;
             }
         }
@@ -1048,6 +1195,7 @@ CTransaction::~CTransaction()
     {
         if (m_savepoint.empty())
         {
+            m_db.m_skemavagt->LagetsTransaktion(false);
             m_db.Run("ROLLBACK");
             if (m_db.m_log)
                 m_db.m_log->RulletTilbage();
@@ -1090,6 +1238,8 @@ void CTransaction::Commit()
         FortaelSkrivning("COMMIT", "sqlite_schema", "schema");
     m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
     m_done = true;
+    if (m_savepoint.empty())
+        m_db.m_skemavagt->LagetsTransaktion(false);
     // A nested transaction's actions wait for the outermost commit.
     if (!m_savepoint.empty())
     {
@@ -1123,6 +1273,8 @@ void CReadTransaction::Resume()
     if (m_running || !m_db.IsOpen() || !sqlite3_get_autocommit(m_db.Handle()))
         return;
     m_running = sqlite3_exec(m_db.Handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (m_running)
+        m_db.m_skemavagt->LagetsTransaktion(true);
 }
 
 void CReadTransaction::Pause()
@@ -1130,7 +1282,15 @@ void CReadTransaction::Pause()
     if (!m_running)
         return;
     m_running = false;
-    if (!m_db.IsOpen() || sqlite3_get_autocommit(m_db.Handle()))
+    if (!m_db.IsOpen())
+        return;
+    // Whatever ends the read ends the layer's transaction with it.
+    struct CSlut
+    {
+        CSkemavagt& vagt;
+        ~CSlut() { vagt.LagetsTransaktion(false); }
+    } slut{*m_db.m_skemavagt};
+    if (sqlite3_get_autocommit(m_db.Handle()))
         return;
     int rc = SQLITE_OK;
     if (m_db.m_log && m_db.m_log->HarLoebende())

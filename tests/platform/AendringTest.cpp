@@ -124,13 +124,6 @@ TEST_F(AendringTest, WritesNoRowShowsAreToldByWhatTheEnginePrepares)
 {
     m_db.Run("CREATE TABLE Linje (nr INTEGER)");
     m_db.Run("INSERT INTO Linje VALUES (1)");
-    const std::string aux = m_folder.File("andet.mdb").string();
-    ASSERT_EQ(sqlite3_exec(m_db.Handle(), ("ATTACH '" + aux + "' AS aux").c_str(), nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(m_db.Handle(), "CREATE TABLE aux.Kopi (nr INTEGER)", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
     CDaoDatabase anden;
     anden.Open(m_path, false, "");
 
@@ -164,10 +157,12 @@ TEST_F(AendringTest, WritesNoRowShowsAreToldByWhatTheEnginePrepares)
              EXPECT_THROW(laes.OpenSql("DELETE FROM Firma"), CDaoException);
          },
          {"delete Firma"}},
-        {"a write on an attached file through the engine's handle",
-         exec("DELETE FROM aux.Kopi"), {"delete aux.Kopi"}},
-        {"a table dropped through the engine's handle", exec("DROP TABLE aux.Kopi"),
-         {"drop table aux.Kopi", "delete aux.Kopi"}},
+        {"a temporary table dropped through the engine's handle",
+         [exec] {
+             exec("CREATE TEMP TABLE Kopi (nr INTEGER)")();
+             exec("DROP TABLE Kopi")();
+         },
+         {"create table temp.Kopi", "drop table temp.Kopi", "delete temp.Kopi"}},
         {"a second connection of the layer", [&anden] { anden.Execute("DELETE FROM Firma"); },
          {"delete Firma"}},
     };
