@@ -8,6 +8,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/SqliteErrors.h"
+#include "platform/db/Skemavagt.h"
 #include "platform/db/SqliteHandle.h"
 #include "platform/db/StepFailure.h"
 #include "platform/Text.h"

@@ -255,6 +255,16 @@ std::string UdenRaekkeId(std::string_view tabel)
              "and row id, so the program's tables keep them";
 }
 
+/// The table the authorizer last asked the row ids of, while the columns of one update are
+/// asked about in turn.
+struct RaekkeIdSvar
+{
+    sqlite3* db = nullptr;
+    const char* tabel = nullptr;
+    bool har = true;
+};
+thread_local RaekkeIdSvar t_raekkeId;
+
 /// A change of the file's schema: a table, index, view or trigger made, dropped or altered,
 /// or the schema's count set. The temporary schema is the connection's own.
 bool AendrerSkema(const Fortalt& f)
@@ -277,6 +287,10 @@ bool AendrerSkema(const Fortalt& f)
 int Godkend(void* vagtData, int handling, const char* a, const char* b, const char* fil,
             const char*)
 {
+    // An update is asked about once per column, in a row: its table's row ids are asked of
+    // the schema once.
+    if (handling != SQLITE_UPDATE)
+        t_raekkeId.tabel = nullptr;
     if (handling == SQLITE_READ || handling == SQLITE_SELECT || handling == SQLITE_FUNCTION)
         return SQLITE_OK;
     auto* vagt = static_cast<CSkemavagt*>(vagtData);
@@ -286,8 +300,13 @@ int Godkend(void* vagtData, int handling, const char* a, const char* b, const ch
         return Afvis("Another database file cannot be attached to the program's connection: the "
                      "record of changes knows a row by its table name alone");
     if ((handling == SQLITE_INSERT || handling == SQLITE_UPDATE) && vagt && a && Hovedfil(fil)
-        && !LagetsTabel(a) && !HarRaekkeId(vagt->Db(), "main", a))
-        return Afvis(UdenRaekkeId(a));
+        && !LagetsTabel(a))
+    {
+        if (t_raekkeId.tabel != a || t_raekkeId.db != vagt->Db())
+            t_raekkeId = {vagt->Db(), a, HarRaekkeId(vagt->Db(), "main", a)};
+        if (!t_raekkeId.har)
+            return Afvis(UdenRaekkeId(a));
+    }
     std::optional<Fortalt> skrivning = Skrivende(handling, a, b, fil);
     // The record of changes is the layer's own, written with the rows it tells of; the
     // engine makes its table of positions with it.
@@ -623,8 +642,7 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     // Every statement that writes is told by the engine's authorizer as it is prepared,
     // also one whose rows the update hook does not see; a change of the schema is told to
     // the schema's watch, which the commit hook asks.
-    m_skemavagt = std::make_unique<CSkemavagt>(db);
-    sqlite3_set_authorizer(db, &Godkend, m_skemavagt.get());
+    sqlite3_set_authorizer(db, &Godkend, CSkemavagt::Opret(db));
     RegisterJetExtensions(db);
     try
     {
@@ -750,8 +768,10 @@ void CDaoDatabase::Close()
     m_cache.reset();
     // The watch goes before the handle, whose address a connection opened next may get.
     if (m_db)
+    {
         sqlite3_set_authorizer(m_db.get(), nullptr, nullptr);
-    m_skemavagt.reset();
+        CSkemavagt::Glem(m_db.get());
+    }
     m_db.reset();
     m_usersFd.Reset();
     m_path.clear();
@@ -778,7 +798,8 @@ sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
                 FortaelForberedt(sqliteSql, *fortalt);
             // Taken again, it changes the schema as it did when the authorizer saw it.
             if (std::any_of(fortalt->begin(), fortalt->end(), AendrerSkema))
-                m_skemavagt->SkemaAendres();
+                if (CSkemavagt* vagt = CSkemavagt::Find(m_db.get()))
+                    vagt->SkemaAendres();
         }
         return stmt;
     }
@@ -945,14 +966,25 @@ void CDaoDatabase::KendSkrevneTabeller(sqlite3_stmt* stmt, bool efter)
     }
 }
 
-std::string CDaoDatabase::NyTabel(sqlite3_stmt* stmt) const
+namespace
 {
-    if (const std::vector<Fortalt>* fortalt = m_cache->FindFortalte(stmt))
+/// The program's table a statement makes in the file ("" when it makes none).
+std::string NyTabel(const CStatementCache& cache, sqlite3_stmt* stmt)
+{
+    if (const std::vector<Fortalt>* fortalt = cache.FindFortalte(stmt))
         for (const Fortalt& f : *fortalt)
             if (f.art == "create table" && Hovedfil(f.fil.c_str()) && !LagetsTabel(f.tabel))
                 return f.tabel;
     return {};
 }
+
+/// A transaction of the layer began or ended on the connection.
+void LagetsTransaktion(sqlite3* db, bool koerer)
+{
+    if (CSkemavagt* vagt = CSkemavagt::Find(db))
+        vagt->LagetsTransaktion(koerer);
+}
+} // namespace
 
 void CDaoDatabase::RunPrepared(const std::string& sqliteSql, sqlite3_stmt* stmt,
                                const Params& params, bool askGate)
@@ -991,7 +1023,7 @@ void CDaoDatabase::RunPrepared(const std::string& sqliteSql, sqlite3_stmt* stmt,
             sqlite3_exec(db, "ROLLBACK TO ny_tabel", nullptr, nullptr, nullptr);
             sqlite3_exec(db, "RELEASE ny_tabel", nullptr, nullptr, nullptr);
         }
-    } nyTabel{m_db.get(), skriver ? NyTabel(stmt) : std::string()};
+    } nyTabel{m_db.get(), skriver ? NyTabel(*m_cache, stmt) : std::string()};
     if (!nyTabel.tabel.empty())
     {
         if (const int rc = sqlite3_exec(m_db.get(), "SAVEPOINT ny_tabel", nullptr, nullptr, nullptr);
@@ -1149,7 +1181,7 @@ CTransaction::CTransaction(CDaoDatabase& db)
         // other to give up its read lock.
         db.Run("BEGIN IMMEDIATE");
         // What changes the schema from here on is the layer's, and so is the commit.
-        db.m_skemavagt->LagetsTransaktion(true);
+        LagetsTransaktion(db.Handle(), true);
         if (HarSkriveIagttager())
         {
             m_skema = db.SkemaVersion();
@@ -1164,7 +1196,7 @@ CTransaction::CTransaction(CDaoDatabase& db)
             catch (...)
             {
                 db.Run("ROLLBACK");
-                db.m_skemavagt->LagetsTransaktion(false);
+                LagetsTransaktion(db.Handle(), false);
                 throw;
             }
         }
@@ -1195,7 +1227,7 @@ CTransaction::~CTransaction()
     {
         if (m_savepoint.empty())
         {
-            m_db.m_skemavagt->LagetsTransaktion(false);
+            LagetsTransaktion(m_db.Handle(), false);
             m_db.Run("ROLLBACK");
             if (m_db.m_log)
                 m_db.m_log->RulletTilbage();
@@ -1239,7 +1271,7 @@ void CTransaction::Commit()
     m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
     m_done = true;
     if (m_savepoint.empty())
-        m_db.m_skemavagt->LagetsTransaktion(false);
+        LagetsTransaktion(m_db.Handle(), false);
     // A nested transaction's actions wait for the outermost commit.
     if (!m_savepoint.empty())
     {
@@ -1274,7 +1306,7 @@ void CReadTransaction::Resume()
         return;
     m_running = sqlite3_exec(m_db.Handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (m_running)
-        m_db.m_skemavagt->LagetsTransaktion(true);
+        LagetsTransaktion(m_db.Handle(), true);
 }
 
 void CReadTransaction::Pause()
@@ -1287,9 +1319,9 @@ void CReadTransaction::Pause()
     // Whatever ends the read ends the layer's transaction with it.
     struct CSlut
     {
-        CSkemavagt& vagt;
-        ~CSlut() { vagt.LagetsTransaktion(false); }
-    } slut{*m_db.m_skemavagt};
+        sqlite3* db;
+        ~CSlut() { LagetsTransaktion(db, false); }
+    } slut{m_db.Handle()};
     if (sqlite3_get_autocommit(m_db.Handle()))
         return;
     int rc = SQLITE_OK;

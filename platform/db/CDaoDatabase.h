@@ -19,13 +19,6 @@ namespace platform::db
 class CStatementCache;
 class CAendringslog;
 class CLevendeBlikke;
-class CSkemavagt;
-
-/// For the engine's commit hook on db: whether the transaction being committed changes the
-/// file's schema outside a transaction of the layer (a statement run on the engine's handle,
-/// or one given to a read); forgotten once asked. The hook refuses such a commit while another
-/// program runs on the file. Never throws.
-bool SkemaAendretUdenforLaget(sqlite3* db) noexcept;
 
 /// One database file: our stand-in for DAO's database over SQLite. Statements are
 /// written in the Jet dialect (see JetSql.h); every value is a bound "?" parameter.
@@ -70,9 +63,7 @@ public:
     void SetPassword(const std::string& oldPassword, const std::string& newPassword);
 
     /// Runs an action statement (insert, update, delete, DDL) in the Jet dialect; the
-    /// result is the number of rows it changed. Attaching another file and a table without
-    /// row ids (WITHOUT ROWID) are refused (3251): the record of changes knows a row by its
-    /// table name and row id.
+    /// result is the number of rows it changed.
     long Execute(const std::string& jetSql, const Params& params = {});
 
     /// The engine's quick integrity check of the open file: true when it finds nothing
@@ -203,8 +194,6 @@ private:
     /// Makes the record of changes know the key columns of the tables a statement writes
     /// (before it runs), or read them again after it changed a table's definition (efter).
     void KendSkrevneTabeller(sqlite3_stmt* stmt, bool efter);
-    /// The program's table a statement makes in the file ("" when it makes none).
-    std::string NyTabel(sqlite3_stmt* stmt) const;
     /// The outermost transaction was committed: runs what AfterCommit kept.
     void Committed();
     /// A transaction was rolled back: drops what AfterCommit kept after the first kept.
@@ -214,8 +203,6 @@ private:
     /// The rows the last writing statement of Run changed.
     long m_changes = 0;
     std::unique_ptr<CAendringslog> m_log;
-    /// Told by the engine's authorizer of the changes of the schema prepared on the handle.
-    std::unique_ptr<CSkemavagt> m_skemavagt;
     std::shared_ptr<CLevendeBlikke> m_blikke;
     unsigned long m_refusals = 0;
     std::vector<AndenAendring> m_lastRefusal;

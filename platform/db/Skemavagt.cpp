@@ -1,10 +1,9 @@
 #include "platform/db/Skemavagt.h"
 
-#include "platform/db/CDaoDatabase.h"
-
 #include <sqlite3.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -19,9 +18,9 @@ std::mutex& VagterLaas()
     return laas;
 }
 
-std::unordered_map<sqlite3*, CSkemavagt*>& Vagter()
+std::unordered_map<sqlite3*, std::unique_ptr<CSkemavagt>>& Vagter()
 {
-    static std::unordered_map<sqlite3*, CSkemavagt*> vagter;
+    static std::unordered_map<sqlite3*, std::unique_ptr<CSkemavagt>> vagter;
     return vagter;
 }
 
@@ -30,18 +29,38 @@ std::unordered_map<sqlite3*, CSkemavagt*>& Vagter()
 std::atomic<int> s_aendrede{0};
 } // namespace
 
-CSkemavagt::CSkemavagt(sqlite3* db) : m_db(db)
+CSkemavagt* CSkemavagt::Opret(sqlite3* db)
+{
+    auto vagt = std::make_unique<CSkemavagt>(db);
+    CSkemavagt* const ny = vagt.get();
+    const std::lock_guard laas(VagterLaas());
+    Vagter()[db] = std::move(vagt);
+    return ny;
+}
+
+CSkemavagt* CSkemavagt::Find(sqlite3* db)
 {
     const std::lock_guard laas(VagterLaas());
-    Vagter()[db] = this;
+    const auto i = Vagter().find(db);
+    return i == Vagter().end() ? nullptr : i->second.get();
 }
+
+void CSkemavagt::Glem(sqlite3* db)
+{
+    std::unique_ptr<CSkemavagt> vagt;
+    const std::lock_guard laas(VagterLaas());
+    if (const auto i = Vagter().find(db); i != Vagter().end())
+    {
+        vagt = std::move(i->second);
+        Vagter().erase(i);
+    }
+}
+
+CSkemavagt::CSkemavagt(sqlite3* db) : m_db(db) {}
 
 CSkemavagt::~CSkemavagt()
 {
     Saet(false);
-    const std::lock_guard laas(VagterLaas());
-    if (const auto i = Vagter().find(m_db); i != Vagter().end() && i->second == this)
-        Vagter().erase(i);
 }
 
 void CSkemavagt::Saet(bool aendret) noexcept
@@ -83,12 +102,7 @@ bool SkemaAendretUdenforLaget(sqlite3* db) noexcept
 {
     if (s_aendrede.load() == 0)
         return false;
-    CSkemavagt* vagt = nullptr;
-    {
-        const std::lock_guard laas(VagterLaas());
-        if (const auto i = Vagter().find(db); i != Vagter().end())
-            vagt = i->second;
-    }
+    CSkemavagt* const vagt = CSkemavagt::Find(db);
     return vagt && vagt->VedCommit();
 }
 

@@ -15,6 +15,13 @@ namespace platform::db
 class CSkemavagt
 {
 public:
+    /// Makes the watch of a connection, kept until Glem; the authorizer is given it.
+    static CSkemavagt* Opret(sqlite3* db);
+    /// The watch of a connection; nullptr when it has none.
+    static CSkemavagt* Find(sqlite3* db);
+    /// Forgets the watch of a connection, before the connection is closed.
+    static void Glem(sqlite3* db);
+
     explicit CSkemavagt(sqlite3* db);
     ~CSkemavagt();
     CSkemavagt(const CSkemavagt&) = delete;
@@ -41,5 +48,11 @@ private:
     /// The change was prepared inside a transaction (not a statement committing alone).
     bool m_iTransaktion = false;
 };
+
+/// For the engine's commit hook on db: whether the transaction being committed changes the
+/// file's schema outside a transaction of the layer (a statement run on the engine's handle,
+/// or one given to a read); forgotten once asked. The hook refuses such a commit while another
+/// program runs on the file. Never throws.
+bool SkemaAendretUdenforLaget(sqlite3* db) noexcept;
 
 } // namespace platform::db
