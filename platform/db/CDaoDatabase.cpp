@@ -307,6 +307,10 @@ int Godkend(void* vagtData, int handling, const char* a, const char* b, const ch
         if (!t_raekkeId.har)
             return Afvis(UdenRaekkeId(a));
     }
+    // A row written is told only to the observer and to the statement the layer prepares.
+    if ((handling == SQLITE_INSERT || handling == SQLITE_UPDATE || handling == SQLITE_DELETE)
+        && !t_forbereder && !HarSkriveIagttager())
+        return SQLITE_OK;
     std::optional<Fortalt> skrivning = Skrivende(handling, a, b, fil);
     // The record of changes is the layer's own, written with the rows it tells of; the
     // engine makes its table of positions with it.
