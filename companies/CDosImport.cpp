@@ -520,7 +520,8 @@ std::optional<CDosImport::Firma> CDosImport::LaesFirma(const fs::path& folder,
 
 bool CDosImport::ImportFirma(Firma& firma)
 {
-    const platform::db::CAendring aendringsnavn("CDosImport::ImportFirma", platform::db::kUdenSkaerm);
+    const platform::db::CAendring aendringsnavn("CDosImport::ImportFirma",
+                                                platform::db::kUdenSkaerm);
     const std::string seNr = firma.data.se_nr;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     // The step under way, named when it fails (the first: another workstation's lock or a

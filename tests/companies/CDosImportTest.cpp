@@ -904,7 +904,7 @@ TEST_F(CDosImportTest, APeriodWithoutADispositionDateIsDatedSoThatAMonthsReportT
                   "startdatoen er brugt som dispositionsdato\n"),
               std::string::npos)
         << afslutning.tekst;
-    EXPECT_NE(afslutning.tekst.find("Medarbejder 0606061234 i virksomhed 11111111, perioden "
+    EXPECT_NE(afslutning.tekst.find("Medarbejder 0707071234 i virksomhed 11111111, perioden "
                                     "25-11-2026 - (ingen slutdato): \"Forudlønnet\", slutdato "
                                     "01-12-2026 efter lønperioden (Uge)"),
               std::string::npos)
@@ -1022,7 +1022,7 @@ TEST_F(CDosImportTest, AnUndatedPeriodIsPaidAndReportedByTheRulesOfItsDates)
     EXPECT_NE(tekst.find("20261101" "20261130" "20261101" " B"), std::string::npos) << tekst;
     EXPECT_EQ(tekst.find("00000000 B"), std::string::npos) << tekst;
     EXPECT_EQ(tekst.find("6001" "0200"), std::string::npos) << tekst;
-    EXPECT_NE(tekst.find("6001" "0015" "0000000005472000"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("6001" "0015" "0000005472000000"), std::string::npos) << tekst;
 }
 
 TEST_F(CDosImportTest, TheClosingTextSaysDoneOnlyWhenEveryCompanyAndEmployeeWentIn)

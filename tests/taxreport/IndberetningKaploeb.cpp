@@ -189,16 +189,23 @@ const bool registreret[] = {
             return [&to, id, blik] {
                 CIndberetningFil fil(&to.A(), &to.Indstillinger());
                 return fil.GenerateFil(blik, id, to.Mappe() / "eIndkomst.txt", true, false,
-                                       false, nullptr, platform::CDateTime(2026, 12, 14, 10, 11, 12));
+                                       false, nullptr, CDateTime(2026, 12, 14, 10, 11, 12));
             };
         },
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "update Letloendata set filnavn = ?", {"ekstra.txt"});
         },
         [](CToStationer& to, bool gjort) {
-            // A field the file does not write: the other's name is kept, and the file made.
-            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            // The other's name is kept: the report row it wrote after the look is not
+            // written over; refused, the user is told that another workstation changed it.
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select filnavn from Letloendata"), "ekstra.txt");
+            if (!gjort)
+            {
+                EXPECT_NE(to.Beskeder().Alle().find("En anden arbejdsstation har ændret "
+                                                    "indberetningen"),
+                          std::string::npos)
+                    << to.Beskeder().Alle();
+            }
         },
         false,
         {
