@@ -387,8 +387,10 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
         WriteRecord2001(fil, seNr, m_cprData.IsReleased(m_rapport.id, seNr));
         CollectLoenperioder(seNr, start, slut, m_rapport.brugdato, grupper, &cache);
         SamlUdateredePerioder(seNr, m_rapport.brugdato);
+        // Refused periods make no file; the other companies are still read, so that the
+        // refusal names every one.
         if (!KontrollerPeriodeDatoer(seNr, grupper))
-            return false;
+            continue;
         // Room for the company's lines at once (a few hundred bytes an employee and group
         // at most): a file of megabytes grown step by step is copied again and again.
         std::size_t blokke = 0;

@@ -161,8 +161,8 @@ private:
     bool Generer(int id, const std::filesystem::path& path, bool nyHovedIdent, bool bLet,
                  bool interaktiv, CLetloendataData* totaler,
                  const std::optional<platform::CDateTime>& stempel);
-    /// False, each named in the errors, when a group's period lacks a date or has one
-    /// before 2004.
+    /// False, each named in the errors (which then refuse the file), when a group's period
+    /// lacks a date or has one before 2004.
     bool KontrollerPeriodeDatoer(const std::string& seNr,
                                  const std::vector<CLoenperiodeGruppe>& grupper);
     bool GenerateIndberetning(std::string& fil, CLetloendataData& totaler, bool interaktiv,
