@@ -5,6 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Datoer.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/Numre.h"
 #include "data/SatsTilfoejelse.h"
@@ -217,13 +218,17 @@ std::string MedarbejderNavn(const CMedarbejderData& m)
 
 /// A period of Kestrup without a disposition date would be "Bagudlønnet" without the date
 /// that dates it, and no month's income report would take it. It is paid out on its end
-/// date, as the first period's proposal has it; one without an end date either is dated
-/// by its start date ("Forudlønnet"). The line for GetDateret; nothing when the period has
-/// its disposition date, or no dates at all (the employee is between periods).
-std::optional<std::string> DaterUdenDispdato(CMedarbejderData& r)
+/// date, as the first period's proposal has it. One without an end date either is
+/// "Forudlønnet": it ends as every period of its kind of pay period does from its start
+/// date, is paid out on its start date and reported in its start's month; a kind of pay
+/// period that gives no end keeps the company out, as a value its field does not take does.
+/// Nothing is done when the period has its disposition date, or no dates at all (the
+/// employee is between periods).
+void DaterUdenDispdato(CDosImport::Medarbejder& medarbejder)
 {
+    CMedarbejderData& r = medarbejder.data;
     if (r.dispdato.GetOleDate() != 0 || r.startdato.GetOleDate() == 0)
-        return std::nullopt;
+        return;
     const std::string hvem =
         platform::text::Format("Medarbejder %s i virksomhed %s, perioden %s - %s: ",
                                r.cpr_nr.c_str(), r.se_nr.c_str(),
@@ -234,10 +239,30 @@ std::optional<std::string> DaterUdenDispdato(CMedarbejderData& r)
     if (r.slutdato.GetOleDate() != 0)
     {
         r.dispdato = r.slutdato;
-        return hvem + "slutdatoen er brugt som dispositionsdato";
+        medarbejder.dateret = hvem + "slutdatoen er brugt som dispositionsdato";
+        return;
     }
+    static constexpr const char* kLoenperioder[] = {"Måned", "14 dage", "Uge", "Løsarbejder"};
+    const std::optional<platform::CDateTime> slut =
+        datoer::GetPeriodeSlut(r.startdato, r.afloen_periode);
+    if (!slut)
+    {
+        if (!medarbejder.fejl)
+            medarbejder.fejl = platform::text::Format(
+                "perioden %s - (ingen slutdato) for medarbejder %s har ingen slutdato, og "
+                "lønperioden %d er ingen, programmet kender",
+                r.startdato.Format("%d-%m-%Y").c_str(), r.cpr_nr.c_str(), r.afloen_periode);
+        return;
+    }
+    r.slutdato = *slut;
+    r.dispdato = r.startdato;
     r.brugdisp = false;
-    return hvem + "\"Forudlønnet\", dateret ved startdatoen";
+    medarbejder.dateret =
+        hvem + platform::text::Format(
+                   "\"Forudlønnet\", slutdato %s efter lønperioden (%s), startdatoen er brugt "
+                   "som dispositionsdato",
+                   r.slutdato.Format("%d-%m-%Y").c_str(),
+                   kLoenperioder[static_cast<std::size_t>(r.afloen_periode)]);
 }
 
 /// The bank numbers of an employee's file. The file's fields are one character wider than
@@ -495,7 +520,8 @@ std::optional<CDosImport::Firma> CDosImport::LaesFirma(const fs::path& folder,
 
 bool CDosImport::ImportFirma(Firma& firma)
 {
-    const platform::db::CAendring aendringsnavn("CDosImport::ImportFirma", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CDosImport::ImportFirma",
+                                                platform::db::kUdenSkaerm);
     const std::string seNr = firma.data.se_nr;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     // The step under way, named when it fails (the first: another workstation's lock or a
@@ -668,7 +694,7 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
     r.startdato = fil->Dato(519);
     r.slutdato = fil->Dato(540);
     r.dispdato = fil->Dato(561);
-    medarbejder.dateret = DaterUdenDispdato(r);
+    DaterUdenDispdato(medarbejder);
 
     ReadBlock(*fil, 2197,
               {"ferie_lon", "atp", "rejse", "kapitalpension", "kapital_egen", "kapital_firma",

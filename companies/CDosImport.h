@@ -123,8 +123,9 @@ public:
     /// each naming the employee, the field and the value: they do not fit their column.
     const std::vector<std::string>& GetAfvist() const { return m_afvist; }
     /// Periods of imported employees that came without a disposition date, one line each
-    /// naming the employee and the date the period is now dated by, so that the income
-    /// report takes them.
+    /// naming the employee and the dates the period is now dated by (one without an end
+    /// date ends as its kind of pay period does), so that the pay and the income report
+    /// take them by the rules of their dates.
     const std::vector<std::string>& GetDateret() const { return m_dateret; }
     /// Employees of imported companies whose row was refused (a CPR number the company
     /// lists twice), one line each naming the employee and why.

@@ -34,6 +34,24 @@ double CFil::Double(std::size_t offset) const
     return value;
 }
 
+namespace
+{
+/// The number as the file gives it: to the fewest decimals that lie within its number type's
+/// noise (a float holds 100,01 as 100,010002136, and the folder's user typed 100,01).
+std::string FilTal(double value, double stoej)
+{
+    if (std::isfinite(value))
+        for (int decimaler = 0; decimaler <= 9; ++decimaler)
+        {
+            const double faktor = std::pow(10.0, decimaler);
+            const double afrundet = std::round(value * faktor) / faktor;
+            if (std::fabs(afrundet - value) <= stoej)
+                return CFeltArt::TalTekst(afrundet);
+        }
+    return CFeltArt::TalTekst(value);
+}
+} // namespace
+
 double CFil::Kontroller(double value, double stoej, std::size_t offset,
                         const std::string& felt, const CFeltArt& art) const
 {
@@ -54,7 +72,7 @@ double CFil::Kontroller(double value, double stoej, std::size_t offset,
         m_fejl = std::isfinite(value)
                      ? platform::text::Format(
                            "filen %s har værdien %s i feltet %s (byte %zu), men %s",
-                           m_navn.c_str(), CFeltArt::TalTekst(value).c_str(), felt.c_str(),
+                           m_navn.c_str(), FilTal(value, stoej).c_str(), felt.c_str(),
                            offset, afvisning->c_str())
                      : platform::text::Format(
                            "filen %s har i feltet %s (byte %zu) en værdi, der ikke er et tal",

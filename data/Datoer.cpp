@@ -133,6 +133,25 @@ void GetMaanedGraenser(CDateTime& first, CDateTime& last, int month, int year)
     last.SetDate(year, month, CDateTime::DaysInMonth(year, month));
 }
 
+std::optional<CDateTime> GetPeriodeSlut(const CDateTime& start, int afloenPeriode)
+{
+    const CDateTime dag = start.DateOnly();
+    switch (afloenPeriode)
+    {
+    case 0:
+        return CDateTime(dag.GetYear(), dag.GetMonth(),
+                         CDateTime::DaysInMonth(dag.GetYear(), dag.GetMonth()));
+    case 1:
+        return dag + CDateTimeSpan(13.0);
+    case 2:
+        return dag + CDateTimeSpan(6.0);
+    case 3:
+        return dag;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool IsSkudaar(const CDateTime& date)
 {
     return date.IsValid() && CDateTime::IsLeapYear(date.GetYear());

@@ -2,6 +2,7 @@
 
 #include "platform/DateTime.h"
 
+#include <optional>
 #include <string>
 
 /// Dates: reading a typed date, Danish month and weekday names, month bounds, weeks and
@@ -31,6 +32,12 @@ int GetKvartal(const platform::CDateTime& date);
 /// First and last day of a month (1 to 12) at midnight.
 void GetMaanedGraenser(platform::CDateTime& first, platform::CDateTime& last, int month,
                        int year);
+/// The last day of a pay period of the kind afloenPeriode (0 month, 1 fourteen days, 2 week,
+/// 3 casual worker) that begins at start: the last day of start's month, start + 13 days,
+/// start + 6 days, start itself (a casual worker's period is one day); nothing for any other
+/// kind.
+std::optional<platform::CDateTime> GetPeriodeSlut(const platform::CDateTime& start,
+                                                  int afloenPeriode);
 bool IsSkudaar(const platform::CDateTime& date);
 /// Days of the date's month; -1 for an invalid date.
 int GetDageIMaaned(const platform::CDateTime& date);

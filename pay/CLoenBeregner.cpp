@@ -9,9 +9,14 @@
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
 
+#include "data/Numre.h"
+
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
 
 #include <cmath>
+#include <string>
 #include <tuple>
 
 using platform::CDateTime;
@@ -44,6 +49,13 @@ CDateTime SpSlut()
 {
     return CDateTime(2004, 6, 1);
 }
+
+/// The first day a period may be computed from: the rules of earlier years (the SP
+/// contribution on all pay, the old tax) are not the program's to pay by.
+CDateTime FoersteBeregnedeDag()
+{
+    return CDateTime(2004, 1, 1);
+}
 } // namespace
 
 CLoenBeregner::CLoenBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase* database,
@@ -73,26 +85,28 @@ void CLoenBeregner::SetPeriode(const CMedarbejderData& m)
     }
     // A record without dates is calculated for the pay period that begins this month.
     const CDateTime today = platform::clock::Today();
-    CDateTime first;
-    CDateTime last;
-    datoer::GetMaanedGraenser(first, last, today.GetMonth(), today.GetYear());
+    const CDateTime first(today.GetYear(), today.GetMonth(), 1);
     m_periodeStart = first;
-    switch (m.afloen_periode)
-    {
-    case 0:
-        m_periodeSlut = last;
-        break;
-    case 1:
-        m_periodeSlut = first + CDateTimeSpan(13.0);
-        break;
-    case 2:
-        m_periodeSlut = first + CDateTimeSpan(6.0);
-        break;
-    default:
-        m_periodeSlut = first;
-        break;
-    }
+    m_periodeSlut = datoer::GetPeriodeSlut(first, m.afloen_periode).value_or(first);
     m_dispDato = m_periodeSlut;
+}
+
+void CLoenBeregner::FortaelUberegnet(const CMedarbejderData& m)
+{
+    // Told once for each period: a list reads the row again and again.
+    std::string noegle = m.se_nr + " " + m.cpr_nr + " " + std::to_string(m.startdato.GetOleDate());
+    if (!m_fortalt.insert(std::move(noegle)).second)
+        return;
+    const std::string aarsag = IsSet(m.slutdato)
+                                   ? "programmet beregner kun løn for perioder fra 1. januar "
+                                     "2004 og frem"
+                                   : "perioden har ingen slutdato";
+    platform::ui::Warning(platform::text::Format(
+        "Lønperioden %s - %s for %s (CPR-nr %s) kan ikke beregnes, da %s. Beløbene er ikke "
+        "ændret; ret periodens datoer.",
+        m.startdato.Format("%d-%m-%Y").c_str(),
+        IsSet(m.slutdato) ? m.slutdato.Format("%d-%m-%Y").c_str() : "(ingen slutdato)",
+        m.navn.c_str(), numre::FormatCprNr(m.cpr_nr).c_str(), aarsag.c_str()));
 }
 
 bool CLoenBeregner::ReadLinjer(const CMedarbejderData& m,
@@ -169,6 +183,14 @@ bool CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradr
     const platform::db::CDaoDatabase& db = m_firmaTabel->GetLoenDatabase()->GetDatabase();
     const unsigned long foer = db.ReadFailureCount();
     SetPeriode(m);
+    // A dated period without an end date, or dated before the rules the program pays by,
+    // would be paid by the rules of 1899: it is not computed, and its amounts stay as stored.
+    if (IsSet(m.startdato)
+        && (m_periodeStart < FoersteBeregnedeDag() || m_periodeSlut < FoersteBeregnedeDag()))
+    {
+        FortaelUberegnet(m);
+        return false;
+    }
     // A year after the years the ATP rates are known for is confirmed once by the user,
     // when a period of that year is computed; a record without dates is no period.
     if (IsSet(m.startdato))

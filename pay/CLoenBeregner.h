@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 class CFirmaData;
@@ -72,6 +74,8 @@ private:
                                   const std::vector<CTillaegFradragData>* linjer,
                                   CTFCache* cache, std::vector<CTillaegFradragData>& arbejde);
     bool IsSpPeriode() const;
+    /// Tells that the record's period is not computed (once for each period).
+    void FortaelUberegnet(const CMedarbejderData& m);
 
     void ComputeAtp(CMedarbejderData& m) const;
     void ComputeFeriepenge(Beregning& b) const;
@@ -98,4 +102,6 @@ private:
     std::unique_ptr<CMedarbejdereExtraTabel> m_extraTabel;
     std::unique_ptr<CVirksomhedsdataTabel> m_firmaTabel;
     const CSettings& m_settings;
+    /// The periods told of by FortaelUberegnet.
+    std::set<std::string> m_fortalt;
 };

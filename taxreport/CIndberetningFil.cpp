@@ -111,11 +111,29 @@ void CIndberetningFil::NySektion()
     m_sektionsIdent = m_rapport.indberetHovedIdent + text::Format("%.4d", m_sektionsNummer);
 }
 
+bool CIndberetningFil::GenerateFil(const platform::db::Stand& blik, int id,
+                                   const std::filesystem::path& path, bool nyHovedIdent,
+                                   bool bLet, bool interaktiv, CLetloendataData* totaler,
+                                   const std::optional<CDateTime>& stempel)
+{
+    const platform::db::CAendring aendringsnavn("CIndberetningFil::GenerateFil", blik);
+    return Generer(id, path, nyHovedIdent, bLet, interaktiv, totaler, stempel);
+}
+
 bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bool nyHovedIdent,
                                    bool bLet, bool interaktiv, CLetloendataData* totaler,
                                    const std::optional<CDateTime>& stempel)
 {
-    const platform::db::CAendring aendringsnavn("CIndberetningFil::GenerateFil", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CIndberetningFil::GenerateFil",
+                                                platform::db::kSkaermUdenBlik);
+    return Generer(id, path, nyHovedIdent, bLet, interaktiv, totaler, stempel);
+}
+
+bool CIndberetningFil::Generer(int id, const std::filesystem::path& path, bool nyHovedIdent,
+                               bool bLet, bool interaktiv, CLetloendataData* totaler,
+                               const std::optional<CDateTime>& stempel)
+{
+    const platform::db::CAendring aendringsnavn("CIndberetningFil::Generer", platform::db::kDel);
     m_bLet = bLet;
     m_antalUdenAnsatdato = 0;
     m_udenAnsatdatoTekst.clear();
@@ -369,6 +387,10 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
         WriteRecord2001(fil, seNr, m_cprData.IsReleased(m_rapport.id, seNr));
         CollectLoenperioder(seNr, start, slut, m_rapport.brugdato, grupper, &cache);
         SamlUdateredePerioder(seNr, m_rapport.brugdato);
+        // Refused periods make no file; the other companies are still read, so that the
+        // refusal names every one.
+        if (!KontrollerPeriodeDatoer(seNr, grupper))
+            continue;
         // Room for the company's lines at once (a few hundred bytes an employee and group
         // at most): a file of megabytes grown step by step is copied again and again.
         std::size_t blokke = 0;
@@ -483,6 +505,34 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
     }
     WriteRecord9999(fil);
     return true;
+}
+
+bool CIndberetningFil::KontrollerPeriodeDatoer(const std::string& seNr,
+                                               const std::vector<CLoenperiodeGruppe>& grupper)
+{
+    // A record states the period's start, end and disposition date, and the year of one of
+    // them picks the fields it has: a date 0 would be written as 00000000 and read as 1899,
+    // reporting the period by rules long gone. Such a period is named, and no file made.
+    const CDateTime foerste(2004, 1, 1);
+    bool ok = true;
+    for (const CLoenperiodeGruppe& g : grupper)
+    {
+        if (!(g.start < foerste) && !(g.slut < foerste) && !(g.disp < foerste))
+            continue;
+        const auto dato = [](const CDateTime& d) {
+            return d.GetOleDate() != 0 ? d.Format("%d-%m-%Y") : std::string("(ingen)");
+        };
+        std::string hvem;
+        for (const std::string& cpr : g.cprNumre)
+            hvem += (hvem.empty() ? "" : ", ") + numre::FormatCprNr(cpr);
+        Fejl(text::Format("%s: Lønperioden med startdato %s, slutdato %s og dispositionsdato "
+                          "%s (%s) kan ikke indberettes: en periode skal have alle tre datoer, "
+                          "fra 1. januar 2004 og frem. Ret periodens datoer.",
+                          numre::FormatSeNr(seNr).c_str(), dato(g.start).c_str(),
+                          dato(g.slut).c_str(), dato(g.disp).c_str(), hvem.c_str()));
+        ok = false;
+    }
+    return ok;
 }
 
 bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string& seNr,

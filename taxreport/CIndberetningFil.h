@@ -13,6 +13,7 @@
 #include "employees/CSkattekortTabel.h"
 
 #include "platform/DateTime.h"
+#include "platform/db/Stand.h"
 
 #include <array>
 #include <deque>
@@ -64,6 +65,13 @@ public:
     /// stamp; with it only totaler does. The file is written whole or not at all: false,
     /// after a message naming the employee or path, when anything failed; nothing is then
     /// stored.
+    /// blik: the look of the screen that shows the report, read with what it shows; the
+    /// store runs under it, so that a field of the report another workstation stored after
+    /// it is refused, never written over.
+    bool GenerateFil(const platform::db::Stand& blik, int id, const std::filesystem::path& path,
+                     bool nyHovedIdent, bool bLet, bool interaktiv, CLetloendataData* totaler,
+                     const std::optional<platform::CDateTime>& stempel = std::nullopt);
+    /// As above, for a caller that does not pass its screen's look yet.
     bool GenerateFil(int id, const std::filesystem::path& path, bool nyHovedIdent, bool bLet,
                      bool interaktiv, CLetloendataData* totaler,
                      const std::optional<platform::CDateTime>& stempel = std::nullopt);
@@ -149,6 +157,14 @@ private:
                           double dage);
     void Fejl(const std::string& text);
     std::string MedarbejderLinje(const std::string& seNr) const;
+    /// GenerateFil's work, under the change GenerateFil names.
+    bool Generer(int id, const std::filesystem::path& path, bool nyHovedIdent, bool bLet,
+                 bool interaktiv, CLetloendataData* totaler,
+                 const std::optional<platform::CDateTime>& stempel);
+    /// False, each named in the errors (which then refuse the file), when a group's period
+    /// lacks a date or has one before 2004.
+    bool KontrollerPeriodeDatoer(const std::string& seNr,
+                                 const std::vector<CLoenperiodeGruppe>& grupper);
     bool GenerateIndberetning(std::string& fil, CLetloendataData& totaler, bool interaktiv,
                               std::vector<CLetloenSEdataData>& firmaer);
     bool SkrivMedarbejderBlok(std::string& fil, const std::string& seNr,

@@ -1,6 +1,9 @@
 #include "companies/CDosImport.h"
 
 #include "payments/CSatserTabel.h"
+#include "taxreport/CLetloenTabeller.h"
+#include "pay/CLoenBeregner.h"
+#include "employees/CTillaegFradragTabel.h"
 #include "taxreport/CIndberetningFil.h"
 
 #include "CompanyDbTest.h"
@@ -156,6 +159,10 @@ TEST_F(CDosImportTest, ARateItsFieldDoesNotTakeRefusesTheRunNamedByFileAndField)
         {"FIRMAER.DAT", 25, -1.0f,
          "har værdien -1 i feltet Gamle satser, sats før 20.000 km (byte 25), men feltet "
          "tager kun tal mellem 0 og 999.999.999,99."},
+        // A float's noise is no decimal of the folder's: 100,01 is shown as typed.
+        {"FIRMAER.DAT", 33, 100.01f,
+         "har værdien 100,01 i feltet Feriepenge procent (byte 33), men feltet tager kun tal "
+         "mellem 0 og 100."},
         {"ATP_AUD.DAT", 48, 1e30f,
          "har værdien 1e+30 i feltet ATP-beløb 13 (byte 48), men feltet tager kun tal mellem "
          "-999.999.999,99 og 999.999.999,99."},
@@ -241,6 +248,13 @@ TEST_F(CDosImportTest, AStoredNumberItsFieldDoesNotTakeKeepsTheCompanyOutNamedBy
          "(medarbejder 0101011234)."},
         {"fraction of a withholding percent", [](CBytes& b) { b.Double(2389, 37.4); },
          "værdien 37,4 i feltet Trækprocent (byte 2389), men feltet tager kun hele tal"},
+        // Kestrup's doubles went through floats: their noise is no decimal of the file's.
+        {"a withholding percent through a float",
+         [](CBytes& b) { b.Double(2389, static_cast<double>(37.4f)); },
+         "værdien 37,4 i feltet Trækprocent (byte 2389), men feltet tager kun hele tal"},
+        {"a percentage of a float above 100", [](CBytes& b) { b.Float(4726, 100.01f); },
+         "værdien 100,01 i feltet Egen søgnehelligdagsprocent (SH) (byte 4726), men feltet "
+         "tager kun tal mellem 0 og 100 (medarbejder 0101011234)."},
         {"three decimals of a pension percentage", [](CBytes& b) { b.Double(2197 + 8 * 15, 2.125); },
          "værdien 2,125 i feltet Anden pension, egen procent (byte 2317), men feltet tager "
          "højst 2 decimaler"},
@@ -857,17 +871,25 @@ TEST_F(CDosImportTest, APeriodWithoutADispositionDateIsDatedSoThatAMonthsReportT
 {
     // Kestrup's period without a disposition date would be "Bagudlønnet" without the date
     // it is reported by. It is paid out on its end date; one without an end date either is
-    // dated by its start date; one with its own disposition date keeps it.
+    // "Forudlønnet": it ends as a period of its kind does from its start date and is paid
+    // out on its start date; one with its own disposition date keeps it.
     CreateLineTable();
     WriteFolder(8000, {"11111111"});
-    WriteCompany("11111111", "Bager",
-                 {"0101011234", "0202021234", "0303031234", "0404041234"});
+    const std::vector<std::string> cprs = {"0101011234", "0202021234", "0303031234",
+                                           "0404041234", "0505051234", "0606061234",
+                                           "0707071234", "0808081234"};
+    WriteCompany("11111111", "Bager", cprs);
     WriteEmployee("11111111", "0101011234", 4730, [](CBytes& b) { b.U16(561, 0); });
     WriteEmployee("11111111", "0202021234", 4730,
                   [](CBytes& b) { b.Date(561, 2026, 12, 2); });
     WriteEmployee("11111111", "0303031234", 4730, [](CBytes& b) { b.U16(540, 0).U16(561, 0); });
     WriteEmployee("11111111", "0404041234", 4730,
                   [](CBytes& b) { b.U16(519, 0).U16(540, 0).U16(561, 0); });
+    // Starts late in the month, of each kind of pay period: month, 14 days, week, casual.
+    for (unsigned kind = 0; kind < 4; ++kind)
+        WriteEmployee("11111111", cprs[4 + kind], 4730, [kind](CBytes& b) {
+            b.Date(519, 2026, 11, 25).U16(540, 0).U16(561, 0).U16(505, kind);
+        });
     CDosImport import(&m_db, &m_settings);
     ASSERT_TRUE(import.Run(Kestrup()));
     const CDosImport::Afslutning afslutning = import.GetAfslutning();
@@ -878,32 +900,46 @@ TEST_F(CDosImportTest, APeriodWithoutADispositionDateIsDatedSoThatAMonthsReportT
                   "Medarbejder 0101011234 i virksomhed 11111111, perioden 01-11-2026 - "
                   "30-11-2026: slutdatoen er brugt som dispositionsdato\n"
                   "Medarbejder 0303031234 i virksomhed 11111111, perioden 01-11-2026 - (ingen "
-                  "slutdato): \"Forudlønnet\", dateret ved startdatoen"),
+                  "slutdato): \"Forudlønnet\", slutdato 30-11-2026 efter lønperioden (Måned), "
+                  "startdatoen er brugt som dispositionsdato\n"),
               std::string::npos)
         << afslutning.tekst;
-    EXPECT_EQ(import.GetDateret().size(), 2u);
+    EXPECT_NE(afslutning.tekst.find("Medarbejder 0707071234 i virksomhed 11111111, perioden "
+                                    "25-11-2026 - (ingen slutdato): \"Forudlønnet\", slutdato "
+                                    "01-12-2026 efter lønperioden (Uge)"),
+              std::string::npos)
+        << afslutning.tekst;
+    EXPECT_EQ(import.GetDateret().size(), 6u);
 
+    using platform::CDateTime;
     const struct
     {
         const char* cpr;
-        platform::CDateTime disp;
+        CDateTime slut;
+        CDateTime disp;
         bool brugdisp;
-    } want[] = {{"0101011234", platform::CDateTime(2026, 11, 30), true},
-                {"0202021234", platform::CDateTime(2026, 12, 2), true},
-                {"0303031234", platform::CDateTime(0.0), false},
-                {"0404041234", platform::CDateTime(0.0), true}};
+    } want[] = {{"0101011234", CDateTime(2026, 11, 30), CDateTime(2026, 11, 30), true},
+                {"0202021234", CDateTime(2026, 11, 30), CDateTime(2026, 12, 2), true},
+                {"0303031234", CDateTime(2026, 11, 30), CDateTime(2026, 11, 1), false},
+                {"0404041234", CDateTime(0.0), CDateTime(0.0), true},
+                {"0505051234", CDateTime(2026, 11, 30), CDateTime(2026, 11, 25), false},
+                {"0606061234", CDateTime(2026, 12, 8), CDateTime(2026, 11, 25), false},
+                {"0707071234", CDateTime(2026, 12, 1), CDateTime(2026, 11, 25), false},
+                {"0808081234", CDateTime(2026, 11, 25), CDateTime(2026, 11, 25), false}};
+    // 0606061234 is the 14-day period (kind 1), 0707071234 the week (kind 2).
     CMedarbejdereTabel tabel(&m_db);
     for (const auto& w : want)
     {
         SCOPED_TRACE(w.cpr);
         CMedarbejderData r;
         ASSERT_TRUE(tabel.ReadCurrent("11111111", w.cpr, r));
+        EXPECT_EQ(r.slutdato.GetOleDate(), w.slut.GetOleDate());
         EXPECT_EQ(r.dispdato.GetOleDate(), w.disp.GetOleDate());
         EXPECT_EQ(r.brugdisp, w.brugdisp);
     }
 
     // Each dated period is in a month's income report by its own dating: November takes the
-    // first (disposition date) and the third (start date), December the second.
+    // first (disposition date) and the prepaid ones (start date), December the second.
     std::vector<CLoenperiodeGruppe> grupper;
     CIndberetningFil fil(&m_db, &m_settings);
     const auto taget = [&](int md) {
@@ -916,8 +952,77 @@ TEST_F(CDosImportTest, APeriodWithoutADispositionDateIsDatedSoThatAMonthsReportT
         std::sort(cpr.begin(), cpr.end());
         return cpr;
     };
-    EXPECT_EQ(taget(11), (std::vector<std::string>{"0101011234", "0303031234"}));
+    EXPECT_EQ(taget(11), (std::vector<std::string>{"0101011234", "0303031234", "0505051234",
+                                                   "0606061234", "0707071234", "0808081234"}));
     EXPECT_EQ(taget(12), std::vector<std::string>{"0202021234"});
+}
+
+TEST_F(CDosImportTest, AnUndatedPeriodIsPaidAndReportedByTheRulesOfItsDates)
+{
+    // 20.000,00 a month, no lines, a 38 % card with a monthly deduction of 4.000,00: one
+    // period without a disposition date, one without an end date either.
+    BringUpTables();
+    m_settings.SetDefaults();
+    m_settings.sEindkomstSeNr = "11111111";
+    WriteFolder(8000, {"11111111"});
+    WriteCompany("11111111", "Bager", {"0101011234", "0303031234"});
+    const auto loen = [](CBytes& b) {
+        for (std::size_t slot : {0u, 1u, 9u})
+            b.Byte(573 + 29 * slot, 0);
+        b.Double(3773, 20000).Double(2389, 38).Double(2349, 4000).Byte(4166, 1);
+    };
+    WriteEmployee("11111111", "0101011234", 4730, [&](CBytes& b) {
+        loen(b);
+        b.U16(561, 0);
+    });
+    WriteEmployee("11111111", "0303031234", 4730, [&](CBytes& b) {
+        loen(b);
+        b.U16(540, 0).U16(561, 0);
+    });
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+    ASSERT_FALSE(import.GetAfslutning().fejl) << import.GetAfslutning().tekst;
+
+    // Paid as November 2026: AM-bidrag 1.600,00, no SP contribution (gone since 2004),
+    // A-tax 38 % of 20.000 - 1.600 - 4.000.
+    CTillaegFradragTabel linjer(&m_db);
+    CLoenBeregner beregner(&linjer, &m_db, m_settings);
+    CMedarbejdereTabel tabel(&m_db);
+    for (const char* cpr : {"0101011234", "0303031234"})
+    {
+        SCOPED_TRACE(cpr);
+        CMedarbejderData r;
+        ASSERT_TRUE(tabel.ReadCurrent("11111111", cpr, r));
+        ASSERT_TRUE(beregner.Compute(r, nullptr, nullptr));
+        EXPECT_EQ(beregner.GetPeriodeSlut(), platform::CDateTime(2026, 11, 30));
+        EXPECT_DOUBLE_EQ(r.ambi, 1600);
+        EXPECT_DOUBLE_EQ(r.mp, 0);
+        EXPECT_DOUBLE_EQ(r.a_skat, 5472);
+        EXPECT_DOUBLE_EQ(r.udbetaling, 12928);
+        ASSERT_TRUE(tabel.Save(r, false)) << tabel.GetSaveError();
+    }
+
+    // November's report: each record has the period's real dates, and none of the fields
+    // written only for periods before 2017 (field 200, the gross pay).
+    CLetloendataTabel register_(&m_db);
+    CLetloendataData rapport;
+    rapport.hovedident = "261201080000";
+    rapport.brugdato = 0;
+    rapport.start = platform::CDateTime(2026, 11, 1);
+    rapport.slut = platform::CDateTime(2026, 11, 30);
+    ASSERT_TRUE(register_.Save(rapport, true));
+    const int id = register_.ReadMode(false).back().id;
+    ASSERT_TRUE(CLetloenSEdataTabel(&m_db).Save({id, "11111111", ""}, true));
+    CIndberetningFil fil(&m_db, &m_settings);
+    const fs::path sti = m_folder.File("eIndkomst.txt");
+    ASSERT_TRUE(fil.GenerateFil(id, sti, true, false, false, nullptr,
+                                platform::CDateTime(2026, 12, 14, 10, 11, 12)));
+    const std::string tekst = platform::file::ReadAll(sti).value_or("");
+    EXPECT_NE(tekst.find("20261101" "20261130" "20261130" " B"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("20261101" "20261130" "20261101" " B"), std::string::npos) << tekst;
+    EXPECT_EQ(tekst.find("00000000 B"), std::string::npos) << tekst;
+    EXPECT_EQ(tekst.find("6001" "0200"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("6001" "0015" "0000005472000000"), std::string::npos) << tekst;
 }
 
 TEST_F(CDosImportTest, TheClosingTextSaysDoneOnlyWhenEveryCompanyAndEmployeeWentIn)

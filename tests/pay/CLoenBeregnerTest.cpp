@@ -279,7 +279,7 @@ TEST_F(LoenBeregnerTest, RoundingOnBothSidesOfEveryBoundary)
     };
     const CDateTime jan(2024, 1, 1), jan31(2024, 1, 31);
     // SP is paid in periods before June 2004.
-    const CDateTime jan03(2003, 1, 1), jan03end(2003, 1, 31);
+    const CDateTime jan04(2004, 1, 1), jan04end(2004, 1, 31);
     const Case cases[] = {
         // 8 % of 10,006.24 = 800.4992 -> 800; of 10,006.25 = 800.50 -> 801; of 10,006.38 =
         // 800.5104 -> 801. Tax base 10,006.24 - 800 = 9,206.24 -> 9,200, x 0.38 = 3,496.
@@ -290,8 +290,8 @@ TEST_F(LoenBeregnerTest, RoundingOnBothSidesOfEveryBoundary)
         // AM 803.9992 -> 804 for 10,049.99: SP 1 % = 100.4999 -> 100; for 10,050.00:
         // AM 804, SP 100.50 -> 101. Tax bases 10,049.99 - 804 - 100 = 9,145.99 -> 9,140 and
         // 10,050 - 804 - 101 = 9,145 -> 9,140; x 0.38 = 3,473.20 -> 3,474.
-        {"SP below a half", 0, jan03, jan03end, 10049.99, 38, 804, 100, 9140, 3474},
-        {"SP at a half", 0, jan03, jan03end, 10050.00, 38, 804, 101, 9140, 3474},
+        {"SP below a half", 0, jan04, jan04end, 10049.99, 38, 804, 100, 9140, 3474},
+        {"SP at a half", 0, jan04, jan04end, 10050.00, 38, 804, 101, 9140, 3474},
         // Without AM contribution: 10,009.99 -> 10,000 and 10,010.00 -> 10,010; 10,000 x 38 %
         // is exactly 3,800 and stays; 10,010 x 38 % = 3,803.80 -> 3,804.
         {"tens below", 2, jan, jan31, 10009.99, 38, 0, 0, 10000, 3800},
@@ -1232,6 +1232,47 @@ TEST_F(LoenBeregnerTest, PeriodFromTodayWhenTheRecordHasNoDates)
     EXPECT_EQ(m_beregner.GetDispDato(), CDateTime(2026, 3, 14));
     EXPECT_EQ(m.startdato.GetOleDate(), 0);
     platform::clock::Reset();
+}
+
+TEST_F(LoenBeregnerTest, ADatedPeriodWithoutAnEndDateOrBefore2004IsNotComputedAndIsTold)
+{
+    // Read as dates of 1899, such a period would pay the SP contribution and the old tax.
+    struct Case
+    {
+        const char* name;
+        CDateTime start, slut;
+        const char* besked;
+    };
+    const Case cases[] = {
+        {"no end date", CDateTime(2026, 11, 1), CDateTime(),
+         "Lønperioden 01-11-2026 - (ingen slutdato) for Anna (CPR-nr 01 01 80-1235) kan ikke "
+         "beregnes, da perioden har ingen slutdato. Beløbene er ikke ændret; ret periodens "
+         "datoer."},
+        {"before 2004", CDateTime(2003, 12, 1), CDateTime(2003, 12, 31),
+         "Lønperioden 01-12-2003 - 31-12-2003 for Anna (CPR-nr 01 01 80-1235) kan ikke beregnes, "
+         "da programmet beregner kun løn for perioder fra 1. januar 2004 og frem."},
+        {"ends before 2004", CDateTime(2003, 12, 20), CDateTime(2004, 1, 2),
+         "Lønperioden 20-12-2003 - 02-01-2004"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.navn = "Anna";
+        m.startdato = c.start;
+        m.slutdato = c.slut;
+        m.dispdato = c.slut;
+        m.a_skat = 1234;
+        m.mp = 55;
+        m_messages.Expect(c.besked);
+        const std::vector<CTillaegFradragData> ingen;
+        EXPECT_FALSE(m_beregner.Compute(m, &ingen, nullptr));
+        // Told once: a list computes the row again at every read.
+        EXPECT_FALSE(m_beregner.Compute(m, &ingen, nullptr));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_DOUBLE_EQ(m.a_skat, 1234);
+        EXPECT_DOUBLE_EQ(m.mp, 55);
+    }
 }
 
 TEST_F(LoenBeregnerTest, LinesFromTheTableAndTwiceTheSameResult)

@@ -1165,3 +1165,49 @@ TEST_F(IndberetningFilTest, EachReportDateTakesTheRowsItAlwaysTook)
         EXPECT_EQ(Read(path), Read(golden));
     }
 }
+
+TEST_F(IndberetningFilTest, APeriodWithoutAllItsDatesFromTwoThousandFourIsNamedAndNoFileMade)
+{
+    // Written as 00000000, a date 0 would be read as 1899: the record would carry the
+    // fields of a report before 2017 and be refused by Skat. Such a period is named; each
+    // case adds its employee to those before.
+    struct Case
+    {
+        const char* name;
+        const char* cpr;
+        CDateTime start, slut, disp;
+        bool brugdisp;
+        int brugdato;
+        const char* besked;
+    };
+    const Case cases[] = {
+        {"prepaid without an end date", "0101801111", CDateTime(2026, 11, 1), CDateTime(),
+         CDateTime(), false, 0,
+         "Filen er ikke dannet.\n12 34 56 78: Lønperioden med startdato 01-11-2026, slutdato "
+         "(ingen) og dispositionsdato (ingen) (01 01 80-1111) kan ikke indberettes: en periode "
+         "skal have alle tre datoer, fra 1. januar 2004 og frem. Ret periodens datoer."},
+        {"without a disposition date", "0202802222", CDateTime(2026, 11, 1),
+         CDateTime(2026, 11, 30), CDateTime(), true, 1,
+         "Lønperioden med startdato 01-11-2026, slutdato 30-11-2026 og dispositionsdato "
+         "(ingen) (02 02 80-2222)"},
+        {"started before 2004", "0303803333", CDateTime(2003, 11, 1), CDateTime(2026, 11, 30),
+         CDateTime(2026, 11, 30), true, 1, "Lønperioden med startdato 01-11-2003"},
+    };
+    const int id =
+        MakeReport("261201080000", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30), {kSeA});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Row(kSeA, c.cpr, "Anna", c.start, c.slut);
+        m.dispdato = c.disp;
+        m.brugdisp = c.brugdisp;
+        m.a_indkomst = 20000;
+        Save(m);
+        CLetloendataTabel register_(&m_db);
+        CLetloendataData rapport;
+        ASSERT_TRUE(register_.ReadById(id, rapport));
+        rapport.brugdato = c.brugdato;
+        ASSERT_TRUE(register_.Save(rapport, false));
+        ExpectNoFileAndNoStamp(id, c.besked, false);
+    }
+}

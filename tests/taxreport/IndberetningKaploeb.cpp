@@ -3,6 +3,8 @@
 #include "app/Aendringer.h"
 #include "taxreport/CIndberetningFil.h"
 
+#include "data/Blik.h"
+
 #include "employees/CSkattekortTabel.h"
 #include "taxreport/CHentSkattekort.h"
 #include "taxreport/CLetRegler.h"
@@ -165,6 +167,45 @@ const bool registreret[] = {
             // The file is made from the report as now stored, and the other's name is kept.
             EXPECT_TRUE(gjort) << to.Beskeder().Alle();
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select filnavn from Letloendata"), "ekstra.txt");
+        },
+        false,
+        {
+            {aendringer::Traek::SammeFelt, "Letloendata",
+             "the report is stamped with what its file holds"},
+        },
+    }),
+    aendringer::Registrer({
+        "taxreport/CIndberetningFil.cpp CIndberetningFil::GenerateFil",
+        "names the report's extra file after the screen's look, stored in the report's row",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+            ASSERT_TRUE(Register(to, to.A())->NyRapport());
+        },
+        [](CToStationer& to) {
+            // The screen's look, read with (before) the report it shows.
+            const platform::db::Stand blik = blik::Laes(to.A().GetDatabase());
+            const int id = Nyeste(to);
+            return [&to, id, blik] {
+                CIndberetningFil fil(&to.A(), &to.Indstillinger());
+                return fil.GenerateFil(blik, id, to.Mappe() / "eIndkomst.txt", true, false,
+                                       false, nullptr, CDateTime(2026, 12, 14, 10, 11, 12));
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Letloendata set filnavn = ?", {"ekstra.txt"});
+        },
+        [](CToStationer& to, bool gjort) {
+            // The other's name is kept: the report row it wrote after the look is not
+            // written over; refused, the user is told that another workstation changed it.
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select filnavn from Letloendata"), "ekstra.txt");
+            if (!gjort)
+            {
+                EXPECT_NE(to.Beskeder().Alle().find("En anden arbejdsstation har ændret "
+                                                    "indberetningen"),
+                          std::string::npos)
+                    << to.Beskeder().Alle();
+            }
         },
         false,
         {
