@@ -696,6 +696,16 @@ void CAendringslog::VedRollback(void* log)
     self.Nulstil();
 }
 
+void CAendringslog::LaesningBegynder()
+{
+    m_laesning = Stand(m_blikke->SidstSet(), m_blikke);
+}
+
+void CAendringslog::LaesningSlutter() noexcept
+{
+    m_laesning = Stand();
+}
+
 void CAendringslog::Afhaenger(std::string_view tabel, long long id)
 {
     m_loebende.push_back({Indeks(tabel), id, AktueltBlik(), Art::Afhaenger, {}, {},

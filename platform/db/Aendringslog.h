@@ -216,6 +216,12 @@ public:
     const std::string& Program() const { return m_program; }
     const std::shared_ptr<CLevendeBlikke>& Blikke() const { return m_blikke; }
 
+    /// A read transaction begins: until it ends, the look this program last saw is held, so
+    /// that its snapshot (which begins at its first read, at least as new) finds every entry
+    /// a look read in it needs.
+    void LaesningBegynder();
+    void LaesningSlutter() noexcept;
+
 private:
     enum class Art : std::uint8_t
     {
@@ -309,6 +315,8 @@ private:
     /// Entries may be left that no running program needs.
     bool m_ryddeligt = true;
     std::shared_ptr<CLevendeBlikke> m_blikke;
+    /// Held while a read transaction runs.
+    Stand m_laesning;
 };
 
 } // namespace platform::db

@@ -1122,13 +1122,13 @@ void CReadTransaction::Resume()
 {
     if (m_running || !m_db.IsOpen() || !sqlite3_get_autocommit(m_db.Handle()))
         return;
-    // Published before the snapshot begins: no other program removes what a look read in
-    // it needs.
-    if (m_db.m_blikke)
-        m_foreloebig = Stand(m_db.m_blikke->SidstSet(), m_db.m_blikke);
+    // A look is held before the snapshot begins: no other program removes what a look read
+    // in it needs.
+    if (m_db.m_log)
+        m_db.m_log->LaesningBegynder();
     m_running = sqlite3_exec(m_db.Handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!m_running)
-        m_foreloebig = Stand();
+    if (!m_running && m_db.m_log)
+        m_db.m_log->LaesningSlutter();
 }
 
 void CReadTransaction::Pause()
@@ -1139,9 +1139,13 @@ void CReadTransaction::Pause()
     // Given up when the read ends, however it ends.
     struct CSlip
     {
-        Stand& blik;
-        ~CSlip() { blik = Stand(); }
-    } slip{m_foreloebig};
+        CAendringslog* log;
+        ~CSlip()
+        {
+            if (log)
+                log->LaesningSlutter();
+        }
+    } slip{m_db.m_log.get()};
     if (!m_db.IsOpen() || sqlite3_get_autocommit(m_db.Handle()))
         return;
     int rc = SQLITE_OK;

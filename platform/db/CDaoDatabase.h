@@ -276,9 +276,6 @@ public:
 private:
     CDaoDatabase& m_db;
     bool m_running = false;
-    /// Held from the start of the read: the snapshot is at least as new as this program's
-    /// last sight of the count, so a look read in it finds every entry it needs.
-    Stand m_foreloebig;
 };
 
 } // namespace platform::db
