@@ -547,6 +547,8 @@ TEST_F(AendringslogTest, TheCheckFindsTheNewestChangeOfARowAfterEveryRunningProg
          true},
         {"a row's newest change of a field is kept, not its oldest",
          [&](CDaoDatabase& a, CDaoDatabase& b, const std::string&) {
+             // An older look of A keeps B's first change in the record.
+             [[maybe_unused]] const Stand aeldre = LaesStand(a);
              b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
              const Stand blik = LaesStand(a);
              b.Execute("UPDATE Post SET a = 8 WHERE rowid = 1");
@@ -578,6 +580,13 @@ TEST_F(AendringslogTest, TheCheckFindsTheNewestChangeOfARowAfterEveryRunningProg
              b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
              const Stand blik = LaesStand(a);
              return Afvist(a, blik, retA);
+         },
+         false},
+        {"an entry at the look is no change after it, for a delete",
+         [&](CDaoDatabase& a, CDaoDatabase& b, const std::string&) {
+             b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+             const Stand blik = LaesStand(a);
+             return Afvist(a, blik, "DELETE FROM Post WHERE rowid = 1");
          },
          false},
     };
