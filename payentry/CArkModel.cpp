@@ -540,6 +540,23 @@ bool CArkModel::CommitRow()
                 linjeKonflikt = true;
                 throw platform::db::CDaoException(0, "Tillæg/fradrag er ændret andetsteds.");
             }
+            // The row read must still be the employee's current one: never is the row laid
+            // over a period another workstation closed, removed or started since (nor over
+            // the new current row such a change made).
+            if (m_working.nyeste && m_laest && m_laest->raekke.id == m_working.laestId)
+            {
+                const laesefejl::CFejlTaeller laesefejl(db);
+                CMedarbejderData aktuel;
+                const bool fundet = m_medarbejdere->ReadCurrent(m_seNr, m_working.cpr_nr, aktuel);
+                if (laesefejl.Fejlet())
+                    throw platform::db::CDaoException(0, "Lønperioden kunne ikke læses.");
+                if (!fundet || aktuel.laestId != m_laest->raekke.id)
+                {
+                    konflikt = true;
+                    konfliktTekst = CMedarbejdereTabel::ConflictMessage(m_working);
+                    throw platform::db::CDaoException(0, konfliktTekst);
+                }
+            }
             // What the user changed, before the merge lays over it what is stored by now.
             const CMedarbejderData givet = m_working;
             // The row as read is laid over what is stored by now, field by field: a field
@@ -918,6 +935,8 @@ void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& befor
                          const std::optional<CTillaegFradragData>& after,
                          const platform::db::Stand& blik, const CTillaegFradragData* typed)
 {
+    // A line stored is a change of the sheet's: closing asks whether to keep it.
+    m_changed = true;
     const std::span<const fletning::Gruppe<CTillaegFradragData>> grupper =
         tflinjefletning::Grupper(tflinjefletning::Skaerm::Ark);
     auto [it, isNew] = m_lineImages.try_emplace(id);
