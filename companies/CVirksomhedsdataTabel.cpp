@@ -473,6 +473,9 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(const VistFirma& vist, CFirmaData&
             modstrid = flettet.modstrid;
             if (!modstrid.empty())
                 return false;
+            // Read again here and merged field by field: a field both changed is refused
+            // above, so the commit does not refuse the row under the screen's look.
+            platform::db::Kendt(m_database->GetDatabase(), GetTableName(), vist.id);
             bool aendret = false;
             for (const auto& gruppe : Grupper())
                 aendret = aendret || !fletning::Ens(flettet.raekke, raekke, gruppe);

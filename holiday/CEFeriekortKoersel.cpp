@@ -130,7 +130,7 @@ std::string CEFeriekortKoersel::GemtFilnavn()
 Raekkeudfald CEFeriekortKoersel::Filnavn(const std::string& tekst, std::string& navn,
                                          const std::string& derefter)
 {
-    const platform::db::CAendring aendringsnavn("CEFeriekortKoersel::Filnavn", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CEFeriekortKoersel::Filnavn", m_vistFirma.stand);
     // A name the user gave with an extension of its own is kept as given.
     navn = tekst.empty() ? tekst : platform::file::WithDefaultExtension(tekst, ".xml").string();
     return CVirksomhedsdataTabel::Raekke(CVirksomhedsdataTabel(m_database).GemRettet(

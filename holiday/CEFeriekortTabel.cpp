@@ -8,6 +8,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 using platform::db::CDaoRecordset;
 
@@ -91,7 +92,11 @@ bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, i
 bool CEFeriekortTabel::Save(const D& card, bool asNew, const fletning::Laest<D>* somLaest,
                             bool* aendret)
 {
-    const platform::db::CAendring aendringsnavn("CEFeriekortTabel::Save", platform::db::kSkaermUdenBlik);
+    // Under the look the card dialog read the card with: the commit refuses the update when
+    // another workstation wrote the card after it. A new card is only added, over no one's
+    // row.
+    const platform::db::CAendring aendringsnavn(
+        "CEFeriekortTabel::Save", somLaest != nullptr ? somLaest->blik : platform::db::Stand());
     if (aendret != nullptr)
         *aendret = false;
     if (asNew)
@@ -112,26 +117,19 @@ bool CEFeriekortTabel::Save(const D& card, bool asNew, const fletning::Laest<D>*
         rs.SetCurrentIndex("autoid");
         if (!rs.Seek("=", platform::db::CVariant(card.id)))
             return false;
-        if (somLaest != nullptr)
-        {
-            D stored;
-            ReadRow(stored, rs);
-            // Changed since only by this workstation's own stores: the user's latest word.
-            if (!tabelkolonner::Equal(stored, somLaest->raekke, Kolonner())
-                && !fletning::Egne(m_database->GetDatabase(), somLaest->blik, GetTableName(),
-                                   card.id))
-            {
-                if (aendret != nullptr)
-                    *aendret = true;
-                return false;
-            }
-        }
         rs.Edit();
         WriteRow(card, rs);
         rs.Update();
         Close();
         transaction.Commit();
         return true;
+    }
+    catch (const platform::db::CAndenArbejdsstation&)
+    {
+        // Another workstation wrote the card after the dialog read it: nothing is written.
+        if (aendret != nullptr)
+            *aendret = true;
+        return false;
     }
     catch (const platform::db::CDaoException&)
     {

@@ -288,7 +288,7 @@ void CFerieData::FillFerieListe()
 
 void CFerieData::OnNytAar()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::OnNytAar", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CFerieData::OnNytAar", m_blik);
     int aar = 0;
     if (!m_dialoger.AskNytAar(aar) || aar < 1995)
         return;
@@ -417,7 +417,7 @@ void CFerieData::ComputeNytAar(CFerieregnskabData& row)
 
 void CFerieData::OnFjernAar()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::OnFjernAar", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CFerieData::OnFjernAar", m_blik);
     if (CurrentOptjeningsaar() == m_nAar)
     {
         m_knapper.fjernAar = false;

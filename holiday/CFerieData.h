@@ -216,6 +216,9 @@ private:
     CFerieregnskabArray m_vist;
     /// The year's rows the list shows, as read (ledger rows or write-downs by the act).
     std::vector<platform::db::VistRaekke> m_visteRaekker;
+    /// The look the list's rows were read under (taken before them): a change stored from
+    /// the list runs under it.
+    platform::db::Stand m_blik;
     CFerieregnskabData m_optjent;
     CFerieregnskabData m_saldo;
     CFerienedskrivArray m_nedskrivninger;

@@ -15,6 +15,7 @@
 #include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
+#include "data/Blik.h"
 #include "data/TabelRows.h"
 
 #include "platform/Clock.h"
@@ -106,6 +107,8 @@ bool CFerieData::LaesVisteRaekker()
     try
     {
         platform::db::CDaoDatabase& db = m_database->GetDatabase();
+        // The look first: what is read after it can only be newer.
+        m_blik = blik::Laes(db);
         if (db.TableExists(VistTabel()))
             m_visteRaekker =
                 platform::db::LaesViste(db, VistTabel(), kVistBetingelse, VistParams());
@@ -121,7 +124,7 @@ bool CFerieData::SomVist(bool& aendret)
 {
     aendret = platform::db::TjekAlle(m_database->GetDatabase(), VistTabel(), kVistBetingelse,
                                      VistParams(), m_visteRaekker,
-                                     platform::db::StandAf(m_visteRaekker))
+                                     m_blik)
               != platform::db::Syn::Som;
     return !aendret;
 }
@@ -212,7 +215,7 @@ void CFerieData::OnNedskrivFerie()
 
 void CFerieData::SkrivNyRaekke(const std::function<bool()>& skrivOgLaes)
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::SkrivNyRaekke", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CFerieData::SkrivNyRaekke", m_blik);
     // The new row is kept only while the year's rows can be read back with it: a row the
     // list cannot show would stay behind a message that says nothing changed.
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
@@ -244,7 +247,7 @@ void CFerieData::OnRedigerNedskrivning()
 
 void CFerieData::RedigerGammel()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::RedigerGammel", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CFerieData::RedigerGammel", m_blik);
     // The dialog starts from the rows the list shows, the newest its balance: a change made
     // elsewhere since is found in the write transaction, never taken for what the user saw.
     if (m_vist.empty())
@@ -288,11 +291,13 @@ void CFerieData::RedigerGammel()
         const CFerieregnskabData& nu = rows.back();
         fletning::Resultat<D> flettet = fletning::Flet<D>(
             laest, laest, redigeret, nu, kGrupper,
-            fletning::Egne(m_database->GetDatabase(), platform::db::StandAf(m_visteRaekker),
+            fletning::Egne(m_database->GetDatabase(), m_blik,
                            CFerieregnskabTabel::kTableName, nu.id));
         modstrid = flettet.modstrid;
         if (!modstrid.empty())
             return false;
+        // Merged field by field over the row as read here: the commit does not refuse it.
+        platform::db::Kendt(m_database->GetDatabase(), CFerieregnskabTabel::kTableName, nu.id);
         redigeret = flettet.raekke;
         return SameRow(redigeret, nu) || m_regnskab->WriteRow(redigeret, false) == 1;
     });
@@ -403,7 +408,7 @@ CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,
                                             CFerienedskrivData& redigeret,
                                             const CMedarbejderData& current, bool udbetaling)
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::WritePayout", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CFerieData::WritePayout", m_blik);
     try
     {
         // The write-down and its payout line change together or not at all.
@@ -418,6 +423,12 @@ CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,
             return Skrevet::Fejlet;
         transaction.Commit();
         return Skrevet::Gjort;
+    }
+    catch (const platform::db::CAndenArbejdsstation&)
+    {
+        // The payout line or a write-down written by another workstation after the list's
+        // look: nothing is written over it.
+        return Skrevet::Aendret;
     }
     catch (const CDaoException&)
     {
@@ -470,7 +481,7 @@ bool CFerieData::WritePayoutLine(const CFerienedskrivData& uaendret,
 
 void CFerieData::OnSletNedskrivning()
 {
-    const platform::db::CAendring aendringsnavn("CFerieData::OnSletNedskrivning", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CFerieData::OnSletNedskrivning", m_blik);
     if (!m_saldoLaest)
         return;
     const std::string question = platform::text::Format(

@@ -166,7 +166,7 @@ bool CFerieKontoBeloeb::LaesTekster()
 Raekkeudfald CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member,
                                                 std::string& gemt, const std::string& text)
 {
-    const platform::db::CAendring aendringsnavn("CFerieKontoBeloeb::SaveCompanyText", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CFerieKontoBeloeb::SaveCompanyText", m_vistFirma.stand);
     const std::string trimmed = platform::text::Trim(text);
     // A text the user left as it was shown writes nothing: closing the form untouched
     // never puts back what another workstation changed meanwhile.

@@ -112,7 +112,7 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
                                                        const std::string& ordning, int aar,
                                                        double loen, double pct)
 {
-    const platform::db::CAendring aendringsnavn("CFratraedelsesferie::Run", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CFratraedelsesferie::Run", platform::db::kUdenSkaerm);
     Resultat resultat;
     CBeloebFormat format;
     if (ordning == "egen" && aar == 9999)

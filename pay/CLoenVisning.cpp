@@ -1,6 +1,7 @@
 #include "pay/CLoenVisning.h"
 
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/Blik.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejderFletning.h"
@@ -196,6 +197,7 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
     bool fundet = false;
     bool extraFundet = false;
     bool aktuelExtra = false;
+    platform::db::Stand blikket;
     {
         // A read that fails is told once, with its cause, and is never taken for a missing
         // row: that would show defaults and store them as a second extra row.
@@ -207,6 +209,8 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         try
         {
             laesning.emplace(m_database->GetDatabase());
+            // The look first: what is read after it can only be newer.
+            blikket = blik::Laes(m_database->GetDatabase());
             visteperioder::LaesRaekker(*m_database, seNr, cprNr, aktuelRaekke, forrigeRaekke);
         }
         catch (const platform::db::CDaoException&)
@@ -258,13 +262,14 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         return true;
     }
     // The current row has no extra row yet: one is made from the row and stored.
-    OpretExtra(record, extra);
+    OpretExtra(record, extra, blikket);
     return true;
 }
 
-void CLoenVisning::OpretExtra(const CMedarbejderData& record, CMedarbejdereExtraData& extra)
+void CLoenVisning::OpretExtra(const CMedarbejderData& record, CMedarbejdereExtraData& extra,
+                              const platform::db::Stand& blik)
 {
-    const platform::db::CAendring aendringsnavn("CLoenVisning::OpretExtra", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CLoenVisning::OpretExtra", blik);
     extra.SetFromMedarbejder(record);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     {

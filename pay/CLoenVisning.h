@@ -5,6 +5,7 @@
 #include "data/MedarbejderFletning.h"
 #include "data/VistAnsat.h"
 #include "pay/Loenperiode.h"
+#include "platform/db/Stand.h"
 
 #include <functional>
 #include <memory>
@@ -75,9 +76,11 @@ public:
     [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr,
                                    const std::string& entry, CMedarbejderData& record,
                                    CMedarbejdereExtraData& extra);
-    /// The extra row of the current row record, which had none when read: made from the
-    /// row and stored, unless another workstation has made one since (then that one).
-    void OpretExtra(const CMedarbejderData& record, CMedarbejdereExtraData& extra);
+    /// The extra row of the current row record, which had none when read under blik: made
+    /// from the row and stored, unless another workstation has made one since (then that
+    /// one).
+    void OpretExtra(const CMedarbejderData& record, CMedarbejdereExtraData& extra,
+                    const platform::db::Stand& blik);
     /// The last LaesPeriode found neither the period nor any current row of the employee,
     /// and no read failed: another copy of the program deleted the employee (told with
     /// kFindesIkke).

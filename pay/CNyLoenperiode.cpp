@@ -203,7 +203,7 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
                                                const Loenperiode& current,
                                                const Loenperiode& ny, const VistePerioder* vist)
 {
-    const platform::db::CAendring aendringsnavn("CNyLoenperiode::StartEn", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CNyLoenperiode::StartEn", platform::db::kUdenSkaerm);
     const unsigned long foer = m_database->GetDatabase().ReadFailureCount();
     try
     {

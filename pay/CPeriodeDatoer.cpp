@@ -69,7 +69,9 @@ std::optional<Loenperiode> CPeriodeDatoer::ForrigePeriode(const std::string& seN
 CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
                                               const VistePerioder& vist, const Loenperiode& ny)
 {
-    const platform::db::CAendring aendringsnavn("CPeriodeDatoer::Change", platform::db::kSkaermUdenBlik);
+    // Under the look the pay view read the periods with: the commit refuses the change when
+    // another workstation wrote a row it moves after that look.
+    const platform::db::CAendring aendringsnavn("CPeriodeDatoer::Change", vist.stand);
     const Loenperiode& current = vist.aktuel;
     const std::optional<Loenperiode> forrige = ForrigePeriode(seNr, cprNr, current);
     // Unchecked dates could put the period before the one it follows.
@@ -122,12 +124,10 @@ CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std
                 udfald = Udfald::Borte;
             return false;
         }
-        // Dates changed since the view's look only by this workstation's own stores are the
-        // user's own word.
-        if ((!(Loenperiode{r.startdato, r.slutdato, r.dispdato} == current)
-             && platform::db::AndreHarAendret(m_database->GetDatabase(), vist.stand,
-                                              {platform::db::Omfang::Ansat(seNr, cprNr)}))
-            || visteperioder::Tjek(*m_database, seNr, cprNr, vist) != platform::db::Syn::Som)
+        // The very rows the view read, by their ids, with nothing under the employee written
+        // elsewhere since its look; dates changed since only by this workstation's own stores
+        // are the user's own word.
+        if (visteperioder::Tjek(*m_database, seNr, cprNr, vist) != platform::db::Syn::Som)
         {
             udfald = Udfald::AndenPeriode;
             return false;

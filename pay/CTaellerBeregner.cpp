@@ -5,7 +5,10 @@
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/TaellerOpdatering.h"
+#include "data/CLoenDatabase.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
+#include "platform/db/CDaoDatabase.h"
 
 
 /// The database's counter tables as the counter update asks for them.
@@ -40,10 +43,20 @@ struct CTaellerBeregner::Tabeller
     {
         return b.m_tael->FindValueForPeriod(id, seNr, cprNr, slut, value);
     }
-    bool WriteRow(const Vaerdi& value, bool add) { return b.m_tael->WriteRow(value, add); }
+    // A value row is read in the caller's transaction and its figures computed again over
+    // it as stored now (another workstation's adjustment kept): the commit does not refuse it
+    // under the look of the screen the change is stored from.
+    bool WriteRow(const Vaerdi& value, bool add)
+    {
+        if (!add)
+            platform::db::Kendt(b.m_tael->GetLoenDatabase()->GetDatabase(), CTaelTabel::kTableName,
+                                value.id);
+        return b.m_tael->WriteRow(value, add);
+    }
     bool DeleteRow(int id)
     {
         const platform::db::CAendring aendringsnavn("CTaellerBeregner::DeleteRow", platform::db::kDel);
+        platform::db::Kendt(b.m_tael->GetLoenDatabase()->GetDatabase(), CTaelTabel::kTableName, id);
         return b.m_tael->ExecuteSql(b.m_tael->TableSql("delete from %s where id = ?"), {id})
                != -1;
     }

@@ -25,12 +25,40 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <map>
+#include <span>
 #include <utility>
+#include <vector>
 
 using platform::CDateTime;
 
 namespace
 {
+
+/// The fields the sheet's user changed (rettede, by groups) that a store since gave other
+/// values than the sheet left (efter), as they are stored now: "«Fast løn» 22.222,00";
+/// "" when every one is as the sheet left it.
+template <class R>
+std::string SomGemtSiden(std::span<const fletning::Gruppe<R>> grupper,
+                         const std::vector<bool>& rettede, const R& efter, const R& nu)
+{
+    std::string tekst;
+    for (std::size_t g = 0; g < rettede.size() && g < grupper.size(); ++g)
+        if (rettede[g] && !fletning::Ens(nu, efter, grupper[g]))
+        {
+            const fletning::Modstrid felt = fletning::Beskriv(grupper[g], efter, nu);
+            tekst += (tekst.empty() ? "" : ", ") + ("«" + felt.etiket + "» ") + felt.gemt;
+        }
+    return tekst;
+}
+
+/// Adds why an employee's changes stay as the sheet left them to what "Nej" tells.
+void TilfoejIkkeTilbage(std::map<std::string, std::string>& ikkeTilbage, const std::string& cpr,
+                        const std::string& hvorfor)
+{
+    std::string& tekst = ikkeTilbage[cpr];
+    tekst += (tekst.empty() ? "" : "; ") + hvorfor;
+}
 
 constexpr int kFeltHoejde = 20;
 constexpr int kFoersteY = 10;
@@ -400,7 +428,10 @@ void CArkModel::ActivateRow(int row)
 
 bool CArkModel::CommitRow()
 {
-    const platform::db::CAendring aendringsnavn("CArkModel::CommitRow", platform::db::kSkaermUdenBlik);
+    // Under the look the row and its lines were read with (ActivateRow): a row the commit
+    // writes that another workstation wrote after it refuses the store, unless it is merged
+    // here field by field.
+    const platform::db::CAendring aendringsnavn("CArkModel::CommitRow", m_blik);
     m_commitUdfald = lagring::Udfald::Gemt;
     if (m_current < 0 || m_current >= GetRowCount())
         return true;
@@ -498,6 +529,8 @@ bool CArkModel::CommitRow()
                                                   true, std::move(flettet.modstrider)});
                     continue;
                 }
+                // Merged over the line as read here: a field both changed is refused above.
+                platform::db::Kendt(db, tabel, read.id);
                 if (!flettet.raekke.IsEqual(nu) && !m_tfTabel->WriteRow(flettet.raekke, false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
                 flettedeLinjer.emplace_back(j, std::move(flettet.raekke));
@@ -507,9 +540,29 @@ bool CArkModel::CommitRow()
                 linjeKonflikt = true;
                 throw platform::db::CDaoException(0, "Tillæg/fradrag er ændret andetsteds.");
             }
+            // The row read must still be the employee's current one: never is the row laid
+            // over a period another workstation closed, removed or started since (nor over
+            // the new current row such a change made).
+            if (m_working.nyeste && m_laest && m_laest->raekke.id == m_working.laestId)
+            {
+                const laesefejl::CFejlTaeller laesefejl(db);
+                CMedarbejderData aktuel;
+                const bool fundet = m_medarbejdere->ReadCurrent(m_seNr, m_working.cpr_nr, aktuel);
+                if (laesefejl.Fejlet())
+                    throw platform::db::CDaoException(0, "Lønperioden kunne ikke læses.");
+                if (!fundet || aktuel.laestId != m_laest->raekke.id)
+                {
+                    konflikt = true;
+                    konfliktTekst = CMedarbejdereTabel::ConflictMessage(m_working);
+                    throw platform::db::CDaoException(0, konfliktTekst);
+                }
+            }
             // What the user changed, before the merge lays over it what is stored by now.
             const CMedarbejderData givet = m_working;
-            // The row as read is laid over what is stored by now.
+            // The row as read is laid over what is stored by now, field by field: a field
+            // both changed is refused by the merge itself.
+            if (m_laest && m_laest->raekke.id == m_working.laestId)
+                platform::db::Kendt(db, CMedarbejdereTabel::kTableName, m_laest->raekke.id);
             medarbejderfletning::Resultat gemt =
                 GemBeregnet(*m_medarbejdere, *m_database, *m_beregner, m_laest, m_stored,
                             m_working, nullptr, false);
@@ -845,7 +898,8 @@ std::string CArkModel::IkkeTilbageTekst(const std::map<std::string, std::string>
                + ", efter at løn-indtastningen gemte dem. " + kEfterladt;
     }
     std::string tekst = "Ændringerne for disse medarbejdere er ikke taget tilbage, for deres "
-                        "lønperiode er ændret, efter at løn-indtastningen gemte dem. "
+                        "lønperiode eller tillæg og fradrag er ændret, efter at "
+                        "løn-indtastningen gemte dem. "
                         + std::string(kEfterladt) + "\n";
     for (const auto& [cpr, hvorfor] : ikkeTilbage)
         tekst += "\n" + NavnAf(cpr) + ": " + hvorfor;
@@ -881,6 +935,8 @@ void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& befor
                          const std::optional<CTillaegFradragData>& after,
                          const platform::db::Stand& blik, const CTillaegFradragData* typed)
 {
+    // A line stored is a change of the sheet's: closing asks whether to keep it.
+    m_changed = true;
     const std::span<const fletning::Gruppe<CTillaegFradragData>> grupper =
         tflinjefletning::Grupper(tflinjefletning::Skaerm::Ark);
     auto [it, isNew] = m_lineImages.try_emplace(id);
@@ -913,9 +969,21 @@ std::optional<std::string> CArkModel::PeriodeAendret(std::int64_t id,
            + (anden ? " fra en anden arbejdsstation" : "");
 }
 
+std::string CArkModel::Hvorfra(const platform::db::Stand& blik, const std::string& tabel,
+                               std::int64_t id)
+{
+    return platform::db::AndenSkrevRaekke(m_database->GetDatabase(), blik, tabel, id)
+               ? " fra en anden arbejdsstation"
+               : "";
+}
+
 bool CArkModel::Restore()
 {
-    const platform::db::CAendring aendringsnavn("CArkModel::Restore", platform::db::kSkaermUdenBlik);
+    // Under the sheet's look; each row and line taken back is read again in the write
+    // transaction and judged here against what the sheet left, field by field (Kendt), and a
+    // line goes back into its period only while no other workstation wrote the period since
+    // the sheet wrote there (Afhaenger under that look).
+    const platform::db::CAendring aendringsnavn("CArkModel::Restore", m_blik);
     // Only what is still as this sheet left it is taken back; what others changed since
     // stays as they wrote it. That is decided under the write lock, just before the write:
     // a row or line that cannot be read is not taken for changed, nothing is taken back
@@ -952,13 +1020,16 @@ bool CArkModel::Restore()
                         ikkeTilbage[cpr] = *hvorfor;
                     continue;
                 }
-                bool somEfterladt = true;
-                for (std::size_t g = 0; g < image.rettede.size(); ++g)
-                    if (image.rettede[g]
-                        && !fletning::Ens(now, image.after, medarbejderfletning::Grupper()[g]))
-                        somEfterladt = false;
-                if (somEfterladt)
+                const std::string stored = SomGemtSiden(
+                    medarbejderfletning::Grupper(), image.rettede, image.after, now);
+                if (stored.empty())
                     rows.emplace_back(&image, std::move(now));
+                else
+                    TilfoejIkkeTilbage(
+                        ikkeTilbage, cpr,
+                        "lønperioden er ændret"
+                            + Hvorfra(image.blik, CMedarbejdereTabel::kTableName, now.laestId)
+                            + " (nu " + stored + ")");
             }
             const std::span<const fletning::Gruppe<CTillaegFradragData>> grupper =
                 tflinjefletning::Grupper(tflinjefletning::Skaerm::Ark);
@@ -966,22 +1037,43 @@ bool CArkModel::Restore()
             {
                 if (const auto hvorfor = PeriodeAendret(image.periode, image.blik))
                 {
-                    ikkeTilbage[(image.after ? *image.after : *image.before).cpr_nr] = *hvorfor;
+                    // The period is named once, also where its row was left and named above.
+                    const std::string& cpr = (image.after ? *image.after : *image.before).cpr_nr;
+                    if (!ikkeTilbage[cpr].starts_with("lønperioden er "))
+                        TilfoejIkkeTilbage(ikkeTilbage, cpr, *hvorfor);
                     continue;
                 }
                 CTillaegFradragData now;
-                bool som = image.after && m_tfTabel->ReadById(id, now);
+                const bool fundet = image.after && m_tfTabel->ReadById(id, now);
+                bool som = fundet;
                 // A line the sheet changed goes back while the fields its user typed are as
-                // the sheet left them; one it added, while it is wholly as left.
+                // the sheet left them; one it added, while it is wholly as left. A line left
+                // is named as it is stored now.
+                std::string stored;
                 if (som && image.before)
                 {
-                    for (std::size_t g = 0; g < image.rettede.size(); ++g)
-                        if (image.rettede[g] && !fletning::Ens(now, *image.after, grupper[g]))
-                            som = false;
+                    stored = SomGemtSiden(grupper, image.rettede, *image.after, now);
+                    som = stored.empty();
                 }
-                else if (som)
-                    som = now.IsEqual(*image.after);
+                else if (som && !now.IsEqual(*image.after))
+                {
+                    som = false;
+                    stored = SomGemtSiden(grupper, std::vector<bool>(grupper.size(), true),
+                                          *image.after, now);
+                }
                 asLeft[id] = som;
+                if (image.after && !som && !koersel.Fejlet())
+                {
+                    const std::string hvorfra =
+                        Hvorfra(image.blik, CTillaegFradragTabel::kTableName, id);
+                    TilfoejIkkeTilbage(ikkeTilbage, image.after->cpr_nr,
+                                       tflinjefletning::Navn(*image.after)
+                                           + (fundet ? " er ændret" + hvorfra
+                                                           + (stored.empty()
+                                                                  ? std::string()
+                                                                  : " (nu " + stored + ")")
+                                                     : " er slettet" + hvorfra));
+                }
                 if (som && image.before)
                 {
                     // The line as stored now, with the fields the user typed as they were.
@@ -1018,6 +1110,7 @@ bool CArkModel::Restore()
                 const platform::db::CAendring under("CArkModel::Restore", image.blik);
                 platform::db::Afhaenger(db, CMedarbejdereTabel::kTableName, image.periode);
             }
+            platform::db::Kendt(db, CTillaegFradragTabel::kTableName, id);
             if (!image.before && asLeft[id])
             {
                 if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"),
@@ -1051,6 +1144,7 @@ bool CArkModel::Restore()
             // back is handed out only where its pay is the same; unprinted since, the row
             // keeps the mark it had before the sheet changed it.
             record.bset = now.bset ? record.IsEqual(now) : image->before.bset;
+            platform::db::Kendt(db, CMedarbejdereTabel::kTableName, now.laestId);
             if (!m_medarbejdere->Save(record, false))
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
             m_taeller->Recompute(record);

@@ -238,6 +238,10 @@ private:
     /// as the sheet saw it under blik (still the employee's current period, and no other
     /// workstation wrote it since); else how the period was left, for the message.
     std::optional<std::string> PeriodeAendret(std::int64_t id, const platform::db::Stand& blik);
+    /// Inside Restore's transaction: " fra en anden arbejdsstation" when another program
+    /// wrote the row (table, row id) after blik, else "".
+    std::string Hvorfra(const platform::db::Stand& blik, const std::string& tabel,
+                        std::int64_t id);
     /// The names of the employees whose rows or lines the sheet wrote since the load.
     std::string AendredeNavne() const;
     /// An employee's name as the sheet last stored or now finds it; his CPR number when he

@@ -70,7 +70,7 @@ void AendretAndetSted(const std::string& cprNr, const std::string& seNr, const c
 
 bool CImportKoersel::Skriv(CImportLoenSettings& format)
 {
-    const platform::db::CAendring aendringsnavn("CImportKoersel::Skriv", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CImportKoersel::Skriv", platform::db::kUdenSkaerm);
     // The new periods are asked for first: while the user answers, the database is not
     // locked for the other copies of the program.
     m_nyePerioder.clear();

@@ -13,6 +13,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 #include <algorithm>
 #include <utility>
@@ -121,16 +122,13 @@ std::optional<int> CSletImport::Tilbagefoer(std::size_t position)
 
 std::optional<int> CSletImport::Slet(int importId, const VistUdvalg& vist, bool& aendret)
 {
-    const platform::db::CAendring aendringsnavn("CSletImport::Slet", platform::db::kSkaermUdenBlik);
+    // Under the look the list read the import's lines with: the commit refuses the change
+    // when another workstation changed one of them, or gave the import another, after it. A
+    // line deleted elsewhere meanwhile is gone already.
+    const platform::db::CAendring aendringsnavn("CSletImport::Slet", vist.stand);
     try
     {
         platform::db::CTransaction transaktion(m_db->GetDatabase());
-        // Only the lines shown go; one deleted elsewhere meanwhile is gone already.
-        if (TjekTilSletning(m_db, vist) != platform::db::Syn::Som)
-        {
-            aendret = true;
-            return std::nullopt;
-        }
         std::vector<CTillaegFradragData> linjer;
         CTillaegFradragTabel& tf = m_tabeller->tf;
         if (tf.Laes(tf.TableSql(std::string("select * from %s where ") + kLinjer + " order by id"),
@@ -179,6 +177,9 @@ std::optional<int> CSletImport::Slet(int importId, const VistUdvalg& vist, bool&
                 return std::nullopt;
             if (m.slutdato.GetOleDate() == 0.0)
                 continue;
+            // Read here and calculated again from what is stored now: what another
+            // workstation stored in the period is kept, so the commit does not refuse it.
+            platform::db::Kendt(m_db->GetDatabase(), CMedarbejdereTabel::kTableName, m.laestId);
             if (!m_tabeller->beregner.Compute(m, nullptr, nullptr))
                 return std::nullopt;
             m.bset = false;
@@ -188,6 +189,11 @@ std::optional<int> CSletImport::Slet(int importId, const VistUdvalg& vist, bool&
         }
         transaktion.Commit();
         return slettet;
+    }
+    catch (const platform::db::CAndenArbejdsstation&)
+    {
+        aendret = true;
+        return std::nullopt;
     }
     catch (const CDaoException&)
     {

@@ -146,20 +146,23 @@ void CTaellevaerk::ShowState(int row)
 void CTaellevaerk::LoadFromRecord(const CMedarbejderData& record, bool editable)
 {
     m_tilstand.BeginLoad(record.dispdato);
-    if (!m_filled || record.se_nr != m_seNr)
-    {
-        // The list is read once per sheet (and again for another company).
-        m_seNr = record.se_nr;
-        m_side.FillList(m_seNr);
-        FillList();
-        m_filled = true;
-    }
+    // The company's counters are read with every employee or period read: one another
+    // workstation defined (or deleted) since is listed as it stands. The counter chosen stays
+    // chosen where it is still there.
+    const int valgtId = m_selected >= 0 && m_selected < m_side.GetCount()
+                            ? m_side.GetRows()[static_cast<std::size_t>(m_selected)].def.id
+                            : -1;
+    m_seNr = record.se_nr;
+    m_side.FillList(m_seNr);
+    FillList();
     m_side.Load(record, editable);
     for (int i = 0; i < m_side.GetCount(); ++i)
         ShowState(i);
     m_nyt->Enable(editable);
-    if (m_selected < 0 || m_selected >= m_side.GetCount())
-        m_selected = m_side.GetCount() > 0 ? 0 : -1;
+    m_selected = m_side.GetCount() > 0 ? 0 : -1;
+    for (int i = 0; i < m_side.GetCount(); ++i)
+        if (m_side.GetRows()[static_cast<std::size_t>(i)].def.id == valgtId)
+            m_selected = i;
     for (int i = 0; i < m_side.GetCount(); ++i)
         m_liste->SetItemState(i, i == m_selected ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : 0,
                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

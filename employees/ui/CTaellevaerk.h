@@ -75,7 +75,6 @@ private:
     CBeloebFormat m_format;
     DefinerDialog m_definer;
     std::string m_seNr;
-    bool m_filled = false;
     int m_selected = -1;
     wxListCtrl* m_liste = nullptr;
     wxButton* m_nyt = nullptr;

@@ -1,6 +1,7 @@
 // The pay view's commands' races: each acts on the period the view showed, read again under
 // the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
+#include "data/Blik.h"
 #include "pay/ToStationerPerioder.h"
 
 #include "data/CMedarbejdereTabel.h"
@@ -659,10 +660,11 @@ const bool registreret[] = {
             aendringer::Koer(to.A(), "delete from MedarbejdereExtra");
         },
         [](CToStationer& to) {
+            const platform::db::Stand laest = blik::Laes(to.A().GetDatabase());
             auto record = std::make_shared<CMedarbejderData>(Aktuel(to.A()));
-            return [&to, record] {
+            return [&to, record, laest] {
                 CMedarbejdereExtraData extra;
-                CLoenVisning(&to.A(), to.Indstillinger()).OpretExtra(*record, extra);
+                CLoenVisning(&to.A(), to.Indstillinger()).OpretExtra(*record, extra, laest);
                 return Vaerdi(to, "select count(*) from MedarbejdereExtra where cpr_nr = ?")
                        == "1";
             };

@@ -623,9 +623,12 @@ TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
         ASSERT_TRUE(tabel.Save(m, false));
     }
 
-    // The question names both employees whose rows the sheet wrote.
+    // The question names both employees whose rows the sheet wrote; Bent's pay stays as the
+    // other workstation stored it, and is named so.
     m_messages.Expect("Skal ændringerne for Søren Ærø og Bent gemmes?",
                       platform::ui::Answer::No);
+    m_messages.Expect("Ændringerne for Bent er ikke taget tilbage, for lønperioden er ændret "
+                      "fra en anden arbejdsstation (nu «");
     EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
     EXPECT_TRUE(m_messages.AllShown());
 
@@ -642,6 +645,80 @@ TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
 
     // Closing again asks nothing.
     EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
+}
+
+TEST_F(ArkModelTest, NoOnClosingNamesWhatItLeavesAsAnotherWorkstationStoredIt)
+{
+    // The sheet changes Anna's pay and Bent's two lines; another workstation then stores
+    // Anna's pay, changes the quantity of one of Bent's lines and deletes the other. "Nej"
+    // leaves each as the other stored it and names it, with the values stored now.
+    CMedarbejderData anna = Ansat("0101800001");
+    anna.navn = "Anna";
+    Gem(anna);
+    CMedarbejderData bent = Ansat("0101800002");
+    bent.navn = "Bent";
+    Gem(bent);
+    Linje("0101800002", 1, "Weekend", 2, 100);
+    Linje("0101800002", 1, "Kørsel", 1, 50);
+    m_model.Valg().sortering = 0;
+    m_model.LoadSheet();
+    Celle(0, 18).windowText = "25.000";
+    ASSERT_TRUE(m_model.CommitRow());
+    EXPECT_TRUE(m_model.ClickField(Felt(1, 0, 3)));
+    ASSERT_EQ(m_model.GetCurrentRow(), 1);
+    Celle(1, arkfelt::kLinjeAntal).windowText = "3";
+    Celle(2, arkfelt::kLinjeAntal).windowText = "4";
+    ASSERT_TRUE(m_model.CommitRow());
+
+    CLoenDatabase anden;
+    anden.Open(m_folder.File("loendb.mdb").string(), false, "");
+    {
+        const platform::db::CAendring andenStation("anden arbejdsstation",
+                                                   platform::db::kUdenSkaerm);
+        CMedarbejdereTabel tabel(&anden);
+        CMedarbejderData m;
+        ASSERT_TRUE(tabel.ReadCurrent(kSeA, "0101800001", m));
+        m.fast_lon = 22222;
+        ASSERT_TRUE(tabel.Save(m, false));
+        CTillaegFradragTabel linjer(&anden);
+        const std::vector<CTillaegFradragData> bents = Linjer("0101800002");
+        ASSERT_EQ(bents.size(), 2u);
+        for (CTillaegFradragData l : bents)
+            if (l.text == "Weekend")
+            {
+                l.antal = 5;
+                l.total = 500;
+                ASSERT_TRUE(linjer.WriteRow(l, false));
+            }
+            else
+                ASSERT_EQ(linjer.ExecuteSql(linjer.TableSql("delete from %s where id = ?"),
+                                            {l.id}),
+                          1);
+    }
+
+    m_messages.Expect("Skal ændringerne for Anna og Bent gemmes?", platform::ui::Answer::No);
+    m_messages.Expect("Ændringerne for disse medarbejdere er ikke taget tilbage");
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
+    ASSERT_TRUE(m_messages.AllShown());
+    const std::string& tekst = m_messages.Shown().back();
+    EXPECT_NE(tekst.find("Anna: lønperioden er ændret fra en anden arbejdsstation (nu «"),
+              std::string::npos)
+        << tekst;
+    EXPECT_NE(tekst.find("22.222,00"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("«Weekend» er ændret fra en anden arbejdsstation (nu «"),
+              std::string::npos)
+        << tekst;
+    EXPECT_NE(tekst.find("5,00"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("Bent: "), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("«Kørsel» er slettet fra en anden arbejdsstation"), std::string::npos)
+        << tekst;
+
+    // What the other stored stays.
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 22222);
+    const std::vector<CTillaegFradragData> efter = Linjer("0101800002");
+    ASSERT_EQ(efter.size(), 1u);
+    EXPECT_DOUBLE_EQ(efter[0].antal, 5);
+    anden.CloseAll();
 }
 
 TEST_F(ArkModelTest, NoOnClosingLeavesARowHandedOutOnlyWhereItsPayslipShowsIt)

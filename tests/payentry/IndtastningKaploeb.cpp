@@ -374,6 +374,35 @@ const bool registreret[] = {
         {aendringer::Genberegnet()},
     }),
     aendringer::Registrer({
+        "payentry/CArkModel.cpp CArkModel::CommitRow",
+        "closes January and starts the next period after the sheet read the row",
+        AnsatMedLinje,
+        [](CToStationer& to) {
+            auto ark = Ark(to);
+            Tast(*ark, 0, 18, "25.000");
+            return Skriv(ark, [](CArkModel& a) { return a.CommitRow(); });
+        },
+        [](CToStationer& to) {
+            EXPECT_EQ(CPeriodeKontrol(&to.B(), to.Indstillinger()).ClosePeriod(kCpr, kSe, kJan),
+                      CPeriodeKontrol::Lukning::Lukket);
+        },
+        [](CToStationer& to, bool gjort) {
+            // Neither the closed January nor the new current row takes the sheet's row.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(),
+                                          "er blevet ændret fra en anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(),
+                                         "select count(*) from Medarbejdere where cpr_nr = ? "
+                                         "and fast_lon = 25000",
+                                         {kCpr}),
+                      "0");
+        },
+        false,
+        // The pay record's amounts are computed again from the merged fields.
+        {aendringer::Genberegnet()},
+    }),
+    aendringer::Registrer({
         "payentry/CArkModel.cpp CArkModel::Restore",
         "changes the pay the sheet stored, before the user answers No on closing",
         AnsatMedLinje,

@@ -1156,6 +1156,40 @@ TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
     EXPECT_DOUBLE_EQ(value.opned, 2.5);
 }
 
+TEST_F(DataViewTest, ACounterDefinedElsewhereIsListedWhenTheViewReadsTheEmployeeAgain)
+{
+    CTaellevaerkData timer;
+    timer.se_nr = kSe;
+    timer.navn = "Timer";
+    ASSERT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).WriteRow(timer, true));
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    CTaellevaerk* page = view->GetSheet()->GetTaellevaerk();
+    ASSERT_EQ(page->GetSide().GetCount(), 1);
+    ASSERT_EQ(page->GetSelected(), 0);
+
+    // Another workstation defines "Akkord", which sorts before the chosen "Timer".
+    CLoenDatabase anden;
+    anden.Open(m_app.GetDatabase()->GetName(), false, "");
+    {
+        const platform::db::CAendring andenStation("anden arbejdsstation",
+                                                   platform::db::kUdenSkaerm);
+        CTaellevaerkData akkord;
+        akkord.se_nr = kSe;
+        akkord.navn = "Akkord";
+        ASSERT_TRUE(CTaellevaerkTabel(&anden).WriteRow(akkord, true));
+    }
+    anden.CloseAll();
+
+    view->ReloadEmployee();
+    const auto& rows = page->GetSide().GetRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].def.navn, "Akkord");
+    EXPECT_EQ(rows[1].def.navn, "Timer");
+    // The counter chosen before stays chosen.
+    EXPECT_EQ(page->GetSelected(), 1);
+}
+
 // Another workstation stores Anna while this one shows her.
 void AndenGemmerAnna(CLoenDatabase* db, const std::function<void(CMedarbejderData&)>& ret)
 {

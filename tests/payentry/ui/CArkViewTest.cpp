@@ -560,6 +560,9 @@ TEST_F(ArkViewTest, NoOnLeavingWritesNoLineIntoAPeriodClosedElsewhere)
                                     CDateTime(2024, 3, 31)}),
                   CPeriodeKontrol::Lukning::Lukket);
     });
+    // The row is not stored over the period closed elsewhere (nor over the new period the
+    // close began), told; "Nej" then leaves the line out of the closed period, told too.
+    m_messages.Expect("Anna (01 01 80-0001) er blevet ændret fra en anden arbejdsstation");
     m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::No);
     m_messages.Expect("Ændringerne for Anna er ikke taget tilbage, for lønperioden er "
                       "afsluttet fra en anden arbejdsstation");
