@@ -2,6 +2,7 @@
 
 #include "taxreport/SkattekortFil.h"
 
+#include "data/Blik.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -30,16 +31,21 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 CSkattekortImport::VisteAnsatte CSkattekortImport::LaesViste(
     CLoenDatabase* database, const std::vector<CSkattekortData>& liste)
 {
-    VisteAnsatte viste{platform::db::LaesStand(database->GetDatabase()), {}};
-    for (const CSkattekortData& kort : liste)
-        viste.raekker.push_back(LaesVistAnsat(database, kort.se_nr, kort.cpr_nr));
-    return viste;
+    // The look first, then the employees, in one read: every change after the look counts.
+    auto vist = blik::Vis(database->GetDatabase(), [&] {
+        std::vector<std::optional<platform::db::VistRaekke>> raekker;
+        for (const CSkattekortData& kort : liste)
+            raekker.push_back(LaesVistAnsat(database, kort.se_nr, kort.cpr_nr));
+        return raekker;
+    });
+    return {std::move(vist.blik), std::move(vist.data)};
 }
 
 bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
                                 const std::vector<bool>& flag, const VisteAnsatte& viste)
 {
-    const platform::db::CAendring aendringsnavn("CSkattekortImport::GemKort", platform::db::kSkaermUdenBlik);
+    // Under the look the cards were compared with the employees under.
+    const platform::db::CAendring aendringsnavn("CSkattekortImport::GemKort", viste.stand);
     CSkattekortTabel skattekort(m_database);
     CMedarbejdereTabel medarbejdere(m_database);
     const CSkattekortData* kort = nullptr;

@@ -4,6 +4,8 @@
 
 #include "taxreport/CLetRegler.h"
 
+#include "platform/db/Aendring.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -180,3 +182,47 @@ const bool registreret[] = {
 };
 
 } // namespace
+
+// A store shows the report as stored: a period another workstation stored while the screen
+// showed the report (before the user's store or after it) is shown with the user's file
+// name, and the next store, a company ticked, keeps it.
+TEST(LetReglerGem, AStoreShowsTheReportAsStoredAndTheNextKeepsWhatAnotherStored)
+{
+    for (const bool foer : {true, false})
+    {
+        SCOPED_TRACE(foer ? "the other stores before the user's store"
+                          : "the other stores after the user's store");
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+            Rapport(to);
+        }
+        auto a = Skaerm(to, to.A());
+        const auto anden = [&] {
+            auto b = Skaerm(to, to.B());
+            Periode(*b, CDateTime(2026, 5, 1), CDateTime(2026, 5, 20));
+            ASSERT_EQ(b->GemRapport(), lagring::Udfald::Gemt);
+        };
+        if (foer)
+            anden();
+        a->felter.gemOgsaa = true;
+        a->felter.ekstraFilnavn = "kopi.txt";
+        ASSERT_EQ(a->GemRapport(), lagring::Udfald::Gemt) << to.Beskeder().Alle();
+        if (foer)
+        {
+            EXPECT_EQ(a->felter.fra, CDateTime(2026, 5, 1));
+            EXPECT_EQ(a->felter.til, CDateTime(2026, 5, 20));
+        }
+        else
+            anden();
+        a->Marker({Raekke(*a, kSe1)}, true);
+        ASSERT_EQ(a->GemRapport(), lagring::Udfald::Gemt) << to.Beskeder().Alle();
+        EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
+        const CLetloendataData gemt = Skaerm(to, to.A())->GetVist();
+        EXPECT_EQ(gemt.start, CDateTime(2026, 5, 1));
+        EXPECT_EQ(gemt.slut, CDateTime(2026, 5, 20));
+        EXPECT_EQ(gemt.filnavn, "kopi.txt");
+        EXPECT_EQ(Gemt(to, "select group_concat(senr) from LetloenSEdata"), kSe1);
+    }
+}
+
