@@ -434,8 +434,12 @@ lagring::Udfald CLetRegler::GemRapport()
         return Udfald::Fejlet;
     }
     // The report as stored, read with a new look: the fields show it, and the next store
-    // measures the user's changes from it.
+    // measures the user's changes from it. The period keeps the form the user gave it (a
+    // whole month shown as dates stays dates).
+    const bool somMaaned = felter.maaned.value_or(true);
     VisRapport();
+    if (felter.maaned && !somMaaned)
+        felter.maaned = false;
     return Udfald::Gemt;
 }
 

@@ -282,6 +282,10 @@ const bool registreret[] = {
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Statinfo"), "1");
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select korr from Statrec"), "5.0");
         },
+        false,
+        // A registration moved to another run is that run's: the delete leaves it there.
+        {{aendringer::Traek::SammeFelt, "Statrec", "a registration moved to another run is "
+                                                   "that run's"}},
     }),
 };
 
