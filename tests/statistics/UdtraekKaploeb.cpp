@@ -280,7 +280,7 @@ const bool registreret[] = {
             EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Intet er slettet"))
                 << to.Beskeder().Alle();
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Statinfo"), "1");
-            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select korr from Statrec"), "5.0");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select korr from Statrec"), "5");
         },
         false,
         // A registration moved to another run is that run's: the delete leaves it there.
