@@ -118,10 +118,9 @@ bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer, const platform::d
         m_database, kTableName,
         [&] {
             // A run deleted elsewhere leaves no row for the layer to judge: told as gone.
-            CStatinfoData run;
             bool fejlet = false;
-            if (!tabelrows::ReadFirst(*this, TableSql("select * from %s where id = ?"), {id},
-                                      [&] { ReadRow(run, Recordset()); }, true, &fejlet))
+            if (!tabelrows::ReadFirst(*this, TableSql("select id from %s where id = ?"), {id},
+                                      [] {}, true, &fejlet))
             {
                 borte = !fejlet;
                 return false;

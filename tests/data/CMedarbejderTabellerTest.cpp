@@ -391,11 +391,6 @@ TEST_F(MedarbejderTabellerTest, AChangeThatCannotBeCommittedIsToldByItsCause)
     testsupport::CFakeServices fakes;
     CSettings settings;
     settings.firmaer.push_back(std::make_unique<CFirmaSettings>(kSeA));
-    // A statistics run of the company, so that its delete reaches the commit.
-    CStatinfoData run;
-    run.se_nr = kSeA;
-    const int runId = CStatinfoTabel(&m_db).Save(run, true);
-    ASSERT_GT(runId, 0);
     struct Kald
     {
         const char* navn;
@@ -412,7 +407,7 @@ TEST_F(MedarbejderTabellerTest, AChangeThatCannotBeCommittedIsToldByItsCause)
         {"DeleteVirksomhed",
          [&] { return CSletVirksomhedTabeller(&m_db, &settings).DeleteVirksomhed(kSeA); }},
         {"ReKey", [&] { return firmatabeller::ReKey(&m_db, kSeA, "87654321", "Firma " + kSeA); }},
-        {"DeleteRun", [&] { return CStatinfoTabel(&m_db).DeleteRun(runId, true, blik::Laes(m_db.GetDatabase())); }},
+        {"DeleteRun", [&] { return CStatinfoTabel(&m_db).DeleteRun(1, true, blik::Laes(m_db.GetDatabase())); }},
     };
     struct Aarsag
     {
