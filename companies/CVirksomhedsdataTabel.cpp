@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/VisteRaekker.h"
 
 #include <array>
@@ -473,6 +474,8 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(const VistFirma& vist, CFirmaData&
             modstrid = flettet.modstrid;
             if (!modstrid.empty())
                 return false;
+            // Read again here and merged field by field: the row is this merge's to judge.
+            platform::db::Kendt(m_database->GetDatabase(), GetTableName(), vist.id);
             bool aendret = false;
             for (const auto& gruppe : Grupper())
                 aendret = aendret || !fletning::Ens(flettet.raekke, raekke, gruppe);
