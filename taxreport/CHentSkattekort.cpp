@@ -291,7 +291,7 @@ bool CHentSkattekort::Ok()
                     || platform::db::TjekAlle(m_database->GetDatabase(),
                                               CLetloenCPRdataTabel::kTableName, kAnmodning,
                                               {a.refid, a.senr, a.cpr}, *m_viste[i],
-                                              platform::db::StandAf(*m_viste[i]))
+                                              m_blik)
                            != platform::db::Syn::Som))
             {
                 aendret = m_medarbejdere[i].navn;

@@ -156,7 +156,7 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
     Taelling& t = m_taelling;
     std::vector<CSkattekortData> liste;
     // Where the record of changes stands before the stored cards are read for comparison.
-    VisteAnsatte viste{platform::db::LaesStand(m_database->GetDatabase()), {}};
+    VisteAnsatte viste{blik::Laes(m_database->GetDatabase()), {}};
     // A card whose stored cards or employee cannot be read is neither taken for a new one
     // nor compared: it is left out, and the summary lists it with the cause.
     laesefejl::CKoersel koersel(m_database->GetDatabase());
