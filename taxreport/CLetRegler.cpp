@@ -7,6 +7,7 @@
 #include "data/Datoer.h"
 #include "data/FilBesked.h"
 #include "data/Laesefejl.h"
+#include "data/RaekkeBeskeder.h"
 #include "data/Fletning.h"
 #include "data/Filer.h"
 #include "data/Firmaliste.h"
@@ -368,6 +369,8 @@ lagring::Udfald CLetRegler::GemRapport()
     std::string modstrid;
     bool borte = false;
     CLetloendataData gemt;
+    // Refused at the commit: a row this store writes was written elsewhere after the look.
+    bool afvist = false;
     const bool ok = tabelrows::InTransaction(m_database, "Letloendata", [&] {
         const CStilleSkrivefejl stille;
         const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
@@ -405,7 +408,7 @@ lagring::Udfald CLetRegler::GemRapport()
             return false;
         }
         return true;
-    });
+    }, &afvist);
     if (!ok)
     {
         // A failed begin or commit has been told by the transaction, a failed read by the
@@ -417,10 +420,18 @@ lagring::Udfald CLetRegler::GemRapport()
             ui::Message("Indberetningen findes ikke længere i registret (slettet fra en anden "
                         "arbejdsstation). Intet er gemt.",
                         ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+        else if (afvist)
+            ui::Message(text::Format("Indberetningen er ændret fra en anden arbejdsstation "
+                                     "(%s), efter at den blev vist her. Intet er gemt; den "
+                                     "vises nu, som den er gemt.",
+                                     AndresAendringerTekst(
+                                         m_database->GetDatabase().LastRefusal())
+                                         .c_str()),
+                        ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
         else if (!fejl.empty())
             ui::Message(skrivning.Tekst(fejl + " Intet er gemt."), ui::Buttons::Ok,
                         ui::Icon::Error, "Fejl");
-        if (!modstrid.empty() || borte)
+        if (!modstrid.empty() || borte || afvist)
         {
             // The screen shows the register as it now stands.
             LaesRegister();

@@ -105,6 +105,36 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
+        "taxreport/CLetRegler.cpp CLetRegler::GemRapport",
+        "stamps the company the user unticks with the report's file ident",
+        [](CToStationer& to) {
+            Rapport(to);
+            auto regler = Skaerm(to, to.A());
+            regler->Marker({Raekke(*regler, kSe1)}, true);
+            ASSERT_EQ(regler->GemRapport(), lagring::Udfald::Gemt);
+        },
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.A());
+            regler->Marker({Raekke(*regler, kSe1)}, false);
+            return [regler] { return regler->GemRapport() == lagring::Udfald::Gemt; };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update LetloenSEdata set ident = 'B1'");
+        },
+        [](CToStationer& to, bool gjort) {
+            // The row B stamped stays; the screen shows the report as stored.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Intet er gemt; den vises nu"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Gemt(to, "select senr || ':' || ident from LetloenSEdata"), kSe1 + ":B1");
+        },
+        false,
+        // A company's row of the report moved to another SE number is that company's: the
+        // untick of the company shown leaves it.
+        {{aendringer::Traek::SammeFelt, "LetloenSEdata", "a row moved to another company is "
+                                                         "that company's"}},
+    }),
+    aendringer::Registrer({
         "taxreport/CLetRegler.cpp CLetRegler::Afmeld",
         "deletes the report",
         Rapport,
