@@ -12,8 +12,10 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace platform::db;
@@ -100,8 +102,15 @@ bool COekonomiskTabel::Load(COekonomiskData& data, bool* failed)
 
 bool COekonomiskTabel::Load(fletning::Laest<COekonomiskData>& laest, bool* failed)
 {
-    laest.blik = blik::Laes(m_database->GetDatabase());
-    return Load(laest.raekke, failed);
+    blik::Vist<std::pair<bool, COekonomiskData>> vist =
+        blik::Vis(m_database->GetDatabase(), [&] {
+            COekonomiskData raekke = laest.raekke;
+            const bool fundet = Load(raekke, failed);
+            return std::pair{fundet, raekke};
+        });
+    laest.blik = std::move(vist.blik);
+    laest.raekke = std::move(vist.data.second);
+    return vist.data.first;
 }
 
 void COekonomiskTabel::ReadRow(COekonomiskData& data)
@@ -172,7 +181,8 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
 fletning::Udfald COekonomiskTabel::GemForbindelse(fletning::Laest<COekonomiskData>& laest,
                                                   COekonomiskData& data)
 {
-    const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemForbindelse", platform::db::kSkaermUdenBlik);
+    // Under the look the window read the row under.
+    const platform::db::CAendring aendringsnavn("COekonomiskTabel::GemForbindelse", laest.blik);
     // The access values only work together, as do a journal's number and name. The login
     // is compared as stored too: a value another workstation stored that reads as the same
     // plain value (a seal this installation cannot open reads as empty) is its change.
@@ -186,16 +196,25 @@ fletning::Udfald COekonomiskTabel::GemForbindelse(fletning::Laest<COekonomiskDat
     O gemt = data;
     // The row read back after the write, so that the stored forms are those the table holds.
     std::optional<O> skrevet;
+    // The row's id, for the layer: the row read again here is merged field by field.
+    long long raekkeId = 0;
     // Silent: a failure is told once below, with its cause.
     const auto laes = [&](O& nu) {
         bool fejlet = false;
-        (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {}, [&] { ReadRow(nu); },
+        (void)tabelrows::ReadFirst(*this, TableSql("select rowid as raekke_id, * from %s"), {},
+                                   [&] {
+                                       raekkeId = Recordset().GetFieldValue("raekke_id").AsLong();
+                                       ReadRow(nu);
+                                   },
                                    false, &fejlet);
         return !fejlet;
     };
     const fletning::Udfald udfald = fletning::GemFlettet<O>(
         m_database->GetDatabase(), GetTableName(), laest.blik, laest.raekke, gemt, kGrupper, laes,
         [&](const O& ny) {
+            // Merged here: another workstation's values are kept, one both changed refused.
+            if (raekkeId != 0)
+                platform::db::Kendt(m_database->GetDatabase(), GetTableName(), raekkeId);
             O efter;
             if (!Save(ny) || !laes(efter))
                 return false;

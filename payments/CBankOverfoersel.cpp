@@ -227,7 +227,8 @@ void RetBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& rettet)
 BankGemning GemBankValg(CLoenDatabase* db, const VistFirma& vistFirma, const CFirmaData& laest,
                         const BankValg& vist, const BankValg& valg, CFirmaData& firma)
 {
-    const platform::db::CAendring aendringsnavn("GemBankValg", platform::db::kSkaermUdenBlik);
+    // Under the look the tab read the company under.
+    const platform::db::CAendring aendringsnavn("GemBankValg", vistFirma.stand);
     firma = laest;
     return CVirksomhedsdataTabel(db).GemRettet(
         vistFirma, firma, [&](CFirmaData& rettet) { RetBankValg(vist, valg, rettet); },

@@ -305,7 +305,6 @@ void CPensionListe::Skriv(CUdskrift& u, int& page, int toOutput,
 
 bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& nu) const
 {
-    const platform::db::CAendring aendringsnavn("CPensionListe::Eksporter", platform::db::kSkaermUdenBlik);
     using pension::Format;
     if (index < 0 || index > 5)
         return false;
@@ -340,7 +339,10 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
         CVirksomhedsdataTabel firmaer(m_database);
         CFirmaData firma;
         VistFirma vist;
-        if (!firmaer.ReadBySeNr(m_seNr, &firma, &vist))
+        const bool laest = firmaer.ReadBySeNr(m_seNr, &firma, &vist);
+        // Under the look the company was read under, with the values the export offers.
+        const platform::db::CAendring aendringsnavn("CPensionListe::Eksporter", vist.stand);
+        if (!laest)
         {
             // The run keeps a failure's cause instead of showing it: told here.
             if (koersel.Fejlet())

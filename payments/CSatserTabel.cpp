@@ -205,7 +205,8 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
                       const std::vector<DateretSats>& vist, platform::db::Stand& blik,
                       const std::vector<DateretSats>& rettet)
 {
-    const platform::db::CAendring aendringsnavn("GemSatser", platform::db::kSkaermUdenBlik);
+    // Under the look the sets shown were read under.
+    const platform::db::CAendring aendringsnavn("GemSatser", blik);
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     CSatserTabel tabel(database);
     bool aendret = false;

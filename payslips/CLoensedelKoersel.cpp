@@ -465,7 +465,9 @@ bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::strin
                                        const std::string& fejl,
                                        platform::db::VistRaekke* markeret)
 {
-    const platform::db::CAendring aendringsnavn("CLoensedelKoersel::MaerkUdleveret", platform::db::kSkaermUdenBlik);
+    // Under the look the payslip's row was read under when the payslip was drawn.
+    const platform::db::CAendring aendringsnavn("CLoensedelKoersel::MaerkUdleveret",
+                                                raekke ? raekke->stand : platform::db::Stand());
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     bool gjort = false;
     bool egenAendret = false;

@@ -1,5 +1,6 @@
 #include "statistics/CDABarsel.h"
 
+#include "data/Blik.h"
 #include "data/SkriveFejl.h"
 #include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
@@ -131,6 +132,8 @@ void CDABarsel::FillEmployees()
     m_laesefejl = false;
     if (!HasQuarter())
         return;
+    // Taken before the rows are read: every change after it counts against what is shown.
+    m_blik = blik::Laes(m_db->GetDatabase());
     CMedarbejdereTabel tabel(m_db);
     CBeloebFormat format;
     CMedarbejderData m;
@@ -215,7 +218,8 @@ std::vector<int> CDABarsel::ListOrder() const
 
 bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
 {
-    const platform::db::CAendring aendringsnavn("CDABarsel::SetOrdning", platform::db::kSkaermUdenBlik);
+    // Under the look the list was read under.
+    const platform::db::CAendring aendringsnavn("CDABarsel::SetOrdning", m_blik);
     CMedarbejdereTabel tabel(m_db);
     std::vector<std::pair<std::size_t, platform::db::VistRaekke>> gemte;
     std::vector<std::string> borte;

@@ -133,4 +133,6 @@ private:
     bool m_laesefejl = false;
     int m_sortKey = kSortCpr;
     std::vector<CDABarselRaekke> m_raekker;
+    /// The look the rows were read under: what a scheme is stored under.
+    platform::db::Stand m_blik;
 };

@@ -13,6 +13,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 #include <cmath>
 
@@ -108,10 +109,13 @@ void CStatEdit::LoadEmployee(int index)
     m_spellIndex = -1;
     if (index < 0 || index >= static_cast<int>(m_medarbejdere.size()))
         return;
-    const platform::db::Stand blik = blik::Laes(m_database->GetDatabase());
-    m_spells = m_statcpr.ReadAll("select * from %s where statid = ? and cpr_nr = ? order by slutopr",
-                                 {m_statid, m_medarbejdere[index].cprNr});
-    m_spellBlikke.assign(m_spells.size(), blik);
+    blik::Vist<std::vector<CStatcprData>> vist = blik::Vis(m_database->GetDatabase(), [&] {
+        return m_statcpr.ReadAll(
+            "select * from %s where statid = ? and cpr_nr = ? order by slutopr",
+            {m_statid, m_medarbejdere[index].cprNr});
+    });
+    m_spells = std::move(vist.data);
+    m_spellBlikke.assign(m_spells.size(), vist.blik);
 }
 
 std::string CStatEdit::SpellText(const CStatcprData& spell) const
@@ -137,7 +141,12 @@ bool CStatEdit::Recompute()
     if (m_spellIndex < 0)
         return true;
     const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
-    if (SumStatistikKoder(m_koder, m_run, m_loadedSpell, *m_tabeller))
+    // The field values with the look they are read under: what a correction is stored under.
+    blik::Vist<bool> vist = blik::Vis(m_database->GetDatabase(), [&] {
+        return SumStatistikKoder(m_koder, m_run, m_loadedSpell, *m_tabeller);
+    });
+    m_feltBlik = std::move(vist.blik);
+    if (vist.data)
         return true;
     m_ikkeLaest = fejl.Fejlet() ? laesefejl::Aarsag(m_database->GetDatabase())
                                 : std::string("Databasen kunne ikke læses.");
@@ -146,9 +155,11 @@ bool CStatEdit::Recompute()
 
 bool CStatEdit::SaveSpell()
 {
-    const platform::db::CAendring aendringsnavn("CStatEdit::SaveSpell", platform::db::kSkaermUdenBlik);
     if (m_spellIndex < 0 || m_spell.IsEqual(m_loadedSpell))
         return true;
+    platform::db::Stand& blik = m_spellBlikke[static_cast<std::size_t>(m_spellIndex)];
+    // Under the look the spell shown was read under.
+    const platform::db::CAendring aendringsnavn("CStatEdit::SaveSpell", blik);
     // Only what the user changed since the spell was read is written over it as it now
     // stands (a refresh of the run may have changed it meanwhile); the reported start and
     // end are one value.
@@ -160,8 +171,7 @@ bool CStatEdit::SaveSpell()
     std::string modstrid;
     CStatcprData gemt = m_spell;
     const fletning::Udfald udfald = fletning::GemFlettet<S>(
-        m_database->GetDatabase(), m_statcpr.GetTableName(),
-        m_spellBlikke[static_cast<std::size_t>(m_spellIndex)], m_loadedSpell, gemt, kGrupper,
+        m_database->GetDatabase(), m_statcpr.GetTableName(), blik, m_loadedSpell, gemt, kGrupper,
         [&](S& nu) {
             bool fejlet = false;
             const bool fundet = tabelrows::ReadFirst(
@@ -171,8 +181,14 @@ bool CStatEdit::SaveSpell()
             borte = !fundet && !fejlet;
             return fundet;
         },
-        [&](const S& ny) { return m_statcpr.Save(ny, false) != -1; }, modstrid,
-        m_loadedSpell.id);
+        [&](const S& ny) {
+            // Read again and merged field by field: another workstation's field is kept, one
+            // both changed refused.
+            platform::db::Kendt(m_database->GetDatabase(), m_statcpr.GetTableName(),
+                                m_loadedSpell.id);
+            return m_statcpr.Save(ny, false) != -1;
+        },
+        modstrid, m_loadedSpell.id);
     switch (udfald)
     {
     case fletning::Udfald::Gemt:
@@ -192,7 +208,9 @@ bool CStatEdit::SaveSpell()
 
 bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
 {
-    const platform::db::CAendring aendringsnavn("CStatEdit::SaveFieldValue", platform::db::kSkaermUdenBlik);
+    // Under the look the field values shown were read under: a correction another
+    // workstation stored since refuses the store at its commit.
+    const platform::db::CAendring aendringsnavn("CStatEdit::SaveFieldValue", m_feltBlik);
     m_feltLaestIgen = false;
     CStatFeltListe& liste = Shown();
     if (index < 0 || index >= static_cast<int>(liste.vaerdier.size()))
@@ -259,7 +277,7 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
     {
         if (syn == Syn::SpellVaek)
             platform::ui::Warning(kSpellVaek);
-        else if (syn == Syn::Aendret)
+        else if (syn == Syn::Aendret || skrivning.Afvist())
         {
             // The form shows the field's values as stored now.
             platform::ui::Warning(kKorrektionAendret);

@@ -107,6 +107,8 @@ private:
     std::vector<CStatcprData> m_spells;
     /// Each spell's look: the list's, or the one its last store read it under.
     std::vector<platform::db::Stand> m_spellBlikke;
+    /// The look the field values (m_koder) were last read under.
+    platform::db::Stand m_feltBlik;
     int m_spellIndex = -1;
     CStatcprData m_spell;
     CStatcprData m_loadedSpell;

@@ -435,7 +435,8 @@ std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
 
 bool RefreshRun(CLoenDatabase* database, const CStatinfoData& run)
 {
-    const platform::db::CAendring aendringsnavn("RefreshRun", platform::db::kSkaermUdenBlik);
+    // A run over every employee of the run: its look is taken when it begins.
+    const platform::db::CAendring aendringsnavn("RefreshRun", platform::db::kUdenSkaerm);
     // The run is read again under the write lock: one another workstation deleted since it
     // was chosen gets no spells of its own again.
     bool borte = false;

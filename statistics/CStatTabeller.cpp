@@ -1,5 +1,6 @@
 #include "statistics/CStatTabeller.h"
 
+#include "data/RaekkeBeskeder.h"
 #include "data/TabelRows.h"
 
 #include "platform/Clock.h"
@@ -103,59 +104,68 @@ std::vector<CStatinfoData> CStatinfoTabel::ReadBySeNr(const std::string& seNr)
                    {seNr});
 }
 
-bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer,
-                               const std::vector<platform::db::VistRaekke>* vist,
-                               platform::db::Syn* vistSom)
+bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer, const platform::db::Stand& blik,
+                               bool* laesIgen)
 {
-    const platform::db::CAendring aendringsnavn("CStatinfoTabel::DeleteRun", platform::db::kSkaermUdenBlik);
+    // Under the list's look: the layer refuses the commit when another workstation wrote a
+    // row this deletes after the list read the run.
+    const platform::db::CAendring aendringsnavn("CStatinfoTabel::DeleteRun", blik);
     bool nyeRegistreringer = false;
-    platform::db::Syn syn = platform::db::Syn::Som;
+    bool borte = false;
+    bool afvist = false;
     // Children first, all in one transaction: a failure leaves no orphans and no half run.
-    const bool slettet = tabelrows::InTransaction(m_database, kTableName, [&] {
-        // The very run shown, unchanged.
-        if (vist != nullptr
-            && (syn = platform::db::Tjek(m_database->GetDatabase(), *vist))
-                   != platform::db::Syn::Som)
-            return false;
-        CStatrecTabel statrec(m_database);
-        CStatudtrTabel statudtr(m_database);
-        CStatcprTabel statcpr(m_database);
-        if (!medRegistreringer && statrec.TableExists())
-        {
-            // A count that cannot be read counts as registrations that exist.
-            long antal = 1;
+    const bool slettet = tabelrows::InTransaction(
+        m_database, kTableName,
+        [&] {
+            // A run deleted elsewhere leaves no row for the layer to judge: told as gone.
             bool fejlet = false;
-            (void)tabelrows::ReadFirst(
-                statrec, statrec.TableSql("select count(*) as n from %s where statid = ?"), {id},
-                [&] { antal = statrec.Recordset().GetFieldValue("n").AsLong(); }, true,
-                &fejlet);
-            if (fejlet)
-                return false;
-            if (antal > 0)
+            if (!tabelrows::ReadFirst(*this, TableSql("select id from %s where id = ?"), {id},
+                                      [] {}, true, &fejlet))
             {
-                nyeRegistreringer = true;
+                borte = !fejlet;
                 return false;
             }
-        }
-        for (CTabel* tabel : std::initializer_list<CTabel*>{&statrec, &statudtr, &statcpr})
-            if (tabel->TableExists()
-                && tabel->ExecuteSql(tabel->TableSql("delete from %s where statid = ?"), {id})
-                       == -1)
-                return false;
-        return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) != -1;
-    });
+            CStatrecTabel statrec(m_database);
+            CStatudtrTabel statudtr(m_database);
+            CStatcprTabel statcpr(m_database);
+            if (!medRegistreringer && statrec.TableExists())
+            {
+                // A count that cannot be read counts as registrations that exist.
+                long antal = 1;
+                (void)tabelrows::ReadFirst(
+                    statrec, statrec.TableSql("select count(*) as n from %s where statid = ?"),
+                    {id}, [&] { antal = statrec.Recordset().GetFieldValue("n").AsLong(); }, true,
+                    &fejlet);
+                if (fejlet)
+                    return false;
+                if (antal > 0)
+                {
+                    nyeRegistreringer = true;
+                    return false;
+                }
+            }
+            for (CTabel* tabel : std::initializer_list<CTabel*>{&statrec, &statudtr, &statcpr})
+                if (tabel->TableExists()
+                    && tabel->ExecuteSql(tabel->TableSql("delete from %s where statid = ?"), {id})
+                           == -1)
+                    return false;
+            return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) != -1;
+        },
+        &afvist);
     if (nyeRegistreringer)
         platform::ui::Warning("Der er foretaget registreringer på medarbejderne i statistikken "
                               "fra en anden arbejdsstation, efter at den blev valgt. Intet er "
                               "slettet; vælg \"Slet\" igen for at slette den alligevel.");
-    else if (syn == platform::db::Syn::Borte)
+    else if (borte)
         platform::ui::Warning("Statistikken findes ikke længere i databasen (slettet fra en "
                               "anden arbejdsstation).");
-    else if (syn == platform::db::Syn::Aendret)
-        platform::ui::Warning("Statistikken er ændret fra en anden arbejdsstation, efter at den "
-                              "blev vist her. Intet er slettet; den vises nu, som den er gemt.");
-    if (vistSom != nullptr)
-        *vistSom = syn;
+    else if (afvist)
+        platform::ui::Warning(platform::text::Format(
+            "Statistikken er ændret fra en anden arbejdsstation (%s), efter at den blev vist "
+            "her. Intet er slettet; den vises nu, som den er gemt.",
+            AndresAendringerTekst(m_database->GetDatabase().LastRefusal()).c_str()));
+    if (laesIgen != nullptr)
+        *laesIgen = borte || afvist;
     return slettet;
 }
 

@@ -2,7 +2,7 @@
 
 #include "statistics/CStatTabel.h"
 
-#include "platform/db/VisteRaekker.h"
+#include "platform/db/Stand.h"
 #include "statistics/CStatistikTabel.h"
 
 #include "platform/DateTime.h"
@@ -106,15 +106,16 @@ public:
     bool FindById(int id, CStatinfoData& run);
     /// The company's runs, newest period first.
     std::vector<CStatinfoData> ReadBySeNr(const std::string& seNr);
-    /// Deletes the run with its spells, values and extract choices in one transaction;
-    /// without medRegistreringer (the user was told of none) only while the run still has
-    /// no registrations, counted under the write lock: one another workstation made since
-    /// is refused and told. vist, when given, is the run as the screen showed it: a run
-    /// gone or changed elsewhere since is refused and told (vistSom then says which). A
-    /// failure rolls everything back and is told. False when nothing was deleted.
-    [[nodiscard]] bool DeleteRun(int id, bool medRegistreringer = true,
-                                 const std::vector<platform::db::VistRaekke>* vist = nullptr,
-                                 platform::db::Syn* vistSom = nullptr);
+    /// Deletes the run with its spells, values and extract choices in one transaction, under
+    /// blik, the look the screen read the run under: a row of it that another workstation
+    /// wrote after blik (the run, a spell, a registration or its correction) refuses the
+    /// delete at its commit, told. Without medRegistreringer (the user was told of none)
+    /// only while the run still has no registrations, counted under the write lock: one
+    /// made since is refused and told. A run gone is told; laesIgen, when given, says that
+    /// the run was gone or changed elsewhere (the screen reads it again). A failure rolls
+    /// everything back and is told. False when nothing was deleted.
+    [[nodiscard]] bool DeleteRun(int id, bool medRegistreringer, const platform::db::Stand& blik,
+                                 bool* laesIgen = nullptr);
 };
 
 /// Table class of "statcpr", the employment spells of the runs.

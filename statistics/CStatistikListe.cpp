@@ -10,9 +10,11 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ui = platform::ui;
 
@@ -30,32 +32,20 @@ std::string CStatistikListe::GetRunText(const CStatinfoData& run)
 
 void CStatistikListe::LoadRuns()
 {
-    const platform::db::Stand blik = blik::Laes(m_database->GetDatabase());
-    m_runs = m_statinfo.ReadAll("select * from %s where se_nr = ? order by id desc", {m_seNr});
+    blik::Vist<std::vector<CStatinfoData>> vist = blik::Vis(m_database->GetDatabase(), [&] {
+        return m_statinfo.ReadAll("select * from %s where se_nr = ? order by id desc", {m_seNr});
+    });
+    m_runs = std::move(vist.data);
+    m_blik = vist.blik;
     m_blikke.clear();
     for (const CStatinfoData& run : m_runs)
-        m_blikke[run.id] = blik;
-    Vis("se_nr = ?", {m_seNr});
-}
-
-void CStatistikListe::Vis(const std::string& betingelse, const platform::db::Params& params)
-{
-    try
-    {
-        for (platform::db::VistRaekke& r :
-             platform::db::LaesViste(m_database->GetDatabase(), CStatinfoTabel::kTableName,
-                                     betingelse, params))
-            m_viste[static_cast<int>(r.id)] = std::move(r);
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // A run not read here is deleted unchecked, as the list showed it.
-    }
+        m_blikke[run.id] = vist.blik;
 }
 
 int CStatistikListe::NewRun()
 {
-    const platform::db::CAendring aendringsnavn("CStatistikListe::NewRun", platform::db::kSkaermUdenBlik);
+    // Under the look of the list it is added to.
+    const platform::db::CAendring aendringsnavn("CStatistikListe::NewRun", m_blik);
     CStatinfoData run;
     run.se_nr = m_seNr;
     // Taken before the run is made: every later write of it by another workstation counts.
@@ -73,7 +63,6 @@ int CStatistikListe::NewRun()
     }
     m_runs.insert(m_runs.begin(), run);
     m_blikke[run.id] = std::move(blik);
-    Vis("id = ?", {run.id});
     return 0;
 }
 
@@ -118,21 +107,29 @@ bool CStatistikListe::LoadRun(int index, CStatinfoData& run)
 {
     if (index < 0 || index >= static_cast<int>(m_runs.size()))
         return false;
-    CStatinfoData nu;
-    platform::db::Stand blik = blik::Laes(m_database->GetDatabase());
-    if (!m_statinfo.FindById(m_runs[index].id, nu))
+    const int id = m_runs[index].id;
+    blik::Vist<std::optional<CStatinfoData>> vist =
+        blik::Vis(m_database->GetDatabase(), [&]() -> std::optional<CStatinfoData> {
+            CStatinfoData nu;
+            if (!m_statinfo.FindById(id, nu))
+                return std::nullopt;
+            return nu;
+        });
+    if (!vist.data)
         return false;
-    m_runs[index] = run = nu;
-    m_blikke[nu.id] = std::move(blik);
-    Vis("id = ?", {nu.id});
+    m_runs[index] = run = *vist.data;
+    m_blikke[id] = std::move(vist.blik);
     return true;
 }
 
 bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
 {
-    const platform::db::CAendring aendringsnavn("CStatistikListe::StoreRun", platform::db::kSkaermUdenBlik);
     if (index < 0 || index >= static_cast<int>(m_runs.size()))
         return false;
+    // Under the look the run shown was read under: a field another workstation stored since
+    // is kept, or refused at the commit when this store changes it too.
+    const platform::db::CAendring aendringsnavn("CStatistikListe::StoreRun",
+                                                m_blikke[m_runs[index].id]);
     using I = CStatinfoData;
     static const std::vector<fletning::Gruppe<I>> kGrupper = fletning::Grupper<I>(
         m_statinfo.GetKolonner(), {{"Statistikkens type, år og kvartal", {&I::type, &I::aar, &I::kvt}}});
@@ -156,17 +153,21 @@ bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
             borte = !fundet && !fejlet;
             return fundet;
         },
-        [&](const I& ny) { return m_statinfo.Save(ny, false) != -1; }, modstrid, laest.id);
+        [&](const I& ny) {
+            // Read again and merged field by field: another workstation's field is kept,
+            // one both changed refused.
+            platform::db::Kendt(m_database->GetDatabase(), m_statinfo.GetTableName(), laest.id);
+            return m_statinfo.Save(ny, false) != -1;
+        },
+        modstrid, laest.id);
     switch (udfald)
     {
     case fletning::Udfald::Gemt:
         laest = rettet;
-        Vis("id = ?", {laest.id});
         return true;
     case fletning::Udfald::Modstrid:
         ui::Warning(fletning::ModstridTekst(modstrid));
         laest = rettet;
-        Vis("id = ?", {laest.id});
         return false;
     case fletning::Udfald::Fejlet:
         break;
@@ -208,13 +209,10 @@ bool CStatistikListe::AskAndDeleteRun(int index, bool* laestIgen)
                        ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel", ui::Default::No)
                != ui::Answer::Yes)
         return false;
-    const auto vist = m_viste.find(run.id);
-    const std::vector<platform::db::VistRaekke> viste =
-        vist != m_viste.end() ? std::vector{vist->second} : std::vector<platform::db::VistRaekke>{};
-    platform::db::Syn syn = platform::db::Syn::Som;
-    if (!m_statinfo.DeleteRun(run.id, values > 0, vist != m_viste.end() ? &viste : nullptr, &syn))
+    bool laesIgen = false;
+    if (!m_statinfo.DeleteRun(run.id, values > 0, m_blikke[run.id], &laesIgen))
     {
-        if (syn != platform::db::Syn::Som)
+        if (laesIgen)
         {
             LoadRuns();
             if (laestIgen != nullptr)
@@ -222,7 +220,6 @@ bool CStatistikListe::AskAndDeleteRun(int index, bool* laestIgen)
         }
         return false;
     }
-    m_viste.erase(run.id);
     m_blikke.erase(run.id);
     m_runs.erase(m_runs.begin() + index);
     return true;

@@ -43,8 +43,6 @@ public:
     bool AskAndDeleteRun(int index, bool* laestIgen = nullptr);
 
 private:
-    /// Reads the runs the condition selects as the list shows them (m_viste).
-    void Vis(const std::string& betingelse, const platform::db::Params& params);
     /// Writes the default extract definitions of the run; false when one could not be
     /// written or the lines they come from could not be read.
     bool AddDefaultExtracts(const CStatinfoData& run);
@@ -53,9 +51,9 @@ private:
     std::string m_seNr;
     CStatinfoTabel m_statinfo;
     std::vector<CStatinfoData> m_runs;
-    /// Each run as the list last read or stored it, by id: what a delete checks.
-    std::map<int, platform::db::VistRaekke> m_viste;
-    /// The look each run of m_runs was read or stored under, by id: what StoreRun asks
-    /// under.
+    /// The look each run of m_runs was read or stored under, by id: what StoreRun and the
+    /// delete run under.
     std::map<int, platform::db::Stand> m_blikke;
+    /// The look the list of runs was read under: what a new run is added under.
+    platform::db::Stand m_blik;
 };

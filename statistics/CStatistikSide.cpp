@@ -13,6 +13,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,6 +364,10 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
         break;
     case Handling::Opdater:
     case Handling::Tilfoej:
+        // The row in force was read again here and merged field by field (a field both
+        // changed refused above): the layer leaves it to this merge.
+        if (nu.id != -1 && nu.id == plan.raekke.id)
+            platform::db::Kendt(m_database->GetDatabase(), m_statistik.GetTableName(), nu.id);
         // An update writes only the fields that differ from the row as read now: a value
         // another workstation stored that reads the same as the page's is left as stored.
         ok = m_statistik.Save(plan.raekke, plan.handling == Handling::Tilfoej,
@@ -387,7 +392,8 @@ void CStatistikSide::Gemt(const CMedarbejderData& record)
 
 bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFelter& felter)
 {
-    const platform::db::CAendring aendringsnavn("CStatistikSide::Save", platform::db::kSkaermUdenBlik);
+    // Under the look the page read its row under.
+    const platform::db::CAendring aendringsnavn("CStatistikSide::Save", m_blik);
     if (!HarAendringer(record, felter))
         return true;
     skrivefejl::Nulstil(*m_database);

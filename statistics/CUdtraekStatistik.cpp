@@ -1,5 +1,6 @@
 #include "statistics/CUdtraekStatistik.h"
 
+#include "data/Blik.h"
 #include "data/SkriveFejl.h"
 
 #include "data/TabelRows.h"
@@ -129,14 +130,9 @@ void CUdtraekStatistik::Load()
         platform::ui::Warning("Tællerne kunne ikke alle læses fra databasen.");
 
     // The look goes before the read: a choice stored between the two counts as after it.
-    try
-    {
-        m_blik = platform::db::LaesStand(m_database->GetDatabase());
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        m_blik = {};   // before every change: anything stored elsewhere refuses the store
-    }
+    // A look that cannot be read is before every change: anything stored elsewhere refuses
+    // the store.
+    m_blik = blik::Laes(m_database->GetDatabase());
     m_laestEgen = ReadRows(m_cprNr);
     m_laestFirma = ReadRows("");
     m_brugTilAlle = m_laestEgen.empty();

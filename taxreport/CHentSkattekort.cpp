@@ -2,6 +2,7 @@
 
 #include "taxreport/CLetloenTabeller.h"
 
+#include "data/Blik.h"
 #include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -101,7 +102,8 @@ CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string
         m_nuvaerende.push_back(nu);
     }
     CLetloenCPRdataTabel cprData(database);
-    // The rows first: what is read after them can only be newer.
+    // The look, then the rows: what is read after them can only be newer.
+    m_blik = blik::Laes(database->GetDatabase());
     for (const Medarbejder& m : m_medarbejdere)
     {
         try
@@ -224,7 +226,8 @@ std::vector<int> CHentSkattekort::ManglerDato() const
 
 bool CHentSkattekort::Ok()
 {
-    const platform::db::CAendring aendringsnavn("CHentSkattekort::Ok", platform::db::kSkaermUdenBlik);
+    // Under the look the dialog read the requests under.
+    const platform::db::CAendring aendringsnavn("CHentSkattekort::Ok", m_blik);
     const auto mangler = ManglerDato();
     if (!mangler.empty())
     {
@@ -288,7 +291,7 @@ bool CHentSkattekort::Ok()
                     || platform::db::TjekAlle(m_database->GetDatabase(),
                                               CLetloenCPRdataTabel::kTableName, kAnmodning,
                                               {a.refid, a.senr, a.cpr}, *m_viste[i],
-                                              platform::db::StandAf(*m_viste[i]))
+                                              m_blik)
                            != platform::db::Syn::Som))
             {
                 aendret = m_medarbejdere[i].navn;

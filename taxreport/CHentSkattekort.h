@@ -70,6 +70,8 @@ private:
     /// Each employee's stored request rows as read with m_laest (none when unreadable):
     /// what another workstation stored since is told apart from this one's own stores.
     std::vector<std::optional<std::vector<platform::db::VistRaekke>>> m_viste;
+    /// The look the report's requests were read under: what the dialog's store runs under.
+    platform::db::Stand m_blik;
     std::vector<std::string> m_nuvaerende;
     std::vector<int> m_orden;
 };

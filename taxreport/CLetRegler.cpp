@@ -1,11 +1,13 @@
 #include "taxreport/CLetRegler.h"
 
 #include "data/CSettings.h"
+#include "data/Blik.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/Antal.h"
 #include "data/Datoer.h"
 #include "data/FilBesked.h"
 #include "data/Laesefejl.h"
+#include "data/RaekkeBeskeder.h"
 #include "data/Fletning.h"
 #include "data/Filer.h"
 #include "data/Firmaliste.h"
@@ -22,6 +24,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,7 +125,7 @@ void CLetRegler::Init()
 {
     LaesRegister();
     m_valgt = static_cast<int>(m_rapporter.size()) - 1;
-    VisRapport(true);
+    VisRapport();
     if (!m_bLet && m_settings->sEindkomstSeNr.empty() && !m_currentSeNr.empty())
     {
         m_settings->sEindkomstSeNr = m_currentSeNr;
@@ -133,33 +136,37 @@ void CLetRegler::Init()
 
 void CLetRegler::LaesRegister()
 {
-    m_rapporter = m_letloendata.ReadMode(m_bLet);
+    blik::Vist<std::vector<CLetloendataData>> vist =
+        blik::Vis(m_database->GetDatabase(), [&] { return m_letloendata.ReadMode(m_bLet); });
+    m_rapporter = std::move(vist.data);
+    m_registerBlik = std::move(vist.blik);
 }
 
-std::vector<platform::db::VistRaekke> CLetRegler::LaesVistRapport(int id)
-{
-    try
-    {
-        return platform::db::LaesViste(m_database->GetDatabase(), m_letloendata.GetTableName(),
-                                       "id = ?", {id});
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // Not known as shown: Slet refuses it.
-        return {};
-    }
-}
-
-void CLetRegler::VisRapport(bool laes)
+void CLetRegler::VisRapport()
 {
     m_firmaerAendret = false;
-    // The row shown is read first: what is read after it can only be newer.
-    m_vistRaekke = {};
-    if (m_valgt >= 0 && m_valgt < static_cast<int>(m_rapporter.size()))
-        m_vistRaekke = LaesVistRapport(laes ? m_rapporter[m_valgt].id : m_vist.id);
-    if (m_valgt < 0 || m_valgt >= static_cast<int>(m_rapporter.size()) ||
-        (laes && !m_letloendata.ReadById(m_rapporter[m_valgt].id, m_vist)))
+    bool fundet = m_valgt >= 0 && m_valgt < static_cast<int>(m_rapporter.size());
+    if (fundet)
     {
+        // The look, then the row: every change committed after the look counts against it.
+        const int id = m_rapporter[m_valgt].id;
+        blik::Vist<std::optional<CLetloendataData>> vist = blik::Vis(
+            m_database->GetDatabase(), [&]() -> std::optional<CLetloendataData> {
+                CLetloendataData raekke;
+                if (!m_letloendata.ReadById(id, raekke))
+                    return std::nullopt;
+                return raekke;
+            });
+        fundet = vist.data.has_value();
+        if (fundet)
+        {
+            m_vist = std::move(*vist.data);
+            m_blik = std::move(vist.blik);
+        }
+    }
+    if (!fundet)
+    {
+        m_blik = {};
         m_valgt = -1;
         m_nyeste = false;
         m_vist = {};
@@ -196,7 +203,7 @@ bool CLetRegler::Vaelg(int index)
     if (m_nyeste && !StoreReport())
         return false;
     m_valgt = index;
-    VisRapport(true);
+    VisRapport();
     return true;
 }
 
@@ -292,7 +299,9 @@ const SkaermFelt& CLetRegler::AarFelt()
 
 lagring::Udfald CLetRegler::GemRapport()
 {
-    const platform::db::CAendring aendringsnavn("CLetRegler::GemRapport", platform::db::kSkaermUdenBlik);
+    // Under the look the report shown was read under: a row of it another workstation
+    // wrote since refuses the store, unless merged here field by field.
+    const platform::db::CAendring aendringsnavn("CLetRegler::GemRapport", m_blik);
     using lagring::Udfald;
     if (!HarRapport())
         return Udfald::Gemt;
@@ -360,8 +369,8 @@ lagring::Udfald CLetRegler::GemRapport()
     std::string modstrid;
     bool borte = false;
     CLetloendataData gemt;
-    // The report as stored, with where the count then stands: what the screen shows next.
-    std::vector<platform::db::VistRaekke> skrevet;
+    // Refused at the commit: a row this store writes was written elsewhere after the look.
+    bool afvist = false;
     const bool ok = tabelrows::InTransaction(m_database, "Letloendata", [&] {
         const CStilleSkrivefejl stille;
         const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
@@ -374,13 +383,17 @@ lagring::Udfald CLetRegler::GemRapport()
         {
             const fletning::Resultat<L> flettet = fletning::Flet<L>(
                 m_vist, m_vist, row, gemt, kGrupper,
-                fletning::Egne(m_database->GetDatabase(), platform::db::StandAf(m_vistRaekke),
-                               m_letloendata.GetTableName(), m_vist.id));
+                fletning::Egne(m_database->GetDatabase(), m_blik, m_letloendata.GetTableName(),
+                               m_vist.id));
             if (!flettet.modstrid.empty())
             {
                 modstrid = flettet.modstrid;
                 return false;
             }
+            // Read again here and merged field by field: another workstation's field is
+            // kept, and one both changed refused above.
+            platform::db::Kendt(m_database->GetDatabase(), m_letloendata.GetTableName(),
+                                m_vist.id);
             if (!flettet.raekke.IsEqual(gemt) && !m_letloendata.Save(flettet.raekke, false))
             {
                 fejl = "Indberetningen kunne ikke gemmes i registret (tabellen Letloendata).";
@@ -394,10 +407,8 @@ lagring::Udfald CLetRegler::GemRapport()
                    "LetloenSEdata).";
             return false;
         }
-        for (const platform::db::VistRaekke& vist : m_vistRaekke)
-            skrevet.push_back(platform::db::SomSkrevet(m_database->GetDatabase(), vist));
         return true;
-    });
+    }, &afvist);
     if (!ok)
     {
         // A failed begin or commit has been told by the transaction, a failed read by the
@@ -409,10 +420,18 @@ lagring::Udfald CLetRegler::GemRapport()
             ui::Message("Indberetningen findes ikke længere i registret (slettet fra en anden "
                         "arbejdsstation). Intet er gemt.",
                         ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+        else if (afvist)
+            ui::Message(text::Format("Indberetningen er ændret fra en anden arbejdsstation "
+                                     "(%s), efter at den blev vist her. Intet er gemt; den "
+                                     "vises nu, som den er gemt.",
+                                     AndresAendringerTekst(
+                                         m_database->GetDatabase().LastRefusal())
+                                         .c_str()),
+                        ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
         else if (!fejl.empty())
             ui::Message(skrivning.Tekst(fejl + " Intet er gemt."), ui::Buttons::Ok,
                         ui::Icon::Error, "Fejl");
-        if (!modstrid.empty() || borte)
+        if (!modstrid.empty() || borte || afvist)
         {
             // The screen shows the register as it now stands.
             LaesRegister();
@@ -420,16 +439,18 @@ lagring::Udfald CLetRegler::GemRapport()
             for (int i = 0; i < static_cast<int>(m_rapporter.size()); ++i)
                 if (m_rapporter[i].id == m_vist.id)
                     m_valgt = i;
-            VisRapport(true);
+            VisRapport();
             return Udfald::Afvist;
         }
         return Udfald::Fejlet;
     }
-    m_vist = gemt;
-    m_vistRaekke = std::move(skrevet);
-    m_rapporter[m_valgt] = gemt;
-    m_firmaerAendret = false;
-    MarkerGemte();
+    // The report as stored, read with a new look: the fields show it, and the next store
+    // measures the user's changes from it. The period keeps the form the user gave it (a
+    // whole month shown as dates stays dates).
+    const bool somMaaned = felter.maaned.value_or(true);
+    VisRapport();
+    if (felter.maaned && !somMaaned)
+        felter.maaned = false;
     return Udfald::Gemt;
 }
 
@@ -494,7 +515,8 @@ std::string CLetRegler::NyIdent(const CDateTime& nu)
 
 bool CLetRegler::NyRapport()
 {
-    const platform::db::CAendring aendringsnavn("CLetRegler::NyRapport", platform::db::kSkaermUdenBlik);
+    // Under the look the register was read under.
+    const platform::db::CAendring aendringsnavn("CLetRegler::NyRapport", m_registerBlik);
     if (m_nyeste && !StoreReport())
         return false;
     const CDateTime nu = platform::clock::Now();
@@ -584,7 +606,7 @@ bool CLetRegler::NyRapport()
                     "Intet er gemt; indberetningerne er læst igen.");
         LaesRegister();
         m_valgt = static_cast<int>(m_rapporter.size()) - 1;
-        VisRapport(true);
+        VisRapport();
         return false;
     }
     if (!gemt)
@@ -600,8 +622,7 @@ bool CLetRegler::NyRapport()
             m_valgt = i;
     if (m_valgt < 0)
         return false;
-    m_vist = m_rapporter[m_valgt];
-    VisRapport(false);
+    VisRapport();
     m_firmaerAendret = true;
     return true;
 }
@@ -610,8 +631,7 @@ bool CLetRegler::SletRapport()
 {
     // Under the look of the report shown: a request another workstation typed into it
     // since refuses the delete.
-    const platform::db::CAendring aendringsnavn("CLetRegler::SletRapport",
-                                                platform::db::StandAf(m_vistRaekke));
+    const platform::db::CAendring aendringsnavn("CLetRegler::SletRapport", m_blik);
     if (!m_nyeste)
         return false;
     if (ui::Message(text::Format("Slet indberetning fra %s ?", RapportTekst(m_vist).c_str()),
@@ -639,11 +659,6 @@ bool CLetRegler::SletRapport()
             if (laest && (rapporter.empty() || rapporter.back().id != m_vist.id))
                 udfald = Sletning::IkkeNyeste;
             else if (laest
-                     && (m_vistRaekke.empty()
-                         || platform::db::Tjek(m_database->GetDatabase(), m_vistRaekke)
-                                != platform::db::Syn::Som))
-                aendret = true;
-            else if (laest
                      && m_letloendata.ExecuteCount(
                             m_letloendata.TableSql("delete from %s where id = ?"), {m_vist.id})
                             == 1
@@ -663,11 +678,13 @@ bool CLetRegler::SletRapport()
             udfald = Sletning::Fejlet;
         }
     }
+    // Refused at the commit: a row of the report was written elsewhere after the look.
+    aendret = udfald == Sletning::Fejlet && skrivning.Afvist();
     if (aendret)
     {
         ui::Warning("Indberetningen er ændret på en anden arbejdsstation, siden den blev vist. "
                     "Intet er slettet; indberetningen er læst igen.");
-        VisRapport(true);
+        VisRapport();
         return false;
     }
     if (udfald == Sletning::IkkeNyeste)
@@ -677,7 +694,7 @@ bool CLetRegler::SletRapport()
                     "slettet; indberetningerne er læst igen.");
         LaesRegister();
         m_valgt = static_cast<int>(m_rapporter.size()) - 1;
-        VisRapport(true);
+        VisRapport();
         return false;
     }
     if (udfald == Sletning::Fejlet)
@@ -689,7 +706,7 @@ bool CLetRegler::SletRapport()
     std::filesystem::remove(GetFilnavn(), ec);
     m_rapporter.erase(m_rapporter.begin() + m_valgt);
     m_valgt = static_cast<int>(m_rapporter.size()) - 1;
-    VisRapport(true);
+    VisRapport();
     return true;
 }
 
@@ -811,8 +828,7 @@ bool CLetRegler::ErAfmeldt(const std::vector<int>& rows) const
 bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
 {
     // Under the look of the report shown, which the release depends on as shown.
-    const platform::db::CAendring aendringsnavn("CLetRegler::Afmeld",
-                                                platform::db::StandAf(m_vistRaekke));
+    const platform::db::CAendring aendringsnavn("CLetRegler::Afmeld", m_blik);
     if (rows.empty() || !m_nyeste || felter.type != 0)
         return false;
     if (afmeld && ui::Message(rows.size() == 1 ? "Afmeld virksomheden?" : "Afmeld virksomhederne?",
@@ -840,8 +856,9 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
         CLetloendataData rapport;
         ok = m_letloendata.ReadById(m_vist.id, rapport);
         borte = !ok && !laesefejl.Fejlet();
-        for (const platform::db::VistRaekke& vist : m_vistRaekke)
-            platform::db::Afhaenger(m_database->GetDatabase(), vist.tabel, vist.id);
+        if (ok)
+            platform::db::Afhaenger(m_database->GetDatabase(), m_letloendata.GetTableName(),
+                                    m_vist.id);
         for (std::size_t i = 0; ok && i < valgte.size(); ++i)
         {
             const Firma* firma = valgte[i];

@@ -7,7 +7,7 @@
 #include "data/FeltArt.h"
 #include "data/Lagring.h"
 #include "platform/DateTime.h"
-#include "platform/db/VisteRaekker.h"
+#include "platform/db/Stand.h"
 
 #include <filesystem>
 #include <functional>
@@ -136,9 +136,9 @@ public:
 
 private:
     void LaesRegister();
-    void VisRapport(bool laes);
-    /// The report of that id as a screen shows it; none when it cannot be read.
-    std::vector<platform::db::VistRaekke> LaesVistRapport(int id);
+    /// Reads the report at m_valgt with a new look and shows it: the fields, the type and
+    /// the companies as stored.
+    void VisRapport();
     void FyldFirmaer();
     void FyldTilbagefoerte();
     /// Adds and removes the companies the user ticked or unticked since the list was read;
@@ -162,9 +162,12 @@ private:
     std::vector<CLetloendataData> m_rapporter;
     int m_valgt = -1;
     bool m_nyeste = false;
+    /// The look the register (m_rapporter) was read under: what a new report is made under.
+    platform::db::Stand m_registerBlik;
     CLetloendataData m_vist;
-    /// The report shown, as read with m_vist: Slet deletes it only while it is as shown.
-    std::vector<platform::db::VistRaekke> m_vistRaekke;
+    /// The look m_vist was read or stored under: what its store, release and delete run
+    /// under.
+    platform::db::Stand m_blik;
     std::vector<Firma> m_firmaer;
     std::vector<std::string> m_afmeldte;
     bool m_firmaerAendret = false;

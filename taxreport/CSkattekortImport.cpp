@@ -2,6 +2,7 @@
 
 #include "taxreport/SkattekortFil.h"
 
+#include "data/Blik.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -30,16 +31,21 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 CSkattekortImport::VisteAnsatte CSkattekortImport::LaesViste(
     CLoenDatabase* database, const std::vector<CSkattekortData>& liste)
 {
-    VisteAnsatte viste{platform::db::LaesStand(database->GetDatabase()), {}};
-    for (const CSkattekortData& kort : liste)
-        viste.raekker.push_back(LaesVistAnsat(database, kort.se_nr, kort.cpr_nr));
-    return viste;
+    // The look first, then the employees, in one read: every change after the look counts.
+    auto vist = blik::Vis(database->GetDatabase(), [&] {
+        std::vector<std::optional<platform::db::VistRaekke>> raekker;
+        for (const CSkattekortData& kort : liste)
+            raekker.push_back(LaesVistAnsat(database, kort.se_nr, kort.cpr_nr));
+        return raekker;
+    });
+    return {std::move(vist.blik), std::move(vist.data)};
 }
 
 bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
                                 const std::vector<bool>& flag, const VisteAnsatte& viste)
 {
-    const platform::db::CAendring aendringsnavn("CSkattekortImport::GemKort", platform::db::kSkaermUdenBlik);
+    // Under the look the cards were compared with the employees under.
+    const platform::db::CAendring aendringsnavn("CSkattekortImport::GemKort", viste.stand);
     CSkattekortTabel skattekort(m_database);
     CMedarbejdereTabel medarbejdere(m_database);
     const CSkattekortData* kort = nullptr;
@@ -150,7 +156,7 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
     Taelling& t = m_taelling;
     std::vector<CSkattekortData> liste;
     // Where the record of changes stands before the stored cards are read for comparison.
-    VisteAnsatte viste{platform::db::LaesStand(m_database->GetDatabase()), {}};
+    VisteAnsatte viste{blik::Laes(m_database->GetDatabase()), {}};
     // A card whose stored cards or employee cannot be read is neither taken for a new one
     // nor compared: it is left out, and the summary lists it with the cause.
     laesefejl::CKoersel koersel(m_database->GetDatabase());

@@ -19,6 +19,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ui = platform::ui;
@@ -188,6 +189,12 @@ bool CEconomicDlg::TransferDataToWindow()
     if (!COekonomiskTabel(m_db).Load(m_laest, &fejlet))
         m_ulaest = fejlet;
     m_data = m_laest.raekke;
+    VisData();
+    return true;
+}
+
+void CEconomicDlg::VisData()
+{
     m_adresse->ChangeValue(U(m_opsaetning.AdgangsAdresse()));
     m_type->SetSelection(m_data.brugertype >= 1 && m_data.brugertype <= 3 ? m_data.brugertype - 1
                                                                            : 0);
@@ -200,11 +207,20 @@ bool CEconomicDlg::TransferDataToWindow()
     m_sletKodeord->SetValue(false);
     m_kundenr->ChangeValue(U(m_data.kundenr));
     m_token->ChangeValue(U(m_data.token));
+    // Journals fetched this session stay to choose from while the stored one is among them.
+    const auto hentet = std::find(m_kladdeNumre.begin(), m_kladdeNumre.end(), m_data.kladdenr);
+    if (m_kladderHentet && hentet != m_kladdeNumre.end())
+    {
+        m_kladde->SetSelection(static_cast<int>(hentet - m_kladdeNumre.begin()));
+        return;
+    }
+    m_kladderHentet = false;
+    m_kladdeNumre.clear();
+    m_kladdeNavne.clear();
     m_kladde->Clear();
     m_kladde->Append(m_data.kladdenr != 0 ? U(m_data.kladdenavn) : wxString());
     m_kladde->SetSelection(0);
     m_kladde->Disable();
-    return true;
 }
 
 void CEconomicDlg::OnAftaletype()
@@ -252,7 +268,9 @@ bool CEconomicDlg::SaveValues()
     const fletning::Udfald udfald = COekonomiskTabel(m_db).GemForbindelse(m_laest, m_data);
     if (udfald == fletning::Udfald::Gemt)
     {
-        m_sletKodeord->SetValue(false);
+        // The row as stored: what another workstation stored meanwhile shows with the
+        // user's changes, and the next store measures from it.
+        VisData();
         return true;
     }
     // Refused: the window shows the row as it is stored now.

@@ -63,6 +63,9 @@ public:
     const COekonomiskData& GetData() const { return m_data; }
 
 private:
+    /// Shows m_data, the row as read or stored, in the fields.
+    void VisData();
+
     CLoenDatabase* m_db;
     platform::CDateTime m_dato;
     const std::vector<CBogfLinie>& m_lines;

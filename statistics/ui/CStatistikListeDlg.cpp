@@ -193,22 +193,7 @@ void CStatistikListeDlg::LoadSelectedRun()
         // A run that cannot be read again shows as listed.
         if (!m_liste.LoadRun(m_loaded, m_current))
             m_current = m_liste.Runs()[m_loaded];
-        m_struktur->SetValue(m_current.type == 0);
-        m_konjunktur->SetValue(m_current.type == 1);
-        m_modtager->SetSelection(m_current.modtager >= 0 && m_current.modtager <= 4
-                                     ? m_current.modtager
-                                     : wxNOT_FOUND);
-        m_aar->ChangeValue(wxString::Format("%d", m_current.aar));
-        const bool konjunktur = m_current.type == 1;
-        m_kvartal->Show(konjunktur);
-        m_kvartal->Enable(konjunktur);
-        m_kvartalTekst->Show(konjunktur);
-        m_kvartal->SetSelection(m_current.kvt >= 0 && m_current.kvt <= 3 ? m_current.kvt
-                                                                          : wxNOT_FOUND);
-        m_bemaerk->ChangeValue(U(m_current.bemaerk));
-        ShowDateBasis(m_current.type == 0 && m_dateBasisOption);
-        if (m_current.brugdato >= 0 && m_current.brugdato <= 2)
-            m_basis[m_current.brugdato]->SetValue(true);
+        ShowRun();
     }
     else
     {
@@ -220,6 +205,28 @@ void CStatistikListeDlg::LoadSelectedRun()
         m_kvartal->SetSelection(0);
         m_bemaerk->ChangeValue(wxEmptyString);
     }
+    Layout();
+}
+
+void CStatistikListeDlg::ShowRun()
+{
+    m_struktur->SetValue(m_current.type == 0);
+    m_konjunktur->SetValue(m_current.type == 1);
+    m_modtager->SetSelection(m_current.modtager >= 0 && m_current.modtager <= 4
+                                 ? m_current.modtager
+                                 : wxNOT_FOUND);
+    m_aar->ChangeValue(wxString::Format("%d", m_current.aar));
+    const bool konjunktur = m_current.type == 1;
+    m_kvartal->Show(konjunktur);
+    m_kvartal->Enable(konjunktur);
+    m_kvartalTekst->Show(konjunktur);
+    m_kvartal->SetSelection(m_current.kvt >= 0 && m_current.kvt <= 3 ? m_current.kvt
+                                                                      : wxNOT_FOUND);
+    m_bemaerk->ChangeValue(U(m_current.bemaerk));
+    ShowDateBasis(m_current.type == 0 && m_dateBasisOption);
+    if (m_current.brugdato >= 0 && m_current.brugdato <= 2)
+        m_basis[m_current.brugdato]->SetValue(true);
+    UpdateRunText();
     Layout();
 }
 
@@ -242,7 +249,12 @@ bool CStatistikListeDlg::StoreRun()
     m_current.modtager = m_modtager->GetSelection();
     const int id = m_current.id;
     if (m_liste.StoreRun(m_loaded, m_current))
+    {
+        // The run as stored: what another workstation stored meanwhile shows with the
+        // user's changes, and a later store measures from it.
+        ShowRun();
         return true;
+    }
     VisRuns(id);
     return false;
 }

@@ -73,6 +73,8 @@ private:
     /// it is gone; -1 for the first).
     void VisRuns(int id);
     void LoadSelectedRun();
+    /// Shows m_current, the run as read or stored, in the fields.
+    void ShowRun();
     /// Stores what the user changed in the run shown; false when nothing was stored (told):
     /// the list then shows the runs as stored, the same run chosen while it is there.
     bool StoreRun();

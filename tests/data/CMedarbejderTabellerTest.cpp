@@ -1,5 +1,6 @@
 #include "MedarbejdereTestSupport.h"
 
+#include "data/Blik.h"
 #include "data/CIndstillingsJournal.h"
 #include "data/CSettings.h"
 #include "app/Tabelregistrering.h"
@@ -406,7 +407,7 @@ TEST_F(MedarbejderTabellerTest, AChangeThatCannotBeCommittedIsToldByItsCause)
         {"DeleteVirksomhed",
          [&] { return CSletVirksomhedTabeller(&m_db, &settings).DeleteVirksomhed(kSeA); }},
         {"ReKey", [&] { return firmatabeller::ReKey(&m_db, kSeA, "87654321", "Firma " + kSeA); }},
-        {"DeleteRun", [&] { return CStatinfoTabel(&m_db).DeleteRun(1); }},
+        {"DeleteRun", [&] { return CStatinfoTabel(&m_db).DeleteRun(1, true, blik::Laes(m_db.GetDatabase())); }},
     };
     struct Aarsag
     {

@@ -1,5 +1,6 @@
 #include "statistics/CStatTabeller.h"
 
+#include "data/Blik.h"
 #include "data/MedarbejdereTestSupport.h"
 
 #include "platform/Clock.h"
@@ -252,7 +253,7 @@ protected:
 
 TEST_F(DeleteRunTest, DeletesTheRunWithEverythingOnItAndNothingElse)
 {
-    ASSERT_TRUE(CStatinfoTabel(&m_db).DeleteRun(m_runs[0]));
+    ASSERT_TRUE(CStatinfoTabel(&m_db).DeleteRun(m_runs[0], true, blik::Laes(m_db.GetDatabase())));
     EXPECT_EQ(Rows(), 4);
     for (const char* t : {"statcpr", "Statrec", "Statudtr"})
         EXPECT_EQ(CountRows(m_db, t, "statid = ?", {m_runs[1]}), 1) << t;
@@ -265,7 +266,7 @@ TEST_F(DeleteRunTest, AFailingStatementLeavesEveryRow)
 {
     testsupport::FailOn(m_db, "statcpr", "DELETE");
     m_messages.Expect("kunne ikke skrives");
-    EXPECT_FALSE(CStatinfoTabel(&m_db).DeleteRun(m_runs[0]));
+    EXPECT_FALSE(CStatinfoTabel(&m_db).DeleteRun(m_runs[0], true, blik::Laes(m_db.GetDatabase())));
     EXPECT_EQ(Rows(), 8);
 }
 

@@ -2,6 +2,7 @@
 // write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
 
+#include "data/Blik.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
 #include "pay/CLoenVisning.h"
@@ -11,7 +12,6 @@
 #include "statistics/CStatRefresh.h"
 #include "statistics/CStatTabeller.h"
 
-#include "platform/db/VisteRaekker.h"
 
 #include <gtest/gtest.h>
 
@@ -193,11 +193,10 @@ const bool registreret[] = {
         },
         [](CToStationer& to) {
             // The list counted no registrations, so the user was not asked about any; the
-            // run goes to the delete as the list showed it.
+            // run goes to the delete under the list's look.
             const int id = std::stoi(aendringer::Vaerdi(to.A(), "select id from Statinfo"));
-            const std::vector<platform::db::VistRaekke> vist = platform::db::LaesViste(
-                to.A().GetDatabase(), CStatinfoTabel::kTableName, "id = ?", {id});
-            return [&to, id, vist] { return CStatinfoTabel(&to.A()).DeleteRun(id, false, &vist); };
+            const platform::db::Stand look = blik::Laes(to.A().GetDatabase());
+            return [&to, id, look] { return CStatinfoTabel(&to.A()).DeleteRun(id, false, look); };
         },
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "insert into Statrec (statid, statcprid, felt, beloeb, udtr, "

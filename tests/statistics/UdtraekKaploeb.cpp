@@ -258,6 +258,35 @@ const bool registreret[] = {
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select aar from Statinfo"), "2023");
         },
     }),
+    aendringer::Registrer({
+        "statistics/CStatTabeller.cpp CStatinfoTabel::DeleteRun",
+        "corrects a registration of the run the list shows",
+        [](CToStationer& to) {
+            Kvartal(to);
+            aendringer::Koer(to.A(), "insert into Statrec (statid, statcprid, felt, beloeb, "
+                                     "udtr, korr, ialt) select id, 1, 1, 0, 10, 0, 10 from "
+                                     "Statinfo");
+        },
+        [](CToStationer& to) {
+            // The user is asked about the registrations and says yes.
+            auto a = std::make_shared<Liste>(to.A());
+            return [a] { return a->liste.AskAndDeleteRun(0); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Statrec set korr = 5, ialt = 15");
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Intet er slettet"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Statinfo"), "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select korr from Statrec"), "5");
+        },
+        false,
+        // A registration moved to another run is that run's: the delete leaves it there.
+        {{aendringer::Traek::SammeFelt, "Statrec", "a registration moved to another run is "
+                                                   "that run's"}},
+    }),
 };
 
 } // namespace

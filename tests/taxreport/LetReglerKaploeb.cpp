@@ -4,6 +4,8 @@
 
 #include "taxreport/CLetRegler.h"
 
+#include "platform/db/Aendring.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -103,6 +105,36 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
+        "taxreport/CLetRegler.cpp CLetRegler::GemRapport",
+        "stamps the company the user unticks with the report's file ident",
+        [](CToStationer& to) {
+            Rapport(to);
+            auto regler = Skaerm(to, to.A());
+            regler->Marker({Raekke(*regler, kSe1)}, true);
+            ASSERT_EQ(regler->GemRapport(), lagring::Udfald::Gemt);
+        },
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.A());
+            regler->Marker({Raekke(*regler, kSe1)}, false);
+            return [regler] { return regler->GemRapport() == lagring::Udfald::Gemt; };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update LetloenSEdata set ident = 'B1'");
+        },
+        [](CToStationer& to, bool gjort) {
+            // The row B stamped stays; the screen shows the report as stored.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Intet er gemt; den vises nu"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Gemt(to, "select senr || ':' || ident from LetloenSEdata"), kSe1 + ":B1");
+        },
+        false,
+        // A company's row of the report moved to another SE number is that company's: the
+        // untick of the company shown leaves it.
+        {{aendringer::Traek::SammeFelt, "LetloenSEdata", "a row moved to another company is "
+                                                         "that company's"}},
+    }),
+    aendringer::Registrer({
         "taxreport/CLetRegler.cpp CLetRegler::Afmeld",
         "deletes the report",
         Rapport,
@@ -180,3 +212,47 @@ const bool registreret[] = {
 };
 
 } // namespace
+
+// A store shows the report as stored: a period another workstation stored while the screen
+// showed the report (before the user's store or after it) is shown with the user's file
+// name, and the next store, a company ticked, keeps it.
+TEST(LetReglerGem, AStoreShowsTheReportAsStoredAndTheNextKeepsWhatAnotherStored)
+{
+    for (const bool foer : {true, false})
+    {
+        SCOPED_TRACE(foer ? "the other stores before the user's store"
+                          : "the other stores after the user's store");
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+            Rapport(to);
+        }
+        auto a = Skaerm(to, to.A());
+        const auto anden = [&] {
+            auto b = Skaerm(to, to.B());
+            Periode(*b, CDateTime(2026, 5, 1), CDateTime(2026, 5, 20));
+            ASSERT_EQ(b->GemRapport(), lagring::Udfald::Gemt);
+        };
+        if (foer)
+            anden();
+        a->felter.gemOgsaa = true;
+        a->felter.ekstraFilnavn = "kopi.txt";
+        ASSERT_EQ(a->GemRapport(), lagring::Udfald::Gemt) << to.Beskeder().Alle();
+        if (foer)
+        {
+            EXPECT_EQ(a->felter.fra, CDateTime(2026, 5, 1));
+            EXPECT_EQ(a->felter.til, CDateTime(2026, 5, 20));
+        }
+        else
+            anden();
+        a->Marker({Raekke(*a, kSe1)}, true);
+        ASSERT_EQ(a->GemRapport(), lagring::Udfald::Gemt) << to.Beskeder().Alle();
+        EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
+        const CLetloendataData gemt = Skaerm(to, to.A())->GetVist();
+        EXPECT_EQ(gemt.start, CDateTime(2026, 5, 1));
+        EXPECT_EQ(gemt.slut, CDateTime(2026, 5, 20));
+        EXPECT_EQ(gemt.filnavn, "kopi.txt");
+        EXPECT_EQ(Gemt(to, "select group_concat(senr) from LetloenSEdata"), kSe1);
+    }
+}
+

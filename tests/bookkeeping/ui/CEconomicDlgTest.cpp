@@ -224,6 +224,50 @@ TEST_F(EconomicDlgTest, OnlyWhatWasChangedHereIsStoredOverAnotherWorkstationsRow
     EXPECT_EQ(gemt().brugerid, "anden");
 }
 
+// A store shows the row as stored: what another workstation stored while the dialog was
+// open shows after the store, and the next store, of a field the other did not touch,
+// keeps it.
+TEST_F(EconomicDlgTest, AStoreShowsTheRowAsStoredAndTheNextKeepsWhatAnotherStored)
+{
+    COekonomiskData data;
+    data.brugertype = 2;
+    data.aftalenr = 4711;
+    data.brugerid = "bruger";
+    data.kodeord = "hemmelig";
+    ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Save(data));
+    const auto gemt = [&] {
+        COekonomiskData d;
+        EXPECT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(d));
+        return d;
+    };
+    const std::vector<CBogfLinie> lines;
+    CEconomicDlg dlg(m_app.GetDatabase(), CDateTime(2025, 3, 5), lines);
+    dlg.TransferDataToWindow();
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        COekonomiskTabel tabel(&anden);
+        COekonomiskData d;
+        ASSERT_TRUE(tabel.Load(d));
+        d.brugerid = "anden";
+        d.aftalenr = 815;
+        ASSERT_TRUE(tabel.Save(d));
+        anden.CloseAll();
+    }
+    // Stored unchanged: the dialog now shows the other's values.
+    ASSERT_TRUE(dlg.SaveValues());
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_BRUGERID))->GetValue(),
+              "anden");
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_AFTALENR))->GetValue(),
+              "815");
+    // A new password goes in with the connection as the other stored it.
+    dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_KODEORD))->ChangeValue("nyt");
+    ASSERT_TRUE(dlg.SaveValues());
+    EXPECT_EQ(gemt().kodeord, "nyt");
+    EXPECT_EQ(gemt().brugerid, "anden");
+    EXPECT_EQ(gemt().aftalenr, 815);
+}
+
 TEST_F(EconomicDlgTest, AFailedStoreChangesNothingNamesTheCauseAndKeepsTheDialog)
 {
     COekonomiskData data;

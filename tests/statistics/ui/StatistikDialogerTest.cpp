@@ -5,6 +5,7 @@
 
 #include "statistics/ui/CStatEditForm.h"
 #include "statistics/ui/CStatistikListeDlg.h"
+#include "statistics/CStatTabeller.h"
 
 #include "data/ui/CDatoVaelger.h"
 
@@ -14,6 +15,7 @@
 #include "data/CSettingsExtraTabel.h"
 
 #include "platform/Clock.h"
+#include "platform/db/Aendring.h"
 #include "platform/db/StepFailure.h"
 
 #include <memory>
@@ -250,6 +252,37 @@ TEST_F(StatistikDialogerTest, ACheckQueuedByALeftFieldNeverReachesAClosedForm)
     Pump();
     EXPECT_TRUE(beskeder.Shown().empty());
     EXPECT_EQ(m_app.IsViewOpen(20), nullptr);
+}
+
+// A store shows the run as stored: a remark another workstation stored while the run was
+// shown shows after the store, and the next store, of another field, keeps it.
+TEST_F(StatistikDialogerTest, AStoreShowsTheRunAsStoredAndTheNextKeepsWhatAnotherStored)
+{
+    CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [](int) {});
+    dlg.OnNy();
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        const platform::db::CAendring aendring("den anden arbejdsstation",
+                                               platform::db::kUdenSkaerm);
+        anden.GetDatabase().Execute("update Statinfo set bemaerk = 'Fra B'");
+        anden.CloseAll();
+    }
+    auto* modtager = static_cast<wxChoice*>(dlg.Control(CStatistikListeDlg::ID_MODTAGER));
+    auto* bemaerk = static_cast<wxTextCtrl*>(dlg.Control(CStatistikListeDlg::ID_BEMAERK));
+    const auto gemt = [&] { return CStatinfoTabel(m_app.GetDatabase()).ReadBySeNr(kSe).at(0); };
+    // "Dan statistik" stores the run first; the file is then refused for want of data.
+    modtager->SetSelection(2);
+    m_messages.Expect("Anna mangler statistikoplysninger");
+    dlg.OnDanStatistik();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(bemaerk->GetValue().utf8_string(), "Fra B");
+    EXPECT_EQ(gemt().modtager, 2);
+    // Choosing the run again stores the next change over the run as the other stored it.
+    modtager->SetSelection(3);
+    dlg.SelectRun(0);
+    EXPECT_EQ(gemt().modtager, 3);
+    EXPECT_EQ(gemt().bemaerk, "Fra B");
 }
 
 TEST_F(StatistikDialogerTest, MissingStatisticsDataIsToldBeforeAnyFileNameIsAsked)
