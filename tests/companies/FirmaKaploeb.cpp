@@ -51,14 +51,6 @@ void FirmaMedAfdelinger(CToStationer& to,
     aendringer::Koer(to.A(), "update Medarbejdere set afdeling = 1");
 }
 
-// A department's deletion moves whoever is in it when it is stored.
-const std::vector<aendringer::Fritagelse> kAfdelingFlytter = {
-    {aendringer::Traek::SammeFelt, "Medarbejdere",
-     "moves the employees still in the deleted department"},
-    {aendringer::Traek::SeFlyttet, "", "moves every employee of the number in the department"},
-    {aendringer::Traek::CprFlyttet, "", "moves every employee of the number in the department"},
-};
-
 // A's department dialog deletes the department at pos; the write is its "Luk vinduet".
 std::function<bool()> SletAfdeling(CToStationer& to, std::size_t pos)
 {
@@ -275,7 +267,6 @@ const bool registreret[] = {
             EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(1), "Afd 1");
         },
         false,
-        kAfdelingFlytter,
     }),
     // Departments live in the settings file, and no other race's change touches them: the
     // other workstation's renumbering is raced here alone.
@@ -318,7 +309,6 @@ const bool registreret[] = {
             EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(1), "Værksted");
         },
         false,
-        kAfdelingFlytter,
     }),
     aendringer::Registrer({
         "companies/CDosImport.cpp CDosImport::ImportFirma",
