@@ -51,6 +51,13 @@ void FirmaMedAfdelinger(CToStationer& to,
     aendringer::Koer(to.A(), "update Medarbejdere set afdeling = 1");
 }
 
+// A department's deletion moves whoever is in it when it is stored: an employee moved out of
+// it elsewhere is no longer one it writes.
+const std::vector<aendringer::Fritagelse> kAfdelingFlytter = {
+    {aendringer::Traek::SammeFelt, "Medarbejdere",
+     "moves the employees still in the deleted department"},
+};
+
 // A's department dialog deletes the department at pos; the write is its "Luk vinduet".
 std::function<bool()> SletAfdeling(CToStationer& to, std::size_t pos)
 {
@@ -267,6 +274,7 @@ const bool registreret[] = {
             EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(1), "Afd 1");
         },
         false,
+        kAfdelingFlytter,
     }),
     // Departments live in the settings file, and no other race's change touches them: the
     // other workstation's renumbering is raced here alone.
@@ -309,6 +317,7 @@ const bool registreret[] = {
             EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(1), "Værksted");
         },
         false,
+        kAfdelingFlytter,
     }),
     aendringer::Registrer({
         "companies/CDosImport.cpp CDosImport::ImportFirma",
