@@ -429,11 +429,13 @@ TEST(CAfdelingerTest, ASaveHeldAfterReadingTheJournalTakesEachRowOnceAndNeverOve
         t.frem(st.to.B(), st.bIndstillinger, fil);
 
         std::thread bGemmer;
+        const std::string filFoer = st.Fil();
         st.aLager.VedJournalLaest([&] {
             t.tilbage(st.to.B(), st.bIndstillinger, fil);
             bGemmer = std::thread([&] { EXPECT_TRUE(st.bLager.Save(st.bIndstillinger)); });
-            // B's save waits for the lock A holds.
+            // B's save waits for the lock A holds: the file is as A read the rows against.
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(st.Fil(), filFoer);
         });
         st.to.Indstillinger().iFontPointSize = 13;
         EXPECT_TRUE(st.aLager.Save(st.to.Indstillinger()));
