@@ -1,5 +1,6 @@
 #include "companies/CAfdelinger.h"
 
+#include "data/Blik.h"
 #include "data/CIndstillingsJournal.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CSettings.h"
@@ -41,22 +42,28 @@ CAfdelinger::CAfdelinger(CLoenDatabase* database, CSettings& settings, CSettings
 
 void CAfdelinger::Laes()
 {
-    m_poster.clear();
     m_slettede.clear();
-    // Read outside a transaction: the file with the rows not yet in it, as they stand now.
-    CIndstillingsAendring aendring(m_database, &m_settings, m_lager.FilePath());
-    const CSettings* nu = aendring.Nu();
-    const CFirmaSettings* firma = (nu != nullptr ? *nu : m_settings).FindFirma(m_seNr);
-    if (firma == nullptr)
-        return;
-    const auto tag = [this](const auto& liste) {
-        for (const auto& entry : liste)
-            m_poster.push_back({entry->id, entry->navn, entry->navn});
-    };
-    if (m_slags == Slags::Afdeling)
-        tag(firma->afdelinger);
-    else
-        tag(firma->persgrupper);
+    // This workstation's settings take in what other workstations stored meanwhile.
+    (void)m_lager.Opdater(m_settings);
+    // The look first, then the file with the rows not yet in it, as they stand now: a
+    // change of an employee's number committed after the look refuses the store.
+    m_vist = blik::Vis(m_database->GetDatabase(), [this] {
+        std::vector<Post> poster;
+        CIndstillingsAendring aendring(m_database, &m_settings, m_lager.FilePath());
+        const CSettings* nu = aendring.Nu();
+        const CFirmaSettings* firma = (nu != nullptr ? *nu : m_settings).FindFirma(m_seNr);
+        if (firma == nullptr)
+            return poster;
+        const auto tag = [&poster](const auto& liste) {
+            for (const auto& entry : liste)
+                poster.push_back({entry->id, entry->navn, entry->navn});
+        };
+        if (m_slags == Slags::Afdeling)
+            tag(firma->afdelinger);
+        else
+            tag(firma->persgrupper);
+        return poster;
+    });
 }
 
 std::size_t CAfdelinger::Ny()
@@ -64,19 +71,19 @@ std::size_t CAfdelinger::Ny()
     // A number deleted since the last store stays unused until then: the employees still
     // carry it until the store moves them.
     std::set<int> brugt;
-    for (const Post& p : m_poster)
+    for (const Post& p : m_vist.data)
         brugt.insert(p.nr);
     for (const Slettet& s : m_slettede)
         brugt.insert(s.nr);
-    m_poster.push_back({LowestFreeNumber(brugt),
+    m_vist.data.push_back({LowestFreeNumber(brugt),
                         m_slags == Slags::Afdeling ? "Ny afdeling" : "Ny personalegruppe",
                         std::nullopt});
-    return m_poster.size() - 1;
+    return m_vist.data.size() - 1;
 }
 
 bool CAfdelinger::Omdoeb(std::size_t pos, const std::string& navn)
 {
-    std::string& gammel = m_poster.at(pos).navn;
+    std::string& gammel = m_vist.data.at(pos).navn;
     if (gammel == navn)
         return false;
     gammel = navn;
@@ -85,11 +92,11 @@ bool CAfdelinger::Omdoeb(std::size_t pos, const std::string& navn)
 
 void CAfdelinger::Slet(std::size_t pos)
 {
-    const Post post = m_poster.at(pos);
+    const Post post = m_vist.data.at(pos);
     // A new entry never stored leaves nothing behind.
     if (post.laest)
         m_slettede.push_back({post.nr, post.navn, *post.laest});
-    m_poster.erase(m_poster.begin() + static_cast<long>(pos));
+    m_vist.data.erase(m_vist.data.begin() + static_cast<long>(pos));
 }
 
 std::string CAfdelinger::Afvisning(const std::string& vist, const std::string& nu,
@@ -111,11 +118,11 @@ std::string CAfdelinger::Afvisning(const std::string& vist, const std::string& n
 
 lagring::Udfald CAfdelinger::Gem()
 {
-    const platform::db::CAendring aendringsnavn("CAfdelinger::Gem", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CAfdelinger::Gem", m_vist.blik);
     const bool afdeling = m_slags == Slags::Afdeling;
     const Stykke art = afdeling ? Stykke::Afdeling : Stykke::Personalegruppe;
     bool aendret = !m_slettede.empty();
-    for (const Post& p : m_poster)
+    for (const Post& p : m_vist.data)
         aendret = aendret || !p.laest || p.navn != *p.laest;
     if (!aendret)
         return lagring::Udfald::Gemt;
@@ -166,7 +173,7 @@ lagring::Udfald CAfdelinger::Gem()
                 return false;
             skrevet = true;
         }
-        for (const Post& p : m_poster)
+        for (const Post& p : m_vist.data)
         {
             if (!p.laest || p.navn == *p.laest)
                 continue;
@@ -180,7 +187,7 @@ lagring::Udfald CAfdelinger::Gem()
                 return false;
             skrevet = true;
         }
-        for (const Post& p : m_poster)
+        for (const Post& p : m_vist.data)
         {
             if (p.laest)
                 continue;
@@ -204,6 +211,16 @@ lagring::Udfald CAfdelinger::Gem()
     {
         gjort = false;
     }
+    const char* vises = afdeling ? "Afdelingerne vises nu, som de er gemt."
+                                 : "Personalegrupperne vises nu, som de er gemt.";
+    if (!gjort && skrivning.Afvist())
+    {
+        // An employee it moves was changed elsewhere after the dialog read the entries:
+        // nothing is stored, and the dialog shows what is stored now.
+        Laes();
+        platform::ui::Warning(skrivning.Tekst("Ændringerne er ikke gemt.") + "\n" + vises);
+        return lagring::Udfald::Afvist;
+    }
     if (!gjort)
     {
         platform::ui::Message(skrivning.Tekst("Ændringerne kunne ikke gemmes, og intet er "
@@ -219,7 +236,6 @@ lagring::Udfald CAfdelinger::Gem()
     Laes();
     if (afvist.empty())
         return lagring::Udfald::Gemt;
-    platform::ui::Warning(afvist + (afdeling ? "Afdelingerne vises nu, som de er gemt."
-                                             : "Personalegrupperne vises nu, som de er gemt."));
+    platform::ui::Warning(afvist + vises);
     return lagring::Udfald::Afvist;
 }

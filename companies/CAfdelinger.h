@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Blik.h"
 #include "data/CLoenDatabase.h"
 #include "data/Lagring.h"
 
@@ -15,7 +16,9 @@ class CSettingsStore;
 /// edits in one transaction of the database, which records the settings file's change with
 /// the employees' (CIndstillingsJournal), and the file is written from it after the commit.
 /// An entry is known by its number and its name: a delete or rename acts on it only while
-/// the settings still hold the name this workstation read under the number.
+/// the settings still hold the name this workstation read under the number. The store runs
+/// under the look the entries were read with: an employee it would move that another
+/// workstation changed after that refuses it.
 class CAfdelinger
 {
 public:
@@ -32,9 +35,9 @@ public:
                 std::string seNr, Slags slags);
 
     Slags GetSlags() const { return m_slags; }
-    std::size_t Count() const { return m_poster.size(); }
-    const std::string& GetNavn(std::size_t pos) const { return m_poster.at(pos).navn; }
-    int GetNummer(std::size_t pos) const { return m_poster.at(pos).nr; }
+    std::size_t Count() const { return m_vist.data.size(); }
+    const std::string& GetNavn(std::size_t pos) const { return m_vist.data.at(pos).navn; }
+    int GetNummer(std::size_t pos) const { return m_vist.data.at(pos).nr; }
 
     /// Appends an entry with the name "Ny afdeling" ("Ny personalegruppe") under the lowest
     /// number that no entry carries, nor one deleted since the last store; returns its
@@ -72,7 +75,7 @@ private:
         std::string laest;
     };
 
-    /// Reads the entries as the settings hold them now.
+    /// Reads the entries as the settings hold them now, under a new look.
     void Laes();
     /// The refusal of a delete (nyt: nothing) or rename of the entry shown as vist, whose
     /// value is now nu (CIndstillingsJournal::Vaerdi), in Danish.
@@ -84,7 +87,8 @@ private:
     CSettingsStore& m_lager;
     std::string m_seNr;
     Slags m_slags;
-    std::vector<Post> m_poster;
+    /// The entries as read, with the look they were read under.
+    blik::Vist<std::vector<Post>> m_vist;
     /// The entries read and deleted since, not yet stored.
     std::vector<Slettet> m_slettede;
 };

@@ -196,15 +196,24 @@ std::optional<std::vector<CIndstillingsJournal::Raekke>> CIndstillingsJournal::V
     return raekker;
 }
 
-bool CIndstillingsJournal::Skriv(const Raekke& raekke)
+bool CIndstillingsJournal::Skriv(Raekke& raekke, int filPos)
 {
     const platform::db::CAendring aendringsnavn("CIndstillingsJournal::Skriv", platform::db::kDel);
+    // The engine gives a new row the id after the largest there is, which starts again once
+    // every row is removed: the id is given here, past the ids the file holds already.
+    long long id = filPos;
+    if (!tabelrows::ReadAll(*this, TableSql("select max(rowid) from %s"), {},
+                            [&](CTabelRecordset& rs) {
+                                id = std::max<long long>(id, rs.GetFieldValue(0).AsLong());
+                            }))
+        return false;
+    raekke.id = id + 1;
     const Raekke kodet = Omkod(raekke, true);
-    return tabelrows::Save(*this, true, TableSql("select * from %s where rowid = 0"), {},
-                           [&](CTabelRecordset& rs) {
-                               tabelkolonner::Write(kodet, rs, kSpan);
-                               return true;
-                           });
+    return ExecuteCount(TableSql("INSERT INTO %s (rowid, se_nr, art, nr, foer, efter) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+                        {raekke.id, kodet.seNr, static_cast<long>(kodet.art),
+                         static_cast<long>(kodet.nr), kodet.foer, kodet.efter})
+           == 1;
 }
 
 bool CIndstillingsJournal::Fjern(const std::vector<Raekke>& raekker)
@@ -258,8 +267,12 @@ void CIndstillingsJournal::OvertagAeldre()
                                        vaerdi(felt(4)), vaerdi(felt(3))});
                 }))
             return false;
-        for (const Raekke& r : nye)
-            if (!Skriv(r))
+        // Past the rows the program folder's file holds already.
+        CSettings fil;
+        const auto bytes = platform::file::ReadAll(platform::ProgramFile(CSettingsStore::kFileName));
+        const int filPos = bytes && settingsfletning::Laes(*bytes, fil) ? fil.iJournalPos : 0;
+        for (Raekke& r : nye)
+            if (!Skriv(r, filPos))
                 return false;
         return nye.empty() || ExecuteCount("delete from " + kAeldre) >= 0;
     });
@@ -309,6 +322,17 @@ bool CIndstillingsJournal::Anvend(CSettings& settings, const Raekke& raekke)
     return true;
 }
 
+void CIndstillingsJournal::TagInd(CSettings& settings, const std::vector<Raekke>& raekker)
+{
+    for (const Raekke& r : raekker)
+    {
+        if (r.id <= settings.iJournalPos)
+            continue;
+        Anvend(settings, r);
+        settings.iJournalPos = static_cast<int>(r.id);
+    }
+}
+
 CIndstillingsAendring::CIndstillingsAendring(CLoenDatabase* database, CSettings* memory,
                                              std::filesystem::path fil)
     : m_database(database), m_memory(memory),
@@ -333,13 +357,13 @@ const CSettings* CIndstillingsAendring::Nu()
         if (m_memory != nullptr && !settingsfletning::Laes(Bytes(*m_memory), *nu))
             return nullptr;
     }
+    m_filPos = nu->iJournalPos;
     // Rows committed by changes whose file is not yet written: read under this change's
     // write lock, so that no other change commits between them and this one.
     const auto raekker = CIndstillingsJournal(m_database).Ventende();
     if (!raekker)
         return nullptr;
-    for (const auto& r : *raekker)
-        CIndstillingsJournal::Anvend(*nu, r);
+    CIndstillingsJournal::TagInd(*nu, *raekker);
     m_nu = std::move(nu);
     return m_nu.get();
 }
@@ -357,15 +381,21 @@ bool CIndstillingsAendring::Saet(CIndstillingsJournal::Stykke art, const std::st
     r.efter = std::move(efter);
     if (r.foer == r.efter)
         return true;
-    if (!CIndstillingsJournal(m_database).Skriv(r))
+    if (!CIndstillingsJournal(m_database).Skriv(r, std::max(m_filPos, m_nu->iJournalPos)))
         return false;
-    CIndstillingsJournal::Anvend(*m_nu, r);
+    CIndstillingsJournal::TagInd(*m_nu, {r});
     if (m_memory != nullptr)
         m_database->GetDatabase().AfterCommit([memory = m_memory, r] {
-            // The program's settings take the change as committed, whatever they held.
-            CIndstillingsJournal::Raekke fra = r;
-            fra.foer = CIndstillingsJournal::Vaerdi(*memory, r);
-            CIndstillingsJournal::Anvend(*memory, fra);
+            // The program's settings take the change as committed, whatever they held, and
+            // their store lays it over what it last read too: it is no change of this copy's
+            // own that a later save could lay over another copy's.
+            const auto tag = [r](CSettings& s) {
+                CIndstillingsJournal::Raekke fra = r;
+                fra.foer = CIndstillingsJournal::Vaerdi(s, r);
+                CIndstillingsJournal::Anvend(s, fra);
+            };
+            tag(*memory);
+            memory->journalTaget.push_back(tag);
         });
     return true;
 }

@@ -16,9 +16,10 @@ class CSettings;
 /// change's own transaction (table "Indstillingsjournal"). The settings file is written from
 /// the rows after the commit (CSettingsStore::Save, which every copy's save runs) and a row
 /// goes once the file holds it; a row left by a kill or a failed write is taken into the
-/// file by the next save, at the latest the next start's. A row is taken only where the
-/// piece still holds the value the row found, so the rows may be taken again, in their
-/// order, without harm: each piece goes from value to value as the changes were committed.
+/// file by the next save, at the latest the next start's. A row's id only grows with the
+/// commits, also past rows removed (Skriv), and the file keeps the newest id it holds
+/// (CSettings::iJournalPos): each row is taken once, in commit order, and never again over a
+/// later change. A row is taken only where the piece still holds the value the row found.
 class CIndstillingsJournal : public CTabel
 {
 public:
@@ -59,8 +60,11 @@ public:
     /// The rows in the order they were committed; nothing when there is no table yet, and
     /// nullopt when they could not be read.
     std::optional<std::vector<Raekke>> Ventende();
-    /// Adds the row inside the caller's transaction; false when the engine failed.
-    [[nodiscard]] bool Skriv(const Raekke& raekke);
+    /// Adds the row inside the caller's transaction under an id past every row's and past
+    /// filPos (the newest id the settings file holds), so that a row added after the rows
+    /// the file holds were removed is never taken for one of them; raekke.id is set to it.
+    /// False when the engine failed.
+    [[nodiscard]] bool Skriv(Raekke& raekke, int filPos);
     /// Removes the rows, each by its id and every field, in one transaction: once the
     /// settings file holds them. A row another copy changed or added meanwhile stays. False,
     /// told with its cause, when that failed (the rows are then taken again, harmlessly).
@@ -71,6 +75,9 @@ public:
     /// Gives settings the row's value where it holds the value the row found; true when
     /// settings changed.
     static bool Anvend(CSettings& settings, const Raekke& raekke);
+    /// Takes the rows newer than the settings' position (CSettings::iJournalPos) into
+    /// settings, in order, each with Anvend; the position moves to the newest row.
+    static void TagInd(CSettings& settings, const std::vector<Raekke>& raekker);
     /// At start: the settings an earlier version's DOS import left in "KestrupIndstillinger"
     /// (its company's entry and the five rates, each beside what they replaced) become rows
     /// here, so that the next save takes them as it takes these.
@@ -117,4 +124,6 @@ private:
     CSettings* m_memory;
     std::filesystem::path m_fil;
     std::unique_ptr<CSettings> m_nu;
+    /// The newest row the file held when Nu read it.
+    int m_filPos = 0;
 };

@@ -183,6 +183,7 @@ void CSettings::SetDefaults()
     bEindkomstFlereFirmaer = false;
     bReserveret2 = false;
     daBarsel_fra = DaBarselFra();
+    iJournalPos = 0;
 }
 
 CFirmaSettings* CSettings::FindFirma(const std::string& seNr)
@@ -342,7 +343,7 @@ void CSettings::Serialize(CArchive& ar)
         return;
     }
     ar.WriteInt(kVersion);
-    for (int item = 2; item <= 18; ++item)
+    for (int item = 2; item <= 19; ++item)
         TransferItem(ar, item, kVersion);
 }
 
@@ -532,6 +533,9 @@ void CSettings::TransferItem(CArchive& ar, int item, int version)
     case 18:
         TransferTextList(ar, egenUdskriftFelter);
         break;
+    case 19:
+        ar.Transfer(iJournalPos);
+        break;
     default:
         break;
     }
@@ -563,6 +567,7 @@ void CSettings::SetOldFileValues()
     sEindkomstSeNr.clear();
     bEindkomstFlereFirmaer = false;
     bReserveret2 = false;
+    iJournalPos = 0;
 }
 
 void CSettings::UpgradeRates()

@@ -27,7 +27,7 @@ class CSettings : public CSettingsObject
 {
 public:
     /// The version of the file written.
-    static constexpr int kVersion = 12;
+    static constexpr int kVersion = 13;
 
     /// Lists and texts empty, dates 30 December 1899, numbers 0.
     CSettings();
@@ -170,11 +170,19 @@ public:
     bool bEindkomstFlereFirmaer = false;
     bool bReserveret2 = false;
     std::vector<std::string> egenUdskriftFelter;
+    /// The newest row of the database's journal of settings changes (CIndstillingsJournal)
+    /// these settings hold: a row up to it is in them already and is never taken again.
+    /// 0 in files of earlier versions.
+    int iJournalPos = 0;
+    /// What these settings took of the journal's rows at their commit
+    /// (CIndstillingsAendring), for their store to lay over what it last read as well, so
+    /// that a later save counts none of it as this copy's own change. Not kept in the file.
+    std::vector<std::function<void(CSettings&)>> journalTaget;
 
 private:
     void Load(platform::CArchive& ar);
-    /// One group of the stream: 2 to 7 are in every file, 8 to 18 came with versions
-    /// 2 to 12.
+    /// One group of the stream: 2 to 7 are in every file, 8 to 19 came with versions
+    /// 2 to 13.
     void TransferItem(platform::CArchive& ar, int item, int version);
     /// Values of the members that a file older than the current version lacks.
     void SetOldFileValues();

@@ -4,10 +4,14 @@
 #include "data/SettingsFletning.h"
 #include "data/SkriveFejl.h"
 
+#include "platform/CArchive.h"
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -78,6 +82,37 @@ std::optional<std::string> RepairRates(CSettings& settings)
     return tekst + "\nKontroller satserne under Satser.";
 }
 
+template <class T>
+std::string EntryBytes(const T& entry)
+{
+    platform::CArchive ar;
+    // Storing does not change the entry; Serialize serves both directions.
+    const_cast<T&>(entry).Serialize(ar);
+    return ar.Bytes();
+}
+
+/// The company entries of fra, in its order, taken into settings: an entry settings hold
+/// under the number takes the content in its place, as a screen keeps a pointer to it.
+void TagFirmaer(CSettings& settings, CSettings& fra)
+{
+    CSettingsListe<CFirmaSettings> firmaer;
+    for (auto& ny : fra.firmaer)
+    {
+        const auto plads =
+            std::find_if(settings.firmaer.begin(), settings.firmaer.end(),
+                         [&ny](const auto& f) { return f && f->sSeNr == ny->sSeNr; });
+        if (plads == settings.firmaer.end())
+        {
+            firmaer.push_back(std::move(ny));
+            continue;
+        }
+        platform::CArchive ar(EntryBytes(*ny));
+        (*plads)->Serialize(ar);
+        firmaer.push_back(std::move(*plads));
+    }
+    settings.firmaer = std::move(firmaer);
+}
+
 } // namespace
 
 CSettingsStore::CSettingsStore() : m_folder(platform::ProgramFolder())
@@ -121,6 +156,7 @@ CSettingsStore::ReadResult CSettingsStore::Load(CSettings& settings)
     RemoveInterruptedSaves();
     std::error_code ec;
     const auto path = FilePath();
+    m_noegle = Noegle();
     const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
     const auto bytes = exists ? platform::file::ReadAll(path) : std::nullopt;
     if (!bytes)
@@ -201,66 +237,140 @@ std::string CSettingsStore::Bytes(const CSettings& settings)
     return ar.Bytes();
 }
 
+std::vector<CIndstillingsJournal::Raekke> CSettingsStore::Journal() const
+{
+    if (m_database == nullptr)
+        return {};
+    if (auto raekker = CIndstillingsJournal(m_database).Ventende())
+        return std::move(*raekker);
+    return {};
+}
+
+void CSettingsStore::TagCommitsInd(CSettings& settings)
+{
+    if (settings.journalTaget.empty())
+        return;
+    CSettings base;
+    if (!m_base.empty() && settingsfletning::Laes(m_base, base))
+    {
+        for (const auto& tag : settings.journalTaget)
+            tag(base);
+        m_base = Bytes(base);
+    }
+    settings.journalTaget.clear();
+}
+
+CSettingsStore::FilNoegle CSettingsStore::Noegle() const
+{
+    struct stat st{};
+    if (::stat(FilePath().c_str(), &st) != 0)
+        return {};
+    return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_size), static_cast<unsigned long long>(st.st_ino)};
+}
+
 bool CSettingsStore::Save(CSettings& settings)
 {
     if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged, platform::ui::Default::No))
         return false;
-    // The changes of the database's transactions not yet in the file, in commit order;
-    // rows that cannot be read stay for a later save.
-    std::vector<CIndstillingsJournal::Raekke> raekker;
-    if (m_database != nullptr)
-        if (auto ventende = CIndstillingsJournal(m_database).Ventende())
-            raekker = std::move(*ventende);
-    const auto anvend = [&raekker](CSettings& s) {
-        for (const auto& r : raekker)
-            CIndstillingsJournal::Anvend(s, r);
-    };
+    TagCommitsInd(settings);
+    // Another copy of the program may have written the file since this one read it: under
+    // the lock, only what this copy changed goes over what is there now.
+    const platform::file::CLockFile lock(m_folder / kLockName, kLockWait);
+    // The changes of the database's transactions in commit order, read under the lock, so
+    // that no other save takes them into the file between this read and this write; those
+    // the file holds already (removed by no save yet) are not taken again.
+    const std::vector<CIndstillingsJournal::Raekke> raekker = Journal();
+    if (m_vedJournalLaest)
+        m_vedJournalLaest();
     // This copy's settings and what it last read take them too, so that the merge below
     // counts them as nobody's change of this copy's.
-    anvend(settings);
-    if (!m_base.empty() && !raekker.empty())
+    CIndstillingsJournal::TagInd(settings, raekker);
+    CSettings base;
+    if (!raekker.empty() && !m_base.empty() && settingsfletning::Laes(m_base, base))
     {
-        CSettings base;
-        if (settingsfletning::Laes(m_base, base))
-        {
-            anvend(base);
-            m_base = Bytes(base);
-        }
+        CIndstillingsJournal::TagInd(base, raekker);
+        m_base = Bytes(base);
     }
-    std::string ours = Bytes(settings);
+    const std::string ours = Bytes(settings);
     std::string bytes = ours;
+    if (!m_damaged && !m_base.empty())
     {
-        // Another copy of the program may have written the file since this one read it:
-        // under the lock, only what this copy changed goes over what is there now.
-        const platform::file::CLockFile lock(m_folder / kLockName, kLockWait);
-        if (!m_damaged && !m_base.empty())
+        std::error_code ec;
+        auto disk = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
+                                                            : std::nullopt;
+        CSettings nu;
+        if (disk && !disk->empty() && !raekker.empty() && settingsfletning::Laes(*disk, nu))
         {
-            std::error_code ec;
-            auto disk = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
-                                                                : std::nullopt;
-            CSettings nu;
-            if (disk && !disk->empty() && !raekker.empty() && settingsfletning::Laes(*disk, nu))
-            {
-                anvend(nu);
-                disk = Bytes(nu);
-            }
-            if (disk && !disk->empty())
-                if (auto merged = settingsfletning::Flet(*disk, m_base, ours))
-                    bytes = std::move(merged->bytes);
+            CIndstillingsJournal::TagInd(nu, raekker);
+            disk = Bytes(nu);
         }
-        if (const auto fejl = skrivefejl::SkrivFil(FilePath(), bytes,
-                                                   raekker.empty() ? kWriteFailed
-                                                                   : kJournalIkkeSkrevet))
-        {
-            platform::ui::Error(*fejl);
-            return false;
-        }
+        if (disk && !disk->empty())
+            if (auto merged = settingsfletning::Flet(*disk, m_base, ours))
+                bytes = std::move(merged->bytes);
     }
-    m_base = ours;
+    if (const auto fejl = skrivefejl::SkrivFil(FilePath(), bytes,
+                                               raekker.empty() ? kWriteFailed
+                                                               : kJournalIkkeSkrevet))
+    {
+        platform::ui::Error(*fejl);
+        return false;
+    }
+    m_noegle = Noegle();
+    // The company entries as written: what other copies stored reaches this copy's
+    // screens, and the next save counts none of it as this copy's change.
+    CSettings skrevet;
+    if (settingsfletning::Laes(bytes, skrevet))
+    {
+        TagFirmaer(settings, skrevet);
+        settings.iJournalPos = skrevet.iJournalPos;
+    }
+    m_base = Bytes(settings);
     m_damaged = false;
-    // The file holds them now. Rows left by a failed removal (told) are taken again,
-    // harmlessly: each only where the file holds the value it found.
-    if (!raekker.empty())
-        (void)CIndstillingsJournal(m_database).Fjern(raekker);
+    // The file holds them now; a row left by a failed removal (told) is never taken again.
+    std::vector<CIndstillingsJournal::Raekke> holdt;
+    for (const auto& r : raekker)
+        if (r.id <= settings.iJournalPos)
+            holdt.push_back(r);
+    if (!holdt.empty())
+        (void)CIndstillingsJournal(m_database).Fjern(holdt);
+    return true;
+}
+
+bool CSettingsStore::Opdater(CSettings& settings)
+{
+    if (m_damaged || m_base.empty())
+        return false;
+    const std::vector<CIndstillingsJournal::Raekke> raekker = Journal();
+    const bool nyeRaekker = std::any_of(raekker.begin(), raekker.end(), [&](const auto& r) {
+        return r.id > settings.iJournalPos;
+    });
+    const FilNoegle noegle = Noegle();
+    if (noegle == m_noegle && !nyeRaekker && settings.journalTaget.empty())
+        return false;
+    TagCommitsInd(settings);
+    std::error_code ec;
+    const auto disk = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
+                                                              : std::nullopt;
+    CSettings nu;
+    CSettings base;
+    if (!disk || disk->empty() || !settingsfletning::Laes(*disk, nu)
+        || !settingsfletning::Laes(m_base, base))
+        return false;
+    CIndstillingsJournal::TagInd(nu, raekker);
+    CIndstillingsJournal::TagInd(settings, raekker);
+    CIndstillingsJournal::TagInd(base, raekker);
+    // As a save would merge them, without writing: this copy's unsaved changes stay.
+    const auto flettet = settingsfletning::Flet(Bytes(nu), Bytes(base), Bytes(settings));
+    CSettings resultat;
+    if (!flettet || !settingsfletning::Laes(flettet->bytes, resultat))
+        return false;
+    TagFirmaer(settings, resultat);
+    settings.iJournalPos = nu.iJournalPos;
+    // What this store has read now: the file's company entries; the rest as before.
+    TagFirmaer(base, nu);
+    base.iJournalPos = nu.iJournalPos;
+    m_base = Bytes(base);
+    m_noegle = noegle;
     return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/CIndstillingsJournal.h"
 #include "data/CSettings.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CLoenDatabase;
 
@@ -44,12 +46,25 @@ public:
     /// file, the file is read again and only what changed in settings since this store last
     /// read or wrote it is applied to it (see SettingsFletning.h), so that another copy's
     /// changes stay. With a database (UseDatabase), the changes it holds for the file
-    /// (CIndstillingsJournal) are taken into the file and into settings first, and leave the
-    /// database once the file holds them. When the last read failed, first asks the user
-    /// whether the damaged file may be replaced; after No nothing is written, after Yes
-    /// settings are written whole. A failed write is reported to the user and leaves the
-    /// old file. True when the file was written.
+    /// (CIndstillingsJournal) are read under the same lock and those newer than the file
+    /// holds are taken into the file and into settings first, each once and in commit
+    /// order; they leave the database once the file holds them. Settings then hold the
+    /// company entries as written. When the last read failed, first asks the user whether
+    /// the damaged file may be replaced; after No nothing is written, after Yes settings are
+    /// written whole. A failed write is reported to the user and leaves the old file. True
+    /// when the file was written.
     [[nodiscard]] bool Save(CSettings& settings);
+
+    /// Takes into settings the company entries (their departments, staff groups and account
+    /// mappings) as other copies have stored them since this store last read or wrote the
+    /// file: when the file changed (its time, size or inode) or the database holds changes
+    /// for it newer than settings do. What this copy changed and has not saved stays. The
+    /// entries keep their places in memory. True when settings took anything in.
+    bool Opdater(CSettings& settings);
+
+    /// For tests: runs under the lock of a save once the database's changes for the file
+    /// are read, before the file is read and written.
+    void VedJournalLaest(std::function<void()> trin) { m_vedJournalLaest = std::move(trin); }
 
     /// The database whose changes for the file every save takes in (nullptr: none).
     void UseDatabase(CLoenDatabase* database) { m_database = database; }
@@ -71,6 +86,22 @@ private:
     /// copy is writing.
     void RemoveInterruptedSaves() const;
     static std::string Bytes(const CSettings& settings);
+    /// The database's changes for the file in commit order (none without a database, or
+    /// when they could not be read: they stay for a later save).
+    std::vector<CIndstillingsJournal::Raekke> Journal() const;
+    /// What this copy's settings took at the commits of their changes, laid over what this
+    /// store last read.
+    void TagCommitsInd(CSettings& settings);
+
+    /// The file as the file system describes it: a change of any part means it was written.
+    struct FilNoegle
+    {
+        long long tid = -1;
+        long long stoerrelse = -1;
+        unsigned long long inode = 0;
+        bool operator==(const FilNoegle&) const = default;
+    };
+    FilNoegle Noegle() const;
 
     static constexpr std::chrono::milliseconds kLockWait{5000};
     /// The clean-up at start waits less: a save in progress keeps its file anyway.
@@ -83,4 +114,7 @@ private:
     /// The file as this store last read or wrote it ("" when it has not).
     std::string m_base;
     CLoenDatabase* m_database = nullptr;
+    /// The file as it was when this store last read or wrote it.
+    FilNoegle m_noegle;
+    std::function<void()> m_vedJournalLaest;
 };

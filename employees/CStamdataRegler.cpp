@@ -4,6 +4,8 @@
 
 #include "data/CFirmaSettings.h"
 #include "data/CLandeListe.h"
+#include "data/CSettings.h"
+#include "data/CSettingsStore.h"
 #include "companies/CPostnrTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -43,6 +45,42 @@ int GroupId(const Liste& liste, int index)
     if (index <= 0 || index > static_cast<int>(liste.size()))
         return -1;
     return liste[static_cast<std::size_t>(index - 1)]->id;
+}
+
+/// The choices of a department or staff group list for an employee carrying nr, with the
+/// number of each in numre and the position of nr's; a number the list lacks is added under
+/// its own name (ukendt followed by the number), so that it stays chosen.
+template <class Liste>
+std::vector<std::string> Choices(const Liste* liste, int nr, const char* none, const char* empty,
+                                 const char* ukendt, std::vector<int>& numre, int& valgt)
+{
+    numre = {-1};
+    valgt = 0;
+    std::vector<std::string> names{liste == nullptr || liste->empty() ? empty : none};
+    if (liste != nullptr)
+        for (const auto& entry : *liste)
+        {
+            if (entry->id == nr)
+                valgt = static_cast<int>(names.size());
+            names.push_back(entry->navn);
+            numre.push_back(entry->id);
+        }
+    if (nr != -1 && valgt == 0)
+    {
+        if (names.size() == 1)
+            names[0] = none;
+        valgt = static_cast<int>(names.size());
+        names.push_back(std::string(ukendt) + " " + std::to_string(nr));
+        numre.push_back(nr);
+    }
+    return names;
+}
+
+int Number(const std::vector<int>& numre, int index)
+{
+    return index > 0 && index < static_cast<int>(numre.size())
+               ? numre[static_cast<std::size_t>(index)]
+               : -1;
 }
 
 } // namespace
@@ -96,14 +134,23 @@ StamdataFelter CStamdataRegler::Load(const CMedarbejderData& r, const CMedarbejd
     m_loadedKodeord = x.mailKodeord;
 
     f.cprNr = numre::FormatCprNr(r.cpr_nr);
-    const bool harAfd = m_firma != nullptr && !m_firma->afdelinger.empty();
-    const bool harGrp = m_firma != nullptr && !m_firma->persgrupper.empty();
-    f.afdelingEnabled = harAfd && editable;
-    f.persgrpEnabled = harGrp && editable;
-    if (harAfd && r.afdeling != -1)
-        f.afdeling = 1 + m_firma->FindAfdeling(r.afdeling);
-    if (harGrp && r.persgrp != -1)
-        f.persgrp = 1 + m_firma->FindPersonalegruppe(r.persgrp);
+    // The departments and staff groups as stored now: another workstation may have made
+    // the one the employee was put in since this one read the settings.
+    if (m_kontekst.settings != nullptr)
+    {
+        if (m_lager != nullptr)
+            (void)m_lager->Opdater(*m_kontekst.settings);
+        if (const CFirmaSettings* firma = m_kontekst.settings->FindFirma(r.se_nr))
+            m_firma = firma;
+    }
+    f.afdelinger = Choices(m_firma != nullptr ? &m_firma->afdelinger : nullptr, r.afdeling,
+                           "Ingen afdeling", "Ingen afdelinger", "Afdeling", m_afdelingNumre,
+                           f.afdeling);
+    f.persgrupper = Choices(m_firma != nullptr ? &m_firma->persgrupper : nullptr, r.persgrp,
+                            "Ingen personalegruppe", "Ingen personalegrupper",
+                            "Personalegruppe", m_persgrpNumre, f.persgrp);
+    f.afdelingEnabled = m_afdelingNumre.size() > 1 && editable;
+    f.persgrpEnabled = m_persgrpNumre.size() > 1 && editable;
 
     f.navn = r.navn;
     f.adresse1 = r.adresse1;
@@ -175,8 +222,15 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
                     ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         ok = false;
     };
-    r.afdeling = m_firma != nullptr ? GroupId(m_firma->afdelinger, f.afdeling) : -1;
-    r.persgrp = m_firma != nullptr ? GroupId(m_firma->persgrupper, f.persgrp) : -1;
+    // The number of the choice as the last load listed it: what the user saw and chose.
+    if (!m_afdelingNumre.empty())
+        r.afdeling = Number(m_afdelingNumre, f.afdeling);
+    else
+        r.afdeling = m_firma != nullptr ? GroupId(m_firma->afdelinger, f.afdeling) : -1;
+    if (!m_persgrpNumre.empty())
+        r.persgrp = Number(m_persgrpNumre, f.persgrp);
+    else
+        r.persgrp = m_firma != nullptr ? GroupId(m_firma->persgrupper, f.persgrp) : -1;
     // An employee always has a name: a field left empty keeps the stored one.
     if (!text::Trim(f.navn).empty())
         tekst(f.navn, 50, "Navn", r.navn);

@@ -13,6 +13,7 @@ class CFirmaSettings;
 class CMedarbejderData;
 class CMedarbejdereExtraData;
 class CPostnrTabel;
+class CSettingsStore;
 
 /// A reg. number (digits 4) or account number (10) as the payment files need it: padded
 /// with '0' on the left, or refused with the message, not cut, when too long or holding
@@ -24,6 +25,8 @@ bool PadBankNumber(const std::string& typed, std::size_t digits, const char* mes
 struct StamdataFelter
 {
     std::string cprNr;
+    /// The choices of the department and staff group lists, the first "none".
+    std::vector<std::string> afdelinger, persgrupper;
     int afdeling = 0;
     bool afdelingEnabled = false;
     int persgrp = 0;
@@ -75,12 +78,18 @@ public:
 
     /// The company's departments and staff groups (null: none).
     void SetFirma(const CFirmaSettings* firma);
+    /// The store of the program's settings: each load first takes in the departments and
+    /// staff groups other workstations stored since (none: the settings as they are).
+    void SetLager(CSettingsStore* lager) { m_lager = lager; }
     std::vector<std::string> GetAfdelingListe() const;
     std::vector<std::string> GetPersgrpListe() const;
 
+    /// The period's fields. The lists hold the company's departments and staff groups as
+    /// stored now; a number the settings do not know is listed as "Afdeling 7"
+    /// ("Personalegruppe 7"), so that it is kept unless the user chooses another.
     StamdataFelter Load(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
                         bool editable);
-    /// Copies the controls back. A registration or account number longer than the bank
+    /// Copies the controls back; the lists' choices are the numbers the last load listed. A registration or account number longer than the bank
     /// allows is refused with a message and the period keeps its number: false then.
     bool Save(const StamdataFelter& felter, CMedarbejderData& record,
               CMedarbejdereExtraData& extra);
@@ -110,6 +119,9 @@ public:
 private:
     DataArkKontekst m_kontekst;
     const CFirmaSettings* m_firma = nullptr;
+    CSettingsStore* m_lager = nullptr;
+    /// The numbers of the lists' choices at the last load, -1 for "none".
+    std::vector<int> m_afdelingNumre, m_persgrpNumre;
     CFeriefondListe m_fonde;
     std::unique_ptr<CPostnrTabel> m_postnr;
     bool m_postnrOpen = false;

@@ -7,6 +7,7 @@
 
 #include "data/CLandeListe.h"
 #include "data/CSettings.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Datoer.h"
@@ -75,6 +76,8 @@ CDateTime ParseText(const wxTextCtrl* edit)
 CStamdata::CStamdata(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst), m_regler(kontekst)
 {
+    if (kontekst.switchboard != nullptr)
+        m_regler.SetLager(&kontekst.switchboard->GetSettingsStore());
     if (kontekst.database != nullptr)
         m_datePickers = CSettingsExtraTabel(kontekst.database).UseDatePickers();
     if (!kontekst.deferBuild)
@@ -295,8 +298,8 @@ void CStamdata::LoadFromRecord(const CMedarbejderData& record,
 
 void CStamdata::SetFelter(const StamdataFelter& f)
 {
-    if (m_afdeling->GetCount() == 0)
-        FillGroupCombos(nullptr);
+    Fill(m_afdeling, f.afdelinger.empty() ? m_regler.GetAfdelingListe() : f.afdelinger);
+    Fill(m_persgrp, f.persgrupper.empty() ? m_regler.GetPersgrpListe() : f.persgrupper);
     m_harEgetKodeord = f.harEgetKodeord;
     m_cpr->ChangeValue(U(f.cprNr));
     m_afdeling->SetSelection(f.afdeling);

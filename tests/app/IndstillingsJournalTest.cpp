@@ -68,8 +68,10 @@ void Forbered(CToStationer& to)
     ASSERT_TRUE(CSettingsStore(to.Mappe()).Save(to.Indstillinger()));
 }
 
-/// The departments dialog of the workstation on db: the user's edit, then "&Luk vinduet".
-lagring::Udfald Gem(CLoenDatabase& db, CSettings& settings, CSettingsStore& lager, Handling h)
+/// The departments dialog of the workstation on db: the user's edit, then foerGem, then
+/// "&Luk vinduet".
+lagring::Udfald Gem(CLoenDatabase& db, CSettings& settings, CSettingsStore& lager, Handling h,
+                    const std::function<void()>& foerGem = {})
 {
     CAfdelinger afd(&db, settings, lager, kSe, CAfdelinger::Slags::Afdeling);
     switch (h)
@@ -78,6 +80,8 @@ lagring::Udfald Gem(CLoenDatabase& db, CSettings& settings, CSettingsStore& lage
     case Handling::Omdoeb: afd.Omdoeb(1, "Lagerhal"); break;
     case Handling::Ny: afd.Ny(); break;
     }
+    if (foerGem)
+        foerGem();
     return afd.Gem();
 }
 
@@ -193,9 +197,11 @@ TEST(IndstillingsJournalTest, AKilledChangeIsFoundMadeInBothOrInNeitherAtTheNext
                 CSettingsStore lager(to.Mappe());
                 lager.Load(settings);
                 lager.UseDatabase(&db);
-                const CSqlTrin draeb(db.GetDatabase().Handle(), CSqlTrin::Med(t.dele), t.efter,
-                                     [] { std::raise(SIGKILL); });
-                (void)Gem(db, settings, lager, h);
+                std::optional<CSqlTrin> draeb;
+                (void)Gem(db, settings, lager, h, [&] {
+                    draeb.emplace(db.GetDatabase().Handle(), CSqlTrin::Med(t.dele), t.efter,
+                                  [] { std::raise(SIGKILL); });
+                });
                 ::_exit(3);
             }
             int status = 0;
@@ -240,14 +246,16 @@ TEST(IndstillingsJournalTest, AFailedWriteIsToldOnceAndTheNextStartFindsBothOrNe
             lager.Load(settings);
             to.Beskeder().Nye();
             std::optional<testsupport::CFejlendeSql> fejlende;
-            if (f.sql != nullptr)
-                fejlende.emplace(to.A().GetDatabase().Handle(), f.sql);
             std::optional<testsupport::CFileSizeLimit> fuld;
             std::optional<CSqlTrin> efterCommit;
-            if (f.fuldDisk)
-                efterCommit.emplace(to.A().GetDatabase().Handle(), CSqlTrin::Med({"COMMIT"}), true,
-                                    [&fuld] { fuld.emplace(0); });
-            const lagring::Udfald udfald = Gem(to.A(), settings, lager, h);
+            // Once the dialog has read what it shows: the store's statements fail.
+            const lagring::Udfald udfald = Gem(to.A(), settings, lager, h, [&] {
+                if (f.sql != nullptr)
+                    fejlende.emplace(to.A().GetDatabase().Handle(), f.sql);
+                if (f.fuldDisk)
+                    efterCommit.emplace(to.A().GetDatabase().Handle(), CSqlTrin::Med({"COMMIT"}),
+                                        true, [&fuld] { fuld.emplace(0); });
+            });
             fuld.reset();
             fejlende.reset();
             efterCommit.reset();

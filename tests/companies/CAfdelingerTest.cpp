@@ -4,13 +4,21 @@
 #include "app/Aendringer.h"
 
 #include "companies/CAfdelinger.h"
+#include "data/CIndstillingsJournal.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
 #include "data/CSettingsStore.h"
+#include "employees/CStamdataRegler.h"
 #include "platform/FileIo.h"
+#include "platform/db/Aendring.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using aendringer::CToStationer;
@@ -255,6 +263,203 @@ TEST(CAfdelingerTest, TwoWorkstationsNewEntriesUnderOneNumberStayTwo)
         EXPECT_EQ(slags == CAfdelinger::Slags::Afdeling ? firma.afdelinger.size()
                                                         : firma.persgrupper.size(),
                   4u);
+        EXPECT_TRUE(st.to.Beskeder().Nye().empty()) << st.to.Beskeder().Alle();
+    }
+}
+
+TEST(CAfdelingerTest, TheStamdataPageShowsAndKeepsADepartmentAnotherWorkstationMade)
+{
+    // A's page is given the program's settings read before B made "Montage" (2) and put
+    // the employee in it: with the settings store the page takes it in; a page without one
+    // lists the number under its own name. Either way a store of another field keeps it.
+    struct Tilfaelde
+    {
+        const char* navn;
+        bool medLager;
+        std::vector<std::string> afdelinger;
+        std::vector<std::string> persgrupper;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"the page takes in what B stored", true,
+         {"Ingen afdeling", "Kontor", "Lager", "Montage"},
+         {"Ingen personalegruppe", "Kontor", "Lager", "Montører"}},
+        {"the settings as A read them", false,
+         {"Ingen afdeling", "Kontor", "Lager", "Afdeling 2"},
+         {"Ingen personalegruppe", "Kontor", "Lager", "Personalegruppe 2"}},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Stationer st;
+        for (const auto& [slags, navn] : {std::pair{CAfdelinger::Slags::Afdeling, "Montage"},
+                                          std::pair{CAfdelinger::Slags::Personalegruppe,
+                                                    "Montører"}})
+        {
+            CAfdelinger b = st.B(slags);
+            b.Omdoeb(b.Ny(), navn);
+            ASSERT_EQ(b.Gem(), lagring::Udfald::Gemt);
+        }
+        aendringer::Koer(st.to.B(), "update Medarbejdere set afdeling = 2, persgrp = 2");
+
+        DataArkKontekst kontekst;
+        kontekst.database = &st.to.A();
+        kontekst.settings = &st.to.Indstillinger();
+        CStamdataRegler regler(kontekst);
+        // As the pay view gives it: A's entry of the company, read before B's store.
+        regler.SetFirma(st.to.Indstillinger().FindFirma(kSe));
+        if (t.medLager)
+            regler.SetLager(&st.aLager);
+        CMedarbejderData record;
+        record.se_nr = kSe;
+        record.cpr_nr = kLagerAnsat;
+        record.afdeling = 2;
+        record.persgrp = 2;
+        CMedarbejdereExtraData extra;
+        extra.SetFromMedarbejder(record);
+
+        StamdataFelter felter = regler.Load(record, extra, true);
+        EXPECT_EQ(felter.afdelinger, t.afdelinger);
+        EXPECT_EQ(felter.persgrupper, t.persgrupper);
+        EXPECT_EQ(felter.afdeling, 3);
+        EXPECT_EQ(felter.persgrp, 3);
+        EXPECT_TRUE(felter.afdelingEnabled);
+
+        // A's user changes the position only: the numbers stay.
+        felter.stilling = "Montør";
+        ASSERT_TRUE(regler.Save(felter, record, extra));
+        EXPECT_EQ(record.stilling, "Montør");
+        EXPECT_EQ(record.afdeling, 2);
+        EXPECT_EQ(record.persgrp, 2);
+
+        // "Ingen afdeling" chosen by the user is written as none; another choice by its
+        // number as listed.
+        felter.afdeling = 0;
+        felter.persgrp = 1;
+        ASSERT_TRUE(regler.Save(felter, record, extra));
+        EXPECT_EQ(record.afdeling, -1);
+        EXPECT_EQ(record.persgrp, 0);
+    }
+}
+
+TEST(CAfdelingerTest, AWorkstationsSettingsTakeInWhatAnotherStoredAndNeverPutItsOldPictureBack)
+{
+    Stationer st;
+    // B renames "Lager" and makes "Montage"; A's settings were read before.
+    CAfdelinger b = st.B(CAfdelinger::Slags::Afdeling);
+    b.Omdoeb(Pos(b, "Lager"), "Salg");
+    b.Omdoeb(b.Ny(), "Montage");
+    ASSERT_EQ(b.Gem(), lagring::Udfald::Gemt);
+
+    // A's program keeps a pointer to its entry of the company (its open pay view).
+    const CFirmaSettings* vist = st.to.Indstillinger().FindFirma(kSe);
+    ASSERT_NE(vist, nullptr);
+    EXPECT_EQ(vist->GetAfdelingNavn(1), "Lager");
+    EXPECT_TRUE(st.aLager.Opdater(st.to.Indstillinger()));
+    EXPECT_EQ(st.to.Indstillinger().FindFirma(kSe), vist);
+    EXPECT_EQ(vist->GetAfdelingNavn(1), "Salg");
+    EXPECT_EQ(vist->GetAfdelingNavn(2), "Montage");
+    // Nothing new: nothing taken in.
+    EXPECT_FALSE(st.aLager.Opdater(st.to.Indstillinger()));
+
+    // A saves a setting of its own: B's entries stay, and so does A's setting.
+    st.to.Indstillinger().iFontPointSize = 13;
+    ASSERT_TRUE(st.aLager.Save(st.to.Indstillinger()));
+    CSettings fil;
+    ASSERT_EQ(CSettingsStore(st.to.Mappe()).Load(fil), CSettingsStore::ReadResult::Read);
+    EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(1), "Salg");
+    EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(2), "Montage");
+    EXPECT_EQ(fil.iFontPointSize, 13);
+
+    // B renames it back; A, which took "Salg" in, saves again without reading first: its
+    // picture of "Salg" does not go over B's later change.
+    CAfdelinger igen = st.B(CAfdelinger::Slags::Afdeling);
+    igen.Omdoeb(Pos(igen, "Salg"), "Lager");
+    ASSERT_EQ(igen.Gem(), lagring::Udfald::Gemt);
+    st.to.Indstillinger().iFontPointSize = 14;
+    ASSERT_TRUE(st.aLager.Save(st.to.Indstillinger()));
+    ASSERT_EQ(CSettingsStore(st.to.Mappe()).Load(fil), CSettingsStore::ReadResult::Read);
+    EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(1), "Lager");
+    EXPECT_EQ(vist->GetAfdelingNavn(1), "Lager");
+    EXPECT_TRUE(st.to.Beskeder().Nye().empty()) << st.to.Beskeder().Alle();
+}
+
+TEST(CAfdelingerTest, ASaveHeldAfterReadingTheJournalTakesEachRowOnceAndNeverOverALaterChange)
+{
+    const std::string kNySe = "22222222";
+    // B commits a change of the settings whose file is not written yet (a program killed
+    // after its commit); A's save reads it under the settings file's lock and is held
+    // there while B commits the change back and saves, on a thread of its own.
+    struct Tilfaelde
+    {
+        const char* navn;
+        std::function<void(CLoenDatabase&, CSettings&, const std::filesystem::path&)> frem;
+        std::function<void(CLoenDatabase&, CSettings&, const std::filesystem::path&)> tilbage;
+    };
+    const auto flyt = [](const std::string& fra, const std::string& til) {
+        return [fra, til](CLoenDatabase& db, CSettings& s, const std::filesystem::path& fil) {
+            const platform::db::CAendring navn("CAfdelingerTest::AndenFlytter",
+                                               platform::db::kUdenSkaerm);
+            platform::db::CTransaction transaktion(db.GetDatabase());
+            CIndstillingsAendring aendring(&db, &s, fil);
+            ASSERT_TRUE(aendring.FlytSeNr(fra, til));
+            transaktion.Commit();
+        };
+    };
+    const auto omdoeb = [](const std::string& navn) {
+        return [navn](CLoenDatabase& db, CSettings& s, const std::filesystem::path& fil) {
+            const platform::db::CAendring aendringsnavn("CAfdelingerTest::AndenOmdoeber",
+                                                        platform::db::kUdenSkaerm);
+            platform::db::CTransaction transaktion(db.GetDatabase());
+            CIndstillingsAendring aendring(&db, &s, fil);
+            ASSERT_TRUE(aendring.SaetNavn(CIndstillingsJournal::Stykke::Afdeling, kSe, 1, navn));
+            transaktion.Commit();
+        };
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"a department renamed and back", omdoeb("Salg"), omdoeb("Lager")},
+        {"a new SE number and back", flyt(kSe, kNySe), flyt(kNySe, kSe)},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Stationer st;
+        const std::filesystem::path fil = st.to.Mappe() / CSettingsStore::kFileName;
+        st.aLager.UseDatabase(&st.to.A());
+        st.bLager.UseDatabase(&st.to.B());
+        t.frem(st.to.B(), st.bIndstillinger, fil);
+
+        std::thread bGemmer;
+        const std::string filFoer = st.Fil();
+        st.aLager.VedJournalLaest([&] {
+            t.tilbage(st.to.B(), st.bIndstillinger, fil);
+            bGemmer = std::thread([&] { EXPECT_TRUE(st.bLager.Save(st.bIndstillinger)); });
+            // B's save waits for the lock A holds: the file is as A read the rows against.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(st.Fil(), filFoer);
+        });
+        st.to.Indstillinger().iFontPointSize = 13;
+        EXPECT_TRUE(st.aLager.Save(st.to.Indstillinger()));
+        bGemmer.join();
+
+        // The company keeps its entry, departments and account mapping under its number,
+        // as B left them; A's setting is kept; every row has left the journal.
+        CSettings laest;
+        ASSERT_EQ(CSettingsStore(st.to.Mappe()).Load(laest), CSettingsStore::ReadResult::Read);
+        const CFirmaSettings* firma = laest.FindFirma(kSe);
+        ASSERT_NE(firma, nullptr);
+        EXPECT_EQ(firma->GetAfdelingNavn(0), "Kontor");
+        EXPECT_EQ(firma->GetAfdelingNavn(1), "Lager");
+        EXPECT_EQ(firma->bogfafdkntnumre.size(), 1u);
+        EXPECT_EQ(laest.FindFirma(kNySe), nullptr);
+        EXPECT_EQ(laest.iFontPointSize, 13);
+        const auto tilbage = CIndstillingsJournal(&st.to.A()).Ventende();
+        ASSERT_TRUE(tilbage.has_value());
+        EXPECT_TRUE(tilbage->empty());
+        // Both workstations' settings show it so after their next read.
+        (void)st.aLager.Opdater(st.to.Indstillinger());
+        ASSERT_NE(st.to.Indstillinger().FindFirma(kSe), nullptr);
+        EXPECT_EQ(st.to.Indstillinger().FindFirma(kSe)->GetAfdelingNavn(1), "Lager");
+        EXPECT_EQ(st.to.Indstillinger().FindFirma(kNySe), nullptr);
         EXPECT_TRUE(st.to.Beskeder().Nye().empty()) << st.to.Beskeder().Alle();
     }
 }

@@ -51,12 +51,11 @@ void FirmaMedAfdelinger(CToStationer& to,
     aendringer::Koer(to.A(), "update Medarbejdere set afdeling = 1");
 }
 
-// A department's deletion moves whoever is in it when it is stored.
+// A department's deletion moves whoever is in it when it is stored: an employee moved out of
+// it elsewhere is no longer one it writes.
 const std::vector<aendringer::Fritagelse> kAfdelingFlytter = {
     {aendringer::Traek::SammeFelt, "Medarbejdere",
      "moves the employees still in the deleted department"},
-    {aendringer::Traek::SeFlyttet, "", "moves every employee of the number in the department"},
-    {aendringer::Traek::CprFlyttet, "", "moves every employee of the number in the department"},
 };
 
 // A's department dialog deletes the department at pos; the write is its "Luk vinduet".
@@ -261,12 +260,18 @@ const bool registreret[] = {
                              {"0202802345", kSe, "Anden"});
         },
         [](CToStationer& to, bool gjort) {
-            // The department is gone for every employee in it, the other's included; no
-            // employee is lost.
-            EXPECT_TRUE(gjort);
+            // The other's employee came after the dialog's look: nothing is deleted, both
+            // stay in the department, and A is told.
+            EXPECT_FALSE(gjort);
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere where "
-                                                 "afdeling = -1"),
+                                                 "afdeling = 1"),
                       "2");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            testsupport::CStandardSettings fil;
+            ASSERT_EQ(CSettingsStore(to.Mappe()).Load(fil), CSettingsStore::ReadResult::Read);
+            ASSERT_NE(fil.FindFirma(kSe), nullptr);
+            EXPECT_EQ(fil.FindFirma(kSe)->GetAfdelingNavn(1), "Afd 1");
         },
         false,
         kAfdelingFlytter,

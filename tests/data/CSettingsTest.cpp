@@ -174,7 +174,7 @@ TEST(CSettings, DefaultsWrittenAndReadBackGiveTheSameBytes)
 
     const std::string first = Store(s);
     ASSERT_GE(first.size(), 4u);
-    EXPECT_EQ(first.substr(0, 4), std::string("\x0C\x00\x00\x00", 4));
+    EXPECT_EQ(first.substr(0, 4), std::string("\x0D\x00\x00\x00", 4));
     // The first company is announced with its class record, the second by reference.
     EXPECT_EQ(first.substr(4, 22), std::string("\x02\x00\xFF\xFF\x01\x00\x0E\x00"
                                                "CFirmaSettings",
@@ -341,10 +341,10 @@ TEST(CSettings, EmptyAndNewerFiles)
     CSettings defaults = Defaults();
     EXPECT_EQ(Store(s), Store(defaults));
 
-    // A newer version is read as far as version 12 reaches.
+    // A newer version is read as far as version 13 reaches.
     OldFile f;
     std::string newer = OldStream(f) + "more";
-    newer[0] = 13;
+    newer[0] = 14;
     CSettings t;
     LoadFrom(t, newer);
     EXPECT_EQ(t.egenUdskriftFelter, std::vector<std::string>{"Navn"});

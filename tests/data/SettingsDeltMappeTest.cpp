@@ -161,8 +161,10 @@ TEST_F(SettingsDeltMappeTest, EachSaveAppliesOnlyWhatThisCopyChanged)
     EXPECT_EQ(s.FindFirma("22222222"), nullptr);
     EXPECT_EQ(s.amb_pct, 9.0);
 
-    // B removes the department it knows; A's stays.
-    b.FindFirma("11111111")->afdelinger.clear();
+    // B's saves took A's department in; B removes its own, and A's stays.
+    auto& afdelinger = b.FindFirma("11111111")->afdelinger;
+    EXPECT_EQ(afdelinger.size(), 2u);
+    std::erase_if(afdelinger, [](const auto& afd) { return afd->id == 1; });
     ASSERT_TRUE(storeB.Save(b));
     EXPECT_EQ(Afdelinger(Read()), (std::vector<std::string>{"2 Kontor"}));
 }

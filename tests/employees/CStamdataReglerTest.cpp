@@ -46,13 +46,23 @@ protected:
 TEST_F(StamdataReglerTest, DepartmentsAndStaffGroupsByCompany)
 {
     CStamdataRegler regler(m_kontekst);
-    m_record.afdeling = 7;
+    m_record.afdeling = -1;
     StamdataFelter felter = regler.Load(m_record, m_extra, true);
     EXPECT_EQ(regler.GetAfdelingListe(), std::vector<std::string>{"Ingen afdelinger"});
+    EXPECT_EQ(felter.afdelinger, std::vector<std::string>{"Ingen afdelinger"});
     EXPECT_EQ(felter.afdeling, 0);
     EXPECT_FALSE(felter.afdelingEnabled);
     ASSERT_TRUE(regler.Save(felter, m_record, m_extra));
     EXPECT_EQ(m_record.afdeling, -1);
+
+    // A number the settings do not know is listed under its own name and kept.
+    m_record.afdeling = 7;
+    felter = regler.Load(m_record, m_extra, true);
+    EXPECT_EQ(felter.afdelinger, (std::vector<std::string>{"Ingen afdeling", "Afdeling 7"}));
+    EXPECT_EQ(felter.afdeling, 1);
+    EXPECT_TRUE(felter.afdelingEnabled);
+    ASSERT_TRUE(regler.Save(felter, m_record, m_extra));
+    EXPECT_EQ(m_record.afdeling, 7);
 
     CFirmaSettings firma("12345678");
     firma.afdelinger.push_back(std::make_unique<CAfdSettings>(5, "Lager"));
@@ -66,7 +76,9 @@ TEST_F(StamdataReglerTest, DepartmentsAndStaffGroupsByCompany)
     felter = regler.Load(m_record, m_extra, true);
     EXPECT_EQ(felter.afdeling, 2);
     EXPECT_TRUE(felter.afdelingEnabled);
-    EXPECT_EQ(felter.persgrp, 0);
+    EXPECT_EQ(felter.persgrupper, (std::vector<std::string>{"Ingen personalegruppe",
+                                                            "Timelønnede", "Personalegruppe 4"}));
+    EXPECT_EQ(felter.persgrp, 2);
     felter.afdeling = 1;
     felter.persgrp = 1;
     ASSERT_TRUE(regler.Save(felter, m_record, m_extra));
