@@ -200,7 +200,9 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
 
 Raekkeudfald CArkiv::FlytFirmaTilbage(const ArkivLinje& firma)
 {
-    const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage", platform::db::kSkaermUdenBlik);
+    // Under the archive's look: a change another workstation made to the company row after it
+    // refuses the move.
+    const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage", firma.stand);
     CVirksomhedsdataTabel tabel(m_database);
     // The row the archive read, while it still has the number shown: another workstation
     // may have given that number to another archived company since.
