@@ -219,7 +219,10 @@ const bool registreret[] = {
         // company per number): an employee made meanwhile goes with it, as one left behind
         // would belong to no company.
         {{aendringer::Traek::CprFlyttet, "",
-          "no race: a new SE number moves every employee of the company shown"}},
+          "no race: a new SE number moves every employee of the company shown"},
+         {aendringer::Traek::SammeFelt, "Virksomhedsdata",
+          "a field the user left is written only in the form the dialog stores it; what the "
+          "other stored there since is kept, and only a field both changed is refused"}},
     }),
     aendringer::Registrer({
         "companies/CFirmaOplysninger.cpp CFirmaOplysninger::Gem",
@@ -249,7 +252,10 @@ const bool registreret[] = {
         },
         false,
         {{aendringer::Traek::CprFlyttet, "",
-          "no race: a new SE number moves every employee of the company shown"}},
+          "no race: a new SE number moves every employee of the company shown"},
+         {aendringer::Traek::SammeFelt, "Virksomhedsdata",
+          "a field the user left is written only in the form the dialog stores it; what the "
+          "other stored there since is kept, and only a field both changed is refused"}},
     }),
     aendringer::Registrer({
         "companies/CAfdelinger.cpp CAfdelinger::Gem",
