@@ -1,4 +1,5 @@
 #include "companies/CArkiv.h"
+#include "data/Blik.h"
 
 #include "companies/CFirmaTabeller.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -170,10 +171,10 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
     // so that a command on it finds it changed rather than act on more than the list shows.
     std::map<long long, platform::db::VistRaekke> viste;
     // Where the record of changes stood, before anything of the list is read.
-    platform::db::Stand stand;
+    // Not read, every change counts: a command on a line finds it changed.
+    const platform::db::Stand stand = blik::Laes(m_database->GetDatabase());
     try
     {
-        stand = platform::db::LaesStand(m_database->GetDatabase());
         for (platform::db::VistRaekke& vist : platform::db::LaesViste(
                  m_database->GetDatabase(), "Virksomhedsdata", "ophoert <> 0"))
             viste[vist.id] = std::move(vist);
@@ -200,7 +201,9 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
 
 Raekkeudfald CArkiv::FlytFirmaTilbage(const ArkivLinje& firma)
 {
-    const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage", platform::db::kSkaermUdenBlik);
+    // Under the archive's look: a change another workstation made to the company row after it
+    // refuses the move.
+    const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage", firma.stand);
     CVirksomhedsdataTabel tabel(m_database);
     // The row the archive read, while it still has the number shown: another workstation
     // may have given that number to another archived company since.
@@ -262,15 +265,8 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
     const char* orden = kOrden[sortKolonne >= 0 && sortKolonne <= 2 ? sortKolonne : 0];
     std::vector<ArkivLinje> linjer;
     CMedarbejdereTabel tabel(m_database);
-    platform::db::Stand stand;
-    try
-    {
-        stand = platform::db::LaesStand(m_database->GetDatabase());
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // Every change counts then: a command on a line finds it changed.
-    }
+    // Not read, every change counts: a command on a line finds it changed.
+    const platform::db::Stand stand = blik::Laes(m_database->GetDatabase());
     const std::string sql = tabel.TableSql("select cpr_nr, navn, ophoerdato from %s where "
                                            "se_nr = ? and nyeste = ? and stoppet = ? order by ")
                             + orden;

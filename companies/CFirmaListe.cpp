@@ -149,7 +149,8 @@ std::optional<FirmaRaekke> CFirmaListe::LaesIgen(long long id)
 
 std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 {
-    const platform::db::CAendring aendringsnavn("CFirmaListe::NytFirma", platform::db::kSkaermUdenBlik);
+    // A new company acts on no row the list shows: its name is chosen under the write lock.
+    const platform::db::CAendring aendringsnavn("CFirmaListe::NytFirma", platform::db::kUdenSkaerm);
     CVirksomhedsdataTabel tabel(m_db);
     CFirmaData firma;
     firma.se_nr = kPlaceholderSeNr;
@@ -255,7 +256,9 @@ FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
 
 FirmaUdfald CFirmaListe::Arkiver(const FirmaRaekke& firma)
 {
-    const platform::db::CAendring aendringsnavn("CFirmaListe::Arkiver", platform::db::kSkaermUdenBlik);
+    // Under the list's look: a change another workstation made to the company row after it
+    // refuses the move.
+    const platform::db::CAendring aendringsnavn("CFirmaListe::Arkiver", firma.vist.stand);
     CVirksomhedsdataTabel tabel(m_db);
     return PaaVist(firma, {"flyttet til arkivet", "flyttes til arkivet"}, [&](std::string&) {
         return tabel.ExecuteCount(tabel.TableSql("update %s set ophoert = -1 where rowid = ?"),

@@ -7,6 +7,7 @@
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
+#include "data/Blik.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "data/Tekster.h"
@@ -24,11 +25,26 @@ namespace text = platform::text;
 namespace
 {
 
-constexpr const char* kChangedElsewhere =
-    "Virksomhedens oplysninger er blevet ændret fra en anden arbejdsstation, efter at de blev "
-    "hentet frem her.\nÆndringerne herfra er ikke gemt. De aktuelle oplysninger vises nu.";
 constexpr const char* kWriteFailed =
     "Virksomhedens oplysninger kunne ikke gemmes i databasen.\nRet fejlen eller tryk Afbryd.";
+
+// Each field of the dialog, for laying the user's typing over what is stored.
+template <class F>
+void HverFelt(FirmaFelter& a, const FirmaFelter& b, const FirmaFelter& c, F&& f)
+{
+    for (std::string FirmaFelter::*m :
+         {&FirmaFelter::seNr, &FirmaFelter::cvrNr, &FirmaFelter::navn, &FirmaFelter::adresse1,
+          &FirmaFelter::adresse2, &FirmaFelter::postnr, &FirmaFelter::by, &FirmaFelter::telefon,
+          &FirmaFelter::dsKode, &FirmaFelter::daKode, &FirmaFelter::moTekst, &FirmaFelter::bank,
+          &FirmaFelter::bankVej, &FirmaFelter::bankPostnr, &FirmaFelter::bankBy,
+          &FirmaFelter::regnr, &FirmaFelter::konto})
+        f(a.*m, b.*m, c.*m);
+    for (bool FirmaFelter::*m :
+         {&FirmaFelter::cvrSomSe, &FirmaFelter::pensionAfFerie, &FirmaFelter::visAltidTimer,
+          &FirmaFelter::pbs, &FirmaFelter::pbsdata})
+        f(a.*m, b.*m, c.*m);
+    f(a.ordning, b.ordning, c.ordning);
+}
 
 void ShowFejl(const firmaregler::Fejl& fejl)
 {
@@ -217,20 +233,25 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     rettet.se_nr = se;
     rettet.cvr_nr = cvr;
     const CFirmaData dialogens = m_firma;
-    // A group of fields both this dialog and another screen changed is refused whole.
-    std::string modstrid;
+    // A field or group both this dialog and another workstation changed is refused, each
+    // named with both values.
+    std::vector<fletning::Modstrid> modstrider;
     const auto build = [&](const CFirmaData& base) -> std::optional<CFirmaData> {
         // Read again under the write lock: a field both changed is refused only when another
-        // workstation wrote the row after the dialog's look; this workstation's own stores
-        // never refuse the dialog's, and fields the user left keep what is stored now.
-        const bool egne = !platform::db::AndenSkrevRaekke(m_db->GetDatabase(), m_vist.stand,
-                                                          "Virksomhedsdata", m_vist.id);
-        auto flettet = CVirksomhedsdataTabel::Flet(dialogens, vist, rettet, base, egne);
-        if (!flettet.modstrid.empty())
+        // workstation changed that field after the dialog's look; this workstation's own
+        // stores never refuse the dialog's, and fields the user left keep what is stored now.
+        platform::db::CDaoDatabase& db = m_db->GetDatabase();
+        auto flettet = CVirksomhedsdataTabel::FletFelter(
+            dialogens, vist, rettet, base,
+            platform::db::AndreFelter(db, m_vist.stand, "Virksomhedsdata",
+                                      m_vist.id));
+        if (!flettet.modstrider.empty())
         {
-            modstrid = flettet.modstrid;
+            modstrider = std::move(flettet.modstrider);
             return std::nullopt;
         }
+        // Merged field by field here: the commit does not refuse the row for it.
+        platform::db::Kendt(db, "Virksomhedsdata", m_vist.id);
         return flettet.raekke;
     };
 
@@ -251,16 +272,19 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
 
     const std::string gammelSe = m_firma.se_nr;
     CFirmaData ny;
-    if (!Gem(laest, se, ansatte, build, ny))
+    bool afvist = false;
+    if (!Gem(laest, se, ansatte, build, ny, afvist))
     {
-        if (!modstrid.empty())
+        if (!modstrider.empty() || afvist)
         {
-            // The dialog shows the company as it is now stored.
-            CFirmaData nu;
-            if (m_firmaTabel->ReadVist(m_vist, &nu))
-                m_firma = nu;
-            m_aendretAndetSted = true;
-            ui::Warning(fletning::ModstridTekst(modstrid));
+            // Refused for another workstation's change: the dialog reads the company again
+            // with a new look and keeps the user's typing over it, so that OK again stores
+            // it over what the other stored.
+            const std::string aarsag =
+                modstrider.empty() ? skrivefejl::AfvisningsAarsag(m_db->GetDatabase()) : "";
+            BevarIndtastning(felter);
+            ui::Warning(modstrider.empty() ? aarsag + "\n\n" + fletning::kBevaret
+                                           : fletning::BevaretTekst(modstrider));
         }
         return false;
     }
@@ -300,11 +324,6 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
 
 bool CFirmaOplysninger::GemAabneSkaerme(CFirmaData& laest)
 {
-    // Another workstation's change since the dialog read the company is shown before the
-    // screens are asked, not overwritten.
-    CFirmaData fresh;
-    if (!SomLaest(m_firma, fresh))
-        return false;
     // Rows stored after a move would land under a number that no longer exists, and an
     // open pay view must not keep edits of employee rows that change under it. What the
     // screens stored is then the row as read.
@@ -320,10 +339,13 @@ bool CFirmaOplysninger::GemAabneSkaerme(CFirmaData& laest)
 
 bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bool ansatte,
                             const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
-                            CFirmaData& ny)
+                            CFirmaData& ny, bool& afvist)
 {
-    const platform::db::CAendring aendringsnavn("CFirmaOplysninger::Gem", platform::db::kSkaermUdenBlik);
+    // Under the dialog's look: the company row is merged field by field (build), and any
+    // other row the change writes that another workstation wrote after the look refuses it.
+    const platform::db::CAendring aendringsnavn("CFirmaOplysninger::Gem", m_vist.stand);
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
+    afvist = false;
     try
     {
         // The checks and every write in one write transaction: another workstation's
@@ -371,35 +393,35 @@ bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bo
     }
     catch (const platform::db::CDaoException&)
     {
+        // Refused for another workstation's store: the caller tells it, keeping the typing.
+        afvist = skrivning.Afvist();
         // Begun or committed, the change met the engine's failure: named as what it is.
-        ui::Error(skrivning.Tekst(kWriteFailed));
+        if (!afvist)
+            ui::Error(skrivning.Tekst(kWriteFailed));
         return false;
     }
 }
 
-bool CFirmaOplysninger::SomLaest(const CFirmaData& laest, CFirmaData& fresh)
+void CFirmaOplysninger::BevarIndtastning(const FirmaFelter& rettet)
 {
-    bool failed = false;
-    // The row the dialog read, by its id: another workstation may have given its number to
-    // another row since, whose rows a new number must not take along.
-    if (!m_firmaTabel->ReadVist(m_vist, &fresh, &failed))
+    const FirmaFelter vist = GetFelter();
+    CFirmaData nu;
+    bool fundet = false;
+    blik::Vist<int> laest = blik::Vis(m_db->GetDatabase(), [&] {
+        fundet = m_firmaTabel->ReadVist(m_vist, &nu);
+        return 0;
+    });
+    if (fundet)
     {
-        // Deleted, or moved to another number, by another workstation: nothing to store on.
-        if (!failed)
-            ui::Warning(firmatabeller::FirmaVaekTekst());
-        return false;
+        m_firma = nu;
+        m_vist.stand = std::move(laest.blik);
     }
-    // A change since the read by this workstation's own screens (the bank tab, the company
-    // list) is laid under the dialog's; one by another workstation is shown first.
-    if (!fresh.IsEqual(laest)
-        && platform::db::AndenSkrevRaekke(m_db->GetDatabase(), m_vist.stand,
-                                          "Virksomhedsdata", m_vist.id))
-    {
-        m_firma = fresh;
-        m_aendretAndetSted = true;
-        ui::Warning(kChangedElsewhere);
-        return false;
-    }
-    return true;
+    // The user's typing in every field the user changed, what is stored in every other.
+    FirmaFelter felter = GetFelter();
+    HverFelt(felter, vist, rettet, [](auto& ud, const auto& v, const auto& r) {
+        if (!(r == v))
+            ud = r;
+    });
+    m_bevaret = std::move(felter);
+    m_aendretAndetSted = true;
 }
-

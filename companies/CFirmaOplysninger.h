@@ -89,9 +89,13 @@ public:
 
     /// OK: true when the dialog may close, false when it stays open (a message was shown).
     bool Ok(const FirmaFelter& felter);
-    /// The last Ok found the company changed by another copy of the program since it was
-    /// read: nothing was stored, and GetFelter() now gives the current data.
+    /// The last Ok was refused for another workstation's store since the dialog read the
+    /// company (told): nothing was stored, the company was read again, and BevaredeFelter()
+    /// gives what the dialog shows now.
     bool AendretAndetSted() const { return m_aendretAndetSted; }
+    /// After such a refusal: the user's typing in every field the user changed, the company
+    /// as stored now in every other. OK again stores the typing over what is stored.
+    const FirmaFelter& BevaredeFelter() const { return m_bevaret; }
 
 private:
     /// Whether the employees take the new scheme too, asked before anything is stored:
@@ -108,16 +112,15 @@ private:
     bool GemAabneSkaerme(CFirmaData& laest);
     /// In one transaction: the company as laest under the write lock, moved to seNr when
     /// that is new, its row as build makes it (into ny), and the employees' scheme when
-    /// ansatte. Nothing stored when any part fails or is refused (told; build giving
-    /// nothing is told by the caller).
+    /// ansatte, under the dialog's look. Nothing stored when any part fails or is refused
+    /// (told; build giving nothing, and afvist: the commit refused for a row another
+    /// workstation wrote after the look, are told by the caller).
     bool Gem(const CFirmaData& laest, const std::string& seNr, bool ansatte,
              const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
-             CFirmaData& ny);
-    /// Reads the company again (into fresh): true when it is as laest or changed since only
-    /// by this workstation's own stores; else another workstation changed it, which is
-    /// told, and the dialog's data become the current (AendretAndetSted). False too when it
-    /// could not be read, or is gone (told).
-    bool SomLaest(const CFirmaData& laest, CFirmaData& fresh);
+             CFirmaData& ny, bool& afvist);
+    /// After a refusal: reads the company again with a new look and keeps the user's typing
+    /// (rettet, changed from what GetFelter() showed) over it, for BevaredeFelter.
+    void BevarIndtastning(const FirmaFelter& rettet);
     CFirmaData FromFelter(const CFirmaData& base, const FirmaFelter& felter) const;
 
     CLoenDatabase* m_db;
@@ -126,6 +129,7 @@ private:
     std::string m_seNr;
     std::string m_navn;
     bool m_aendretAndetSted = false;
+    FirmaFelter m_bevaret;
     bool m_numreAdvaret = false;
     CFirmaData m_firma;
     /// The company row the dialog read, by identity: what it stores on, or nothing.

@@ -11,9 +11,11 @@
 #include "platform/db/Aendring.h"
 #include "platform/db/VisteRaekker.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <span>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -516,8 +518,18 @@ const std::vector<fletning::Gruppe<CFirmaData>>& CVirksomhedsdataTabel::Grupper(
     // An account, an address, the pension export's customer number and the holiday scheme
     // each only make sense whole: parts from two workstations would name an account or an
     // address nobody typed.
-    // A lone field a screen outside Firma oplysninger stores is named by its label there.
+    // A lone field is named by the label of the screen that stores it.
     static const std::pair<const char*, const char*> kFeltnavne[] = {
+        {"navn", "Navn"},
+        {"telefon", "Telefon"},
+        {"se_nr", "SE-nr"},
+        {"cvr_nr", "CVR-nr"},
+        {"ds_kode", "Danmarks Statistiks arbejdsstedskode"},
+        {"da_kode", "Dansk Arbejdsgiverforenings foreningskode"},
+        {"mo_kode", "DA medlemsorganisationskode (MO-kode)"},
+        {"pbs", "Løn overføres via Nets"},
+        {"pbsdata", "Virksomheden er Nets dataleverandør"},
+        {"visaltidtimer", "Vis altid opsummerede timer på lønafregningen"},
         {"eferiekort_filnavn", "Filnavn"},
         {"feriebetalingslinje", "Betalingslinje"},
         {"mailadr", "Mail-adresse / info-felt"},
@@ -543,6 +555,38 @@ fletning::Resultat<CFirmaData> CVirksomhedsdataTabel::Flet(const CFirmaData& lae
                                                            const CFirmaData& nu, bool egne)
 {
     return fletning::Flet<F>(laest, vist, rettet, nu, Grupper(), egne);
+}
+
+CVirksomhedsdataTabel::Flettet CVirksomhedsdataTabel::FletFelter(
+    const CFirmaData& laest, const CFirmaData& vist, const CFirmaData& rettet,
+    const CFirmaData& nu, const std::vector<std::string>& andres)
+{
+    // Whether another workstation changed a column of the group: the column of each member
+    // (pensionAfFerie is stored negated, in a column of its own).
+    const auto andenAendrede = [&andres](const fletning::Gruppe<F>& gruppe) {
+        for (const fletning::Felt<F>& felt : gruppe.felter)
+        {
+            std::string_view kolonne =
+                felt == fletning::Felt<F>(&F::pensionAfFerie) ? "ejpensionafferie" : "";
+            for (const Kolonne& k : kKolonner)
+                if (kolonne.empty() && k.member.index() != 0 && k.member == felt)
+                    kolonne = k.field.name;
+            if (std::find(andres.begin(), andres.end(), kolonne) != andres.end())
+                return true;
+        }
+        return false;
+    };
+    Flettet ud{nu, {}};
+    for (const fletning::Gruppe<F>& gruppe : Grupper())
+    {
+        const bool bruger = !fletning::Ens(rettet, vist, gruppe);
+        const bool gemt = !fletning::Ens(nu, laest, gruppe);
+        if (bruger && gemt && !fletning::Ens(rettet, nu, gruppe) && andenAendrede(gruppe))
+            ud.modstrider.push_back(fletning::Beskriv(gruppe, rettet, nu));
+        else if (bruger || !gemt)
+            fletning::Kopier(ud.raekke, rettet, gruppe);
+    }
+    return ud;
 }
 
 bool CVirksomhedsdataTabel::Exists(const std::string& seNr)

@@ -120,6 +120,22 @@ public:
     static fletning::Resultat<CFirmaData> Flet(const CFirmaData& laest, const CFirmaData& vist,
                                                const CFirmaData& rettet, const CFirmaData& nu,
                                                bool egne = false);
+    /// What FletFelter lays over the row: the row to write, or the groups both changed.
+    struct Flettet
+    {
+        CFirmaData raekke;
+        /// Each group both the user and another workstation changed, to other values, by the
+        /// label the company dialog shows, with the user's and the stored values; none when
+        /// raekke can be written.
+        std::vector<fletning::Modstrid> modstrider;
+    };
+    /// As Flet, but a group is another workstation's only when a column of it is among
+    /// andres (the columns platform::db::AndreFelter gives for the row since the screen's
+    /// look): one this workstation's own stores changed takes the user's value. Every group
+    /// both changed is named.
+    static Flettet FletFelter(const CFirmaData& laest, const CFirmaData& vist,
+                              const CFirmaData& rettet, const CFirmaData& nu,
+                              const std::vector<std::string>& andres);
     /// Every column in its group: the bank account (name, address, reg.nr., account), the
     /// company's address, the HTS customer number and transfer code, the holiday scheme;
     /// each other column alone.

@@ -1,4 +1,5 @@
 #include "employees/CAnsatListe.h"
+#include "data/Blik.h"
 #include "employees/CLoenRegler.h"
 
 #include "data/CSettingsExtraTabel.h"
@@ -112,16 +113,7 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
     // The rows and where the record of changes stood, in one read: a command on a row asks
     // the record what another workstation changed under the employee since.
     const platform::db::CReadTransaction laesning(m_db->GetDatabase());
-    platform::db::Stand stand;
-    try
-    {
-        stand = platform::db::LaesStand(m_db->GetDatabase());
-    }
-    catch (const CDaoException&)
-    {
-        TellDatabaseError(m_db);
-        return std::nullopt;
-    }
+    const platform::db::Stand stand = blik::Laes(m_db->GetDatabase());
     const Laeseudfald udfald =
         tabel.Laes(tabel.TableSql(kListSql[sortKolonne]), {m_seNr}).ForHver([&](auto& rs) {
             AnsatRaekke row;
@@ -322,7 +314,9 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     const std::string& cprNr, bool udland, const CDateTime& foedsel,
     const std::function<void(CMedarbejderData&)>& tilpas)
 {
-    const platform::db::CAendring aendringsnavn("CAnsatListe::OpretMedarbejder", platform::db::kSkaermUdenBlik);
+    // A new employee acts on no row a screen shows: the company and the number are read
+    // again under the write lock.
+    const platform::db::CAendring aendringsnavn("CAnsatListe::OpretMedarbejder", platform::db::kUdenSkaerm);
     CMedarbejdereTabel medarbejdere(m_db);
     CMedarbejdereExtraTabel extraTabel(m_db);
     CMedarbejderData record;
@@ -436,7 +430,9 @@ std::optional<platform::db::VistRaekke> CAnsatListe::LaesVist(const std::string&
 
 VistUdfald CAnsatListe::SletMedarbejder(const VistAnsat& ansat)
 {
-    const platform::db::CAendring aendringsnavn("CAnsatListe::SletMedarbejder", platform::db::kSkaermUdenBlik);
+    // Under the list's look: what another workstation stored under the employee after it
+    // refuses the change.
+    const platform::db::CAendring aendringsnavn("CAnsatListe::SletMedarbejder", ansat.raekke.stand);
     const VistUdfald udfald = AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
         return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(ansat.cprNr, m_seNr);
     });
@@ -477,7 +473,9 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
 
 VistUdfald CAnsatListe::FlytTilOphoerte(const VistAnsat& ansat)
 {
-    const platform::db::CAendring aendringsnavn("CAnsatListe::FlytTilOphoerte", platform::db::kSkaermUdenBlik);
+    // Under the list's look: what another workstation stored under the employee after it
+    // refuses the change.
+    const platform::db::CAendring aendringsnavn("CAnsatListe::FlytTilOphoerte", ansat.raekke.stand);
     CMedarbejdereTabel tabel(m_db);
     const VistUdfald udfald = AendrVistAnsat(m_db, m_seNr, ansat, SomVist::HeleRaekken, [&] {
         return tabel.ExecuteCount(tabel.TableSql("update %s set stoppet = -1 where rowid = ?"),

@@ -7,7 +7,7 @@
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
-#include "data/VistUdvalg.h"
+#include "data/Blik.h"
 
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
@@ -84,8 +84,10 @@ void CSkattekortSide::ReadCards()
 {
     m_cards.clear();
     m_viste.clear();
-    // The cards and their rows in one read: a delete then acts on the very cards shown.
+    // The look first, then the cards and their rows in one read: the page's changes run
+    // under the look, and every change committed after it counts against what is shown.
     const platform::db::CReadTransaction laesning(m_tabel->GetLoenDatabase()->GetDatabase());
+    m_blik = blik::Laes(m_tabel->GetLoenDatabase()->GetDatabase());
     if (m_tabel->OpenHistory(m_seNr, m_cprNr))
     {
         CTabelCloser closer(*m_tabel);
@@ -271,7 +273,7 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
 CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
     const std::optional<CSkattekortData>& vist, const CSkattekortData& ny)
 {
-    const platform::db::CAendring aendringsnavn("CSkattekortSide::SkrivSomVist", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CSkattekortSide::SkrivSomVist", m_blik);
     // The card is read again under the write lock and written only while it is the card
     // shown: another workstation's change is never written over, nor a deleted card added
     // back.
@@ -296,8 +298,7 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
             viste == m_viste.end() ? tom : viste->second;
         const platform::db::Syn syn =
             platform::db::TjekAlle(db, m_tabel->GetTableName(), kDatoensKort,
-                                   {m_cprNr, m_seNr, ny.dato}, raekker,
-                                   platform::db::StandAf(raekker));
+                                   {m_cprNr, m_seNr, ny.dato}, raekker, m_blik);
         if (syn != platform::db::Syn::Som)
             udfald = vist && !raekker.empty()
                              && platform::db::Tjek(db, raekker) == platform::db::Syn::Borte
@@ -377,42 +378,40 @@ bool CSkattekortSide::AddCard(const CDateTime& dato)
 
 bool CSkattekortSide::DeleteSelected()
 {
-    const platform::db::CAendring aendringsnavn("CSkattekortSide::DeleteSelected", platform::db::kSkaermUdenBlik);
+    // Under the page's look: a card of the date another workstation changed or added after
+    // the page read its cards refuses the delete, and nothing is deleted.
+    const platform::db::CAendring aendringsnavn("CSkattekortSide::DeleteSelected", m_blik);
     const int index = CardIndex(m_selection);
     if (index < 0)
         return false;
     const CSkattekortData card = m_cards[static_cast<std::size_t>(index)];
-    const auto vist = m_viste.find(card.dato.GetOleDate());
     const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
-    bool aendret = false;
-    // The cards of the date are read again under the write lock and deleted only while they
-    // are the cards shown (or this workstation's own stores since): a card another
-    // workstation changed, or added on that date, stays. Gone meanwhile, as the user asked,
-    // they are deleted already; cards moved to another number with their employee are not.
+    // A date whose cards were not read with the page is not deleted. The cards shown,
+    // wherever they are now, and every card of the date go: one changed, moved or added
+    // elsewhere refuses the delete. Cards gone meanwhile, as the user asked, are deleted
+    // already.
+    const auto vist = m_viste.find(card.dato.GetOleDate());
+    std::string sql = std::string("delete from %s where (") + kDatoensKort + ")";
+    platform::db::Params params{m_cprNr, m_seNr, card.dato};
+    if (vist != m_viste.end())
+        for (const platform::db::VistRaekke& r : vist->second)
+        {
+            sql += " or rowid = ?";
+            params.push_back(r.id);
+        }
     const bool slettet =
         vist != m_viste.end()
         && tabelrows::StilleTransaktion(m_tabel->GetLoenDatabase(), [&] {
-               const VistUdvalg udvalg{m_tabel->GetTableName(), kDatoensKort,
-                                       {m_cprNr, m_seNr, card.dato}, vist->second,
-                                       platform::db::StandAf(vist->second)};
-               if (TjekTilSletning(m_tabel->GetLoenDatabase(), udvalg)
-                   != platform::db::Syn::Som)
-               {
-                   aendret = true;
-                   return false;
-               }
-               return m_tabel->ExecuteCount(
-                          m_tabel->TableSql(std::string("delete from %s where ") + kDatoensKort),
-                          udvalg.params)
-                      != -1;
+               return m_tabel->ExecuteCount(m_tabel->TableSql(sql), params) != -1;
            });
     if (!slettet)
     {
         platform::ui::Warning(
-            aendret ? "Skattekortet fra " + SkaermDato(card.dato)
-                          + " er ændret fra en anden arbejdsstation, siden det blev vist. Det "
-                            "er ikke slettet; skattekortene er læst igen fra databasen."
-                    : skrivning.Tekst(kIkkeSlettet));
+            skrivning.Afvist()
+                ? "Skattekortet fra " + SkaermDato(card.dato)
+                      + " er ændret fra en anden arbejdsstation, siden det blev vist. Det "
+                        "er ikke slettet; skattekortene er læst igen fra databasen."
+                : skrivning.Tekst(kIkkeSlettet));
         Reload();
         return false;
     }

@@ -150,8 +150,11 @@ private:
     mutable CBeloebFormat m_format;
     std::vector<CSkattekortData> m_cards;
     /// The stored cards of each date shown (by OLE date), as read with them or as this page
-    /// last wrote them: what a delete checks it acts on.
+    /// last wrote them: what a store checks it writes over.
     std::map<double, std::vector<platform::db::VistRaekke>> m_viste;
+    /// Where the count of changes stood when the cards were read: the page's changes run
+    /// under it.
+    platform::db::Stand m_blik;
     CSkattekortData m_periodCard;
     bool m_kunPerioden = false;
     int m_selection = -1;

@@ -128,7 +128,9 @@ bool CStoreBededagBeregner::InsertLine(const CMedarbejderData& m, int fromYear, 
 bool CStoreBededagBeregner::IndsaetTillaeg(const std::string& seNr, const VistAnsat& vist,
                                            int fromYear, int fromMonth, int toYear, int toMonth)
 {
-    const platform::db::CAendring aendringsnavn("CStoreBededagBeregner::IndsaetTillaeg", platform::db::kSkaermUdenBlik);
+    // Under the look the dialog read the employee with.
+    const platform::db::CAendring aendringsnavn("CStoreBededagBeregner::IndsaetTillaeg",
+                                                vist.raekke.stand);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     const VistUdfald udfald =
         AendrVistAnsat(m_database, seNr, vist, SomVist::SammeAnsat, [&] {

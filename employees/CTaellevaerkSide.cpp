@@ -1,5 +1,4 @@
 #include "employees/CTaellevaerkSide.h"
-#include "data/Fletning.h"
 
 #include "employees/CTaeladmTabel.h"
 
@@ -9,6 +8,7 @@
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 #include "employees/TaellerVaerdi.h"
+#include "data/VistUdvalg.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -17,6 +17,7 @@
 #include "platform/db/Aendring.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using platform::CDateTime;
@@ -70,7 +71,7 @@ void CTaellevaerkSide::Load(const CMedarbejderData& record, bool editable)
     Genlaes();
 }
 
-void CTaellevaerkSide::LaesVist(TaellerRaekke& r)
+void CTaellevaerkSide::LaesStop(TaellerRaekke& r)
 {
     try
     {
@@ -85,37 +86,51 @@ void CTaellevaerkSide::LaesVist(TaellerRaekke& r)
     }
 }
 
-void CTaellevaerkSide::Genlaes()
+blik::Vist<std::vector<TaellerRaekke>> CTaellevaerkSide::Laes()
 {
-    // The look first: what is read after it can only be newer.
-    m_blik = blik::Laes(m_tael->GetLoenDatabase()->GetDatabase());
-    for (TaellerRaekke& r : m_rows)
-    {
-        // Read first: what is read after it can only be newer.
-        LaesVist(r);
-        r.koerer = m_adm->IsAttachedAt(r.def.id, m_seNr, m_cprNr, m_slut);
-        // Read again for changes since the list was filled; a definition that cannot be
-        // read (told by the table) stays as the list read it.
-        CTaellevaerkData def;
-        if (m_defs->ReadById(r.def.id, def))
-            r.def = std::move(def);
-        r.periode = 0.0;
-        r.opned = 0.0;
-        r.kommentar.clear();
-        r.txt = r.def.udpertxt;
-        r.g = CTaelData();
-        r.g.id = -1;
-        if (r.koerer && Find(r, r.g) == 0)
+    // The look and the rows read under it in one step: every change committed after the
+    // look counts against what the page shows.
+    return blik::Vis(m_tael->GetLoenDatabase()->GetDatabase(), [this] {
+        std::vector<TaellerRaekke> rows = m_rows;
+        for (TaellerRaekke& r : rows)
         {
-            r.opned = m_format.Rounded(r.g.opned);
-            r.periode = r.g.periode;
-            r.kommentar = r.g.kommentar;
-            r.txt = r.g.txt;
+            LaesStop(r);
+            r.koerer = m_adm->IsAttachedAt(r.def.id, m_seNr, m_cprNr, m_slut);
+            // Read again for changes since the list was filled; a definition that cannot
+            // be read (told by the table) stays as the list read it.
+            CTaellevaerkData def;
+            if (m_defs->ReadById(r.def.id, def))
+                r.def = std::move(def);
+            r.periode = 0.0;
+            r.opned = 0.0;
+            r.kommentar.clear();
+            r.txt = r.def.udpertxt;
+            r.g = CTaelData();
+            r.g.id = -1;
+            if (r.koerer && Find(r, r.g) == 0)
+            {
+                r.opned = m_format.Rounded(r.g.opned);
+                r.periode = r.g.periode;
+                r.kommentar = r.g.kommentar;
+                r.txt = r.g.txt;
+            }
+            SomLaest(r);
         }
-        SomLaest(r);
-    }
+        return rows;
+    });
+}
+
+void CTaellevaerkSide::Vis(blik::Vist<std::vector<TaellerRaekke>> vist)
+{
+    m_blik = std::move(vist.blik);
+    m_rows = std::move(vist.data);
     if (m_editable)
         ComputePeriodValues();
+}
+
+void CTaellevaerkSide::Genlaes()
+{
+    Vis(Laes());
 }
 
 void CTaellevaerkSide::SomLaest(TaellerRaekke& r)
@@ -125,29 +140,36 @@ void CTaellevaerkSide::SomLaest(TaellerRaekke& r)
     r.laestTxt = r.txt;
 }
 
-bool CTaellevaerkSide::Flet(TaellerRaekke& r, const CTaelData& g, bool egne,
-                            std::string& felt) const
+bool CTaellevaerkSide::Flet(TaellerRaekke& r, const CTaelData& g,
+                            const std::vector<std::string>& andres, std::string& felt) const
 {
     // What the page would show of the value row as stored now.
     const bool fundet = g.id != -1;
     const double opned = fundet ? m_format.Rounded(g.opned) : 0.0;
     const std::string kommentar = fundet ? g.kommentar : std::string();
     const std::string txt = fundet ? g.txt : r.def.udpertxt;
-    const auto flet = [&](auto& vaerdi, const auto& laest, const auto& nu, const char* navn) {
+    const auto flet = [&](auto& vaerdi, const auto& laest, const auto& nu, const char* kolonne,
+                          const char* navn, const auto& vis) {
         const bool bruger = !(vaerdi == laest);
-        const bool andre = !(nu == laest);
-        if (bruger && andre && !egne && !(vaerdi == nu))
+        const bool gemt = !(nu == laest);
+        // Changed here and, to another value, by another workstation: refused. A field
+        // this workstation's own store changed takes the user's typing.
+        const bool anden = std::find(andres.begin(), andres.end(), kolonne) != andres.end();
+        if (bruger && gemt && anden && !(vaerdi == nu))
         {
             if (felt.empty())
-                felt = navn;
+                felt = platform::text::Format("feltet «%s»: du har skrevet %s; gemt er nu %s",
+                                              navn, vis(vaerdi).c_str(), vis(nu).c_str());
         }
-        else if (!bruger && andre)
+        else if (!bruger && gemt)
             vaerdi = nu;
     };
+    const auto beloeb = [](double v) { return CBeloebFormat().Format(v); };
+    const auto tekst = [](const std::string& v) { return "\"" + v + "\""; };
     r.opned = m_format.Rounded(r.opned);
-    flet(r.opned, r.laestOpned, opned, "+/- op-/nedskrivning");
-    flet(r.kommentar, r.laestKommentar, kommentar, "Kommentar");
-    flet(r.txt, r.laestTxt, txt, "Tekst på lønafregning");
+    flet(r.opned, r.laestOpned, opned, "opned", "+/- op-/nedskrivning", beloeb);
+    flet(r.kommentar, r.laestKommentar, kommentar, "kommentar", "Kommentar", tekst);
+    flet(r.txt, r.laestTxt, txt, "txt", "Tekst på lønafregning", tekst);
     return felt.empty();
 }
 
@@ -243,7 +265,7 @@ int CTaellevaerkSide::NewCounter()
     const int id = m_defs->InsertRow(def);
     if (id <= 0 || !m_defs->ReadById(id, r.def))
         return -1;
-    LaesVist(r);
+    LaesStop(r);
     r.txt = r.def.udpertxt;
     r.g.id = -1;
     std::size_t pos = 0;
@@ -273,21 +295,6 @@ bool CTaellevaerkSide::Reread(int row)
 
 int CTaellevaerkSide::CountValues(int row)
 {
-    m_sletId = -1;
-    m_sletVist.clear();
-    try
-    {
-        CLoenDatabase* database = m_defs->GetLoenDatabase();
-        const int id = Row(row).def.id;
-        m_sletVist = {LaesVistUdvalg(database, CTaellevaerkTabel::kTableName, "id = ?", {id}),
-                      LaesVistUdvalg(database, CTaeladmTabel::kTableName, "refid = ?", {id}),
-                      LaesVistUdvalg(database, CTaelTabel::kTableName, "refid = ?", {id})};
-        m_sletId = id;
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        m_sletVist.clear();
-    }
     int count = -1;
     // A count that cannot be read is told with its cause.
     if (!tabelrows::ReadFirst(*m_tael,
@@ -324,19 +331,21 @@ int CTaellevaerkSide::CountCompanies(int row)
 
 bool CTaellevaerkSide::Delete(int row)
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Delete", platform::db::kSkaermUdenBlik);
+    // Under the page's look: a definition, stop mark or value another workstation wrote or
+    // added after the page read its counters refuses the delete, and nothing is deleted.
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Delete", m_blik);
     const int id = Row(row).def.id;
     CLoenDatabase* database = m_defs->GetLoenDatabase();
-    // Nothing is deleted that the question before did not count.
-    platform::db::Syn syn = m_sletId == id ? platform::db::Syn::Som : platform::db::Syn::Aendret;
-    if (!tabelrows::InTransaction(database, CTaellevaerkTabel::kTableName, [&] {
-            if (syn == platform::db::Syn::Som)
-                syn = TjekTilSletning(database, m_sletVist);
-            return syn == platform::db::Syn::Som && m_defs->DeleteById(id)
-                   && m_adm->DeleteByRefid(id) && m_tael->DeleteByRefid(id);
-        }))
+    bool afvist = false;
+    if (!tabelrows::InTransaction(
+            database, CTaellevaerkTabel::kTableName,
+            [&] {
+                return m_defs->DeleteById(id) && m_adm->DeleteByRefid(id)
+                       && m_tael->DeleteByRefid(id);
+            },
+            &afvist))
     {
-        if (syn != platform::db::Syn::Som)
+        if (afvist)
         {
             platform::ui::Warning("Tælleværket eller dets værdier er ændret på en anden "
                                   "arbejdsstation, efter det blev vist. Intet er slettet; "
@@ -345,31 +354,33 @@ bool CTaellevaerkSide::Delete(int row)
         }
         return false;
     }
-    m_sletId = -1;
-    m_sletVist.clear();
     m_rows.erase(m_rows.begin() + row);
     return true;
 }
 
 bool CTaellevaerkSide::Start(int row)
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Start", platform::db::kSkaermUdenBlik);
+    // Under the page's look: a stop mark another workstation wrote or added after the page
+    // read it refuses the start.
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Start", m_blik);
     TaellerRaekke& r = Row(row);
     CLoenDatabase* database = m_adm->GetLoenDatabase();
-    // Only the stop marks shown go, and only while they are as shown.
-    platform::db::Syn syn = r.vistStop.tabel.empty() ? platform::db::Syn::Aendret
-                                                      : platform::db::Syn::Som;
-    if (!tabelrows::InTransaction(database, CTaeladmTabel::kTableName, [&] {
-            if (syn == platform::db::Syn::Som)
-                syn = TjekTilSletning(database, r.vistStop);
-            return syn == platform::db::Syn::Som
-                   && m_adm->ExecuteSql(m_adm->TableSql("delete from %s where refid = ? and "
-                                                        "se_nr = ? and cpr_nr = ?"),
-                                        r.vistStop.params)
-                          != -1;
-        }))
+    // The marks shown, wherever they are now, and every mark of the counter for the
+    // employee: one moved or added elsewhere refuses the start.
+    std::string sql = "delete from %s where (refid = ? and se_nr = ? and cpr_nr = ?)";
+    platform::db::Params params = r.vistStop.params;
+    for (const platform::db::VistRaekke& mark : r.vistStop.viste)
     {
-        if (syn != platform::db::Syn::Som)
+        sql += " or rowid = ?";
+        params.push_back(mark.id);
+    }
+    bool afvist = r.vistStop.tabel.empty();
+    if (afvist
+        || !tabelrows::InTransaction(
+            database, CTaeladmTabel::kTableName,
+            [&] { return m_adm->ExecuteSql(m_adm->TableSql(sql), params) != -1; }, &afvist))
+    {
+        if (afvist)
         {
             platform::ui::Warning("Tælleværket er ændret på en anden arbejdsstation, efter "
                                   "det blev vist. Det er ikke startet; værdierne er læst igen.");
@@ -378,7 +389,7 @@ bool CTaellevaerkSide::Start(int row)
         return false;
     }
     r.koerer = true;
-    LaesVist(r);
+    LaesStop(r);
     Find(r, r.g);
     CTaellevaerkData def;
     if (m_defs->ReadById(r.def.id, def))
@@ -445,38 +456,51 @@ bool CTaellevaerkSide::HasChanges()
 
 bool CTaellevaerkSide::Save()
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Save", platform::db::kSkaermUdenBlik);
+    // Under the page's look: a value row another workstation wrote after it is merged here
+    // field by field, and any other row it wrote refuses the store.
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Save", m_blik);
     if (!m_editable)
         return true;
     ComputePeriodValues();
     CLoenDatabase* database = m_tael->GetLoenDatabase();
-    const skrivefejl::CSkrivning skriv(database->GetDatabase());
+    platform::db::CDaoDatabase& db = database->GetDatabase();
+    const skrivefejl::CSkrivning skriv(db);
     bool aendret = false;
     std::string aendretNavn;
     std::string aendretFelt;
     bool skrivFejlet = false;
+    std::optional<blik::Vist<std::vector<TaellerRaekke>>> gemt;
     // Every value or none. A value row stored since the page read it takes the fields the
-    // user changed; one another workstation stored since in a field the user changed too
+    // user changed; a field another workstation stored since and the user changed too
     // refuses the whole.
     const bool ok = tabelrows::InTransaction(database, CTaelTabel::kTableName, [&] {
         for (TaellerRaekke& r : m_rows)
         {
             CTaelData g;
             Find(r, g);
-            const auto egen = [&](int id) {
-                return id == -1
-                       || fletning::Egne(database->GetDatabase(), m_blik, CTaelTabel::kTableName,
-                                         id);
+            const auto andenSkrev = [&](int id) {
+                return id != -1
+                       && platform::db::AndenSkrevRaekke(db, m_blik, CTaelTabel::kTableName, id);
             };
-            // Another row in its place (one removed, added or made again) is merged only
-            // when this workstation made it.
-            if (!SammeVaerdi(g, r.g)
-                && ((g.id != r.g.id && !(egen(g.id) && egen(r.g.id)))
-                    || !Flet(r, g, egen(g.id) && egen(r.g.id), aendretFelt)))
+            if (!SammeVaerdi(g, r.g))
             {
-                aendret = true;
-                aendretNavn = r.def.navn;
-                return false;
+                // Another row in its place (one removed, added or made again) is merged only
+                // when this workstation made it; the row shown, field by field, taking a
+                // field as another's only when another program changed it since the look.
+                if ((g.id != r.g.id && (andenSkrev(g.id) || andenSkrev(r.g.id)))
+                    || !Flet(r, g,
+                             g.id == -1 ? std::vector<std::string>{}
+                                        : platform::db::AndreFelter(db, m_blik,
+                                                                    CTaelTabel::kTableName, g.id),
+                             aendretFelt))
+                {
+                    aendret = true;
+                    aendretNavn = r.def.navn;
+                    return false;
+                }
+                // Merged field by field here: the commit does not refuse the row for it.
+                if (g.id != -1)
+                    platform::db::Kendt(db, CTaelTabel::kTableName, g.id);
             }
             const Skrivning skrivning = Decide(r, g);
             if (skrivning == Skrivning::Intet)
@@ -508,6 +532,9 @@ bool CTaellevaerkSide::Save()
                 return false;
             }
         }
+        // The rows as stored, with the look they were read under: under the write lock no
+        // other program's row is newer.
+        gemt = Laes();
         return true;
     });
     if (aendret)
@@ -515,8 +542,7 @@ bool CTaellevaerkSide::Save()
         platform::ui::Warning(platform::text::Format(
             "Tælleværket «%s»%s er ændret på en anden arbejdsstation, mens du rettede det. "
             "Intet er gemt; værdierne er læst igen.",
-            aendretNavn.c_str(),
-            aendretFelt.empty() ? "" : (": feltet «" + aendretFelt + "»").c_str()));
+            aendretNavn.c_str(), aendretFelt.empty() ? "" : (": " + aendretFelt).c_str()));
         Genlaes();
         return false;
     }
@@ -529,12 +555,7 @@ bool CTaellevaerkSide::Save()
                 skriv.Tekst("Tælleværkerne kunne ikke gemmes. Intet er gemt."));
         return false;
     }
-    // The values as stored are the page's read from now on.
-    m_blik = blik::Laes(database->GetDatabase());
-    for (TaellerRaekke& r : m_rows)
-    {
-        Find(r, r.g);
-        SomLaest(r);
-    }
+    // The page shows the values as stored, under the look they were read with.
+    Vis(std::move(*gemt));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "data/Blik.h"
 #include "data/VistUdvalg.h"
 #include "employees/CTaelTabel.h"
 #include "employees/CTaellevaerkTabel.h"
@@ -34,8 +35,8 @@ struct TaellerRaekke
     double laestOpned = 0.0;
     std::string laestKommentar;
     std::string laestTxt;
-    /// The employee's stop marks of the counter, as read with it: Start removes these as
-    /// shown, or nothing.
+    /// The employee's stop marks of the counter, as read with it: Start removes these
+    /// wherever they are now, with every mark of the counter for the employee.
     VistUdvalg vistStop;
 };
 
@@ -73,25 +74,28 @@ public:
     /// changed (false, the row as it was, when it could not be read).
     bool Reread(int row);
     /// Values stored of the counter (-1, after the cause is told, when they cannot be
-    /// counted): what the question before Delete shows. The values and stop marks counted
-    /// are kept as shown for Delete.
+    /// counted): what the question before Delete shows.
     int CountValues(int row);
     /// Companies with values of the counter; at least 2, after the cause is told, when
     /// the values could not all be read.
     int CountCompanies(int row);
-    /// Deletes the counter with its stop marks and every employee's values as CountValues
-    /// showed them, in one transaction; false (after a warning) when that failed, or when
-    /// another workstation changed or added any of them (nothing deleted, the counter read
-    /// again). A definition or value deleted elsewhere meanwhile is no hindrance.
+    /// Deletes the counter with its stop marks and every employee's values in one
+    /// transaction, under the page's look; false (after a warning) when that failed, or when
+    /// another workstation changed or added any of them after the look (nothing deleted, the
+    /// counters read again). A definition or value deleted elsewhere meanwhile is no
+    /// hindrance.
     [[nodiscard]] bool Delete(int row);
-    /// Removes the employee's stop marks of the counter as shown; false (told) when that
-    /// failed or another workstation changed them (the values are then read again).
+    /// Removes the employee's stop marks of the counter under the page's look; false (told)
+    /// when that failed or another workstation changed or added one after the look (the
+    /// values are then read again).
     bool Start(int row);
     /// Stops the counter for the employee from this period.
     void Stop(int row);
     /// Writes the period's values in one transaction; only when editable. False when a
     /// write failed (told with its cause, nothing written) or another workstation changed
-    /// a value since the page read it (told; nothing written, the values read again).
+    /// a field the user changed too since the page's look (told with both values; nothing
+    /// written, the values read again). After the store the page shows the values as stored,
+    /// with the look read with them.
     [[nodiscard]] bool Save();
     /// Save would write: the user changed a value, or a counted figure moved.
     bool HasChanges();
@@ -107,13 +111,21 @@ private:
     /// What Save does with a row whose stored value row is g.
     Skrivning Decide(const TaellerRaekke& r, const CTaelData& g) const;
     bool IsThisPeriod(const CTaelData& g) const;
-    /// Reads each counter's status and value row of the period again.
+    /// Each counter's status and value row of the period read again, with the look they
+    /// were read under.
+    blik::Vist<std::vector<TaellerRaekke>> Laes();
+    /// Shows what Laes read: the rows and their look from now on.
+    void Vis(blik::Vist<std::vector<TaellerRaekke>> vist);
+    /// Reads the employee's stop marks of the counter as shown.
+    void LaesStop(TaellerRaekke& r);
+    /// Reads and shows each counter's status and value row of the period again.
     void Genlaes();
     /// Lays the row's adjustment, comment and payslip text over the value row as stored now
-    /// (g): a value the user left takes what is stored; one the user and another store both
-    /// changed keeps the user's when egne (this workstation's own store), else refuses (false,
-    /// felt naming it).
-    bool Flet(TaellerRaekke& r, const CTaelData& g, bool egne, std::string& felt) const;
+    /// (g): a value the user left takes what is stored; one the user changed keeps the
+    /// user's, unless another workstation changed it too (a column of andres) to another
+    /// value: refused (false, felt naming it with the typed and the stored value).
+    bool Flet(TaellerRaekke& r, const CTaelData& g, const std::vector<std::string>& andres,
+              std::string& felt) const;
     /// The row's values as read: what the page shows now.
     static void SomLaest(TaellerRaekke& r);
     /// The same stored value row (or both none).
@@ -127,16 +139,11 @@ private:
     std::unique_ptr<CTaelTabel> m_tael;
     CBeloebFormat m_format;
     TaellerSum m_sum;
-    /// Reads the employee's stop marks of the counter as shown.
-    void LaesVist(TaellerRaekke& r);
 
     std::vector<TaellerRaekke> m_rows;
-    /// Where the count of changes stood when the values were read: a value row another
-    /// workstation wrote after it is told apart from this workstation's own stores.
+    /// Where the count of changes stood when the rows were read (Laes): the page's changes
+    /// run under it.
     platform::db::Stand m_blik;
-    /// The counter CountValues counted (-1: none), with its values and stop marks as shown.
-    int m_sletId = -1;
-    std::vector<VistUdvalg> m_sletVist;
     std::string m_seNr;
     std::string m_cprNr;
     platform::CDateTime m_slut;

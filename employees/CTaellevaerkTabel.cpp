@@ -116,7 +116,8 @@ bool CTaellevaerkTabel::WriteRow(const CTaellevaerkData& definition, bool insert
 Raekkeudfald CTaellevaerkTabel::GemRettet(const CTaellevaerkData& laest,
                                            CTaellevaerkData& rettet, platform::db::Stand& blik)
 {
-    const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::GemRettet", platform::db::kSkaermUdenBlik);
+    // Under the dialog's look: the row is merged field by field, as FletRaekke says.
+    const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::GemRettet", blik);
     return GemRettetRaekke<D>(*this, kSpan, laest, rettet, &CTaellevaerkTabel::ReadRow,
                               [this](const D& ny) { return WriteRow(ny, false); },
                               "Tælleværket kunne ikke gemmes.", blik);

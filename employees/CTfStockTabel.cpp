@@ -125,7 +125,8 @@ bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)
 Raekkeudfald CTfStockTabel::GemRettet(const CTfStockData& laest, CTfStockData& rettet,
                                      platform::db::Stand& blik)
 {
-    const platform::db::CAendring aendringsnavn("CTfStockTabel::GemRettet", platform::db::kSkaermUdenBlik);
+    // Under the dialog's look: the row is merged field by field, as FletRaekke says.
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::GemRettet", blik);
     return GemRettetRaekke<D>(*this, kSpan, laest, rettet, &CTfStockTabel::ReadRow,
                               [this](const D& ny) { return WriteRow(ny, false); },
                               "Linien kunne ikke gemmes.", blik);
@@ -133,7 +134,8 @@ Raekkeudfald CTfStockTabel::GemRettet(const CTfStockData& laest, CTfStockData& r
 
 int CTfStockTabel::Insert(const CTfStockData& line)
 {
-    const platform::db::CAendring aendringsnavn("CTfStockTabel::Insert", platform::db::kSkaermUdenBlik);
+    // A new line acts on no row the dialog shows.
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::Insert", platform::db::kUdenSkaerm);
     int id = -1;
     const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
     try
@@ -170,20 +172,18 @@ std::optional<VistUdvalg> CTfStockTabel::LaesVist(int id)
 
 Raekkeudfald CTfStockTabel::Delete(const VistUdvalg& vist)
 {
-    const platform::db::CAendring aendringsnavn("CTfStockTabel::Delete", platform::db::kSkaermUdenBlik);
+    // Under the look the dialog read the line with: a line another workstation changed
+    // after it refuses the delete.
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::Delete", vist.stand);
     const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
-    platform::db::Syn syn = platform::db::Syn::Som;
     long slettet = 0;
     const bool ok = tabelrows::StilleTransaktion(GetLoenDatabase(), [&] {
-        syn = TjekTilSletning(GetLoenDatabase(), vist);
-        if (syn != platform::db::Syn::Som)
-            return false;
         slettet = ExecuteCount(TableSql("delete from %s where id = ?"), vist.params);
         return slettet >= 0;
     });
     if (ok)
         return slettet > 0 ? Raekkeudfald::Gjort : Raekkeudfald::Borte;
-    if (syn != platform::db::Syn::Som)
+    if (skrivning.Afvist())
         platform::ui::Warning("Linien er ændret på en anden arbejdsstation, efter den blev "
                               "vist. Den er ikke slettet; den vises nu, som den er gemt.");
     else

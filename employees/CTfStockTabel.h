@@ -77,9 +77,9 @@ public:
     /// The line of that id as a screen shows it (none selected when there is none); nothing
     /// when it cannot be read.
     std::optional<VistUdvalg> LaesVist(int id);
-    /// Deletes the line shown, while it is as shown. Gjort; Borte when it is gone already
-    /// (nothing told); Fejlet, told, when another workstation changed it (nothing deleted)
-    /// or the delete failed.
+    /// Deletes the line shown, under the look it was read with (vist.stand). Gjort; Borte
+    /// when it is gone already (nothing told); Fejlet, told, when another workstation changed
+    /// it after the look (nothing deleted) or the delete failed.
     [[nodiscard]] Raekkeudfald Delete(const VistUdvalg& vist);
 
 private:

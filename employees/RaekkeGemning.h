@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Blik.h"
 #include "data/CTabel.h"
 #include "data/SkriveFejl.h"
 #include "data/Fletning.h"
@@ -44,6 +45,8 @@ template <class R>
         rettet = nu;
         return Raekkeudfald::Fejlet;
     }
+    // Merged field by field here: the commit does not refuse the row for it.
+    platform::db::Kendt(tabel.GetLoenDatabase()->GetDatabase(), tabel.GetTableName(), laest.id);
     const R& ny = flettet.raekke;
     if (!tabelkolonner::Equal(ny, nu, kolonner) && !skriv(ny))
         return Raekkeudfald::Fejlet;
@@ -74,7 +77,7 @@ template <class R>
             udfald = FletRaekke<R>(tabel, kolonner, laest, gemt, laesRaekke, skriv, modstrid, blik);
             // The row as stored or as it now stands, read under the write lock.
             if (udfald != Raekkeudfald::Borte)
-                nu = platform::db::LaesStand(db);
+                nu = blik::Laes(db);
             return udfald == Raekkeudfald::Gjort;
         }))
     {

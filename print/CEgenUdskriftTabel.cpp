@@ -11,6 +11,7 @@
 #include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace db = platform::db;
@@ -46,21 +47,23 @@ void AddAutoIdIndex(CTabelDefinition& definition)
 /// Whether the stored row, found by id, is still as the user saw it; tells when it is not.
 using SomVist = std::function<bool(CTabelRecordset&)>;
 
-/// Writes one row of either table: a new row, or over the row of its id. Borte when the id
-/// no longer exists (silent), Fejlet after a failure of the engine (told, with its cause).
+/// Writes one row of either table, under the look blik of the screen it is stored from: a new
+/// row, or over the row of its id. Borte when the id no longer exists (silent), Fejlet after a
+/// failure of the engine or when another workstation wrote the row after blik (told, with its
+/// cause).
 /// somVist, when given, sees the stored row first, in one transaction with the write
 /// (iTransaktion: that transaction is open), and refuses it (Fejlet, told by somVist).
 template <class TTabel, class TRow>
-Raekkeudfald SaveRow(TTabel& tabel, const TRow& row, bool addNew,
+Raekkeudfald SaveRow(TTabel& tabel, const TRow& row, bool addNew, const db::Stand& blik,
                      const SomVist& somVist = SomVist(), bool iTransaktion = false)
 {
-    const platform::db::CAendring aendringsnavn("SaveRow", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("SaveRow", blik);
     if (somVist && !iTransaktion)
     {
         Raekkeudfald udfald = Raekkeudfald::Fejlet;
         const bool gjort =
             tabelrows::InTransaction(tabel.GetLoenDatabase(), tabel.GetTableName(), [&] {
-                udfald = SaveRow(tabel, row, addNew, somVist, true);
+                udfald = SaveRow(tabel, row, addNew, blik, somVist, true);
                 return udfald == Raekkeudfald::Gjort;
             });
         // A commit that failed has been told by the transaction.
@@ -173,13 +176,13 @@ std::vector<CEgenUdskriftData> CEgenUdskriftTabel::ReadAll()
 
 bool CEgenUdskriftTabel::Save(const CEgenUdskriftData& row, bool addNew)
 {
-    return SaveRow(*this, row, addNew) == Raekkeudfald::Gjort;
+    return SaveRow(*this, row, addNew, row.blik) == Raekkeudfald::Gjort;
 }
 
 Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& vist,
                                          const CEgenUdskriftData& row)
 {
-    const Raekkeudfald udfald = SaveRow(*this, row, false, [&](CTabelRecordset& rs) {
+    const Raekkeudfald udfald = SaveRow(*this, row, false, vist.blik, [&](CTabelRecordset& rs) {
         // Another workstation's name is not written over unseen; this workstation's own
         // stores since are.
         CEgenUdskriftData nu;
@@ -231,7 +234,10 @@ void CEgenUdskriftFelterTabel::WriteRow(const CEgenUdskriftFeltData& row, CTabel
 
 bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)
 {
-    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::Save", platform::db::kSkaermUdenBlik);
+    // Under the look the window read the printout's fields with.
+    const auto vist = m_blikke.find(row.selvudId);
+    const db::Stand blik = vist != m_blikke.end() ? vist->second : db::Stand();
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::Save", blik);
     // Another workstation may have deleted the printout since it was shown: looked up in
     // the write transaction, so that no field is stored without its printout (a later
     // printout could be given its number).
@@ -258,7 +264,7 @@ bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNe
             if (fejlet)
                 return false;
         }
-        return SaveRow(*this, row, addNew) == Raekkeudfald::Gjort;
+        return SaveRow(*this, row, addNew, blik) == Raekkeudfald::Gjort;
     });
     if (borte)
         platform::ui::Warning("Udskriften findes ikke længere (slettet fra en anden "
@@ -285,8 +291,13 @@ std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t s
 
 bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::string& feltnavn)
 {
-    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteField", platform::db::kSkaermUdenBlik);
+    // Under the look the window read the printout's fields with: a field another
+    // workstation wrote after it refuses the delete.
+    const auto vist = m_blikke.find(selvudId);
+    const db::Stand blik = vist != m_blikke.end() ? vist->second : db::Stand();
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteField", blik);
     bool aendret = false;
+    bool afvist = false;
     const bool slettet = tabelrows::InTransaction(m_database, kTableName, [&] {
         const long n = ExecuteCount(TableSql("delete from %s where selvudId=? and feltnavn=?"),
                                     {db::CVariant(selvudId), db::CVariant(feltnavn)});
@@ -296,14 +307,12 @@ bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::str
         // there without it had its fields changed elsewhere since they were shown.
         CEgenUdskriftData udskrift;
         const laesefejl::CFejlTaeller laesning(m_database->GetDatabase());
-        const auto blik = m_blikke.find(selvudId);
         aendret = CEgenUdskriftTabel(m_database).ReadById(selvudId, udskrift)
-                  && db::AndreHarAendret(m_database->GetDatabase(),
-                                         blik != m_blikke.end() ? blik->second : db::Stand(),
+                  && db::AndreHarAendret(m_database->GetDatabase(), blik,
                                          {db::Omfang::Tabel(kTableName)});
         return !aendret && !laesning.Fejlet();
-    });
-    if (aendret)
+    }, &afvist);
+    if (aendret || afvist)
         platform::ui::Warning(platform::text::Format(
             "Feltet «%s» er ændret fra en anden arbejdsstation, efter at det blev vist her. "
             "Intet er gemt herfra. De gemte felter vises nu.",
@@ -337,31 +346,42 @@ std::vector<platform::db::VistRaekke> LaesVistEgenUdskrift(CLoenDatabase* databa
     }
 }
 
+namespace
+{
+// The look the printout shown was read under: the first row of vist is the printout, read
+// before its fields; none read, a look before every change.
+db::Stand Udskriftsblik(const std::vector<db::VistRaekke>& vist)
+{
+    for (const db::VistRaekke& r : vist)
+        if (r.tabel == CEgenUdskriftTabel::kTableName)
+            return r.stand;
+    return {};
+}
+} // namespace
+
 bool SletEgenUdskrift(CEgenUdskriftTabel& udskrifter, CEgenUdskriftFelterTabel& felter,
                       std::int32_t id, const std::vector<db::VistRaekke>& vist)
 {
-    const platform::db::CAendring aendringsnavn("SletEgenUdskrift", platform::db::kSkaermUdenBlik);
+    // Under the look the printout and its fields were read with: a printout or field another
+    // workstation changed or added after it refuses the delete, and nothing is deleted.
+    const db::Stand blik = Udskriftsblik(vist);
+    const platform::db::CAendring aendringsnavn("SletEgenUdskrift", blik);
     CLoenDatabase* database = udskrifter.GetLoenDatabase();
-    db::CDaoDatabase& d = database->GetDatabase();
-    std::vector<db::VistRaekke> udskrift;
-    std::vector<db::VistRaekke> viste;
-    for (const db::VistRaekke& r : vist)
-        (r.tabel == CEgenUdskriftTabel::kTableName ? udskrift : viste).push_back(r);
-    bool aendret = false;
-    const bool slettet =
-        tabelrows::InTransaction(database, CEgenUdskriftTabel::kTableName, [&] {
-            // A printout not read as shown is not deleted unseen.
-            const db::Syn syn = udskrift.empty() ? db::Syn::Aendret : db::Tjek(d, udskrift);
-            // Deleted elsewhere, with its fields: what the user wanted.
-            if (syn == db::Syn::Borte)
-                return true;
-            aendret = syn != db::Syn::Som
-                      || db::TjekAlle(d, CEgenUdskriftFelterTabel::kTableName, "selvudId = ?",
-                                      {id}, viste, db::StandAf(viste))
-                             != db::Syn::Som;
-            return !aendret && udskrifter.DeleteById(id) && felter.DeleteAllFields(id);
-        });
-    if (aendret)
+    // A printout not read as shown is not deleted unseen. One deleted elsewhere, with its
+    // fields, is what the user wanted.
+    const bool vistLaest = std::any_of(vist.begin(), vist.end(), [](const db::VistRaekke& r) {
+        return r.tabel == CEgenUdskriftTabel::kTableName;
+    });
+    bool afvist = false;
+    const bool slettet = vistLaest
+                         && tabelrows::InTransaction(
+                             database, CEgenUdskriftTabel::kTableName,
+                             [&] {
+                                 return udskrifter.DeleteById(id)
+                                        && felter.DeleteAllFields(id);
+                             },
+                             &afvist);
+    if (!vistLaest || afvist)
         platform::ui::Warning("Udskriften er ændret fra en anden arbejdsstation, efter at den "
                               "blev vist her. Intet er slettet; de gemte felter vises nu.");
     return slettet;

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 #include <cstdint>
 #include <vector>
@@ -142,7 +143,10 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
 fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(fletning::Laest<CMailData>& laest,
                                                       CMailData& data)
 {
-    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemIndstillinger", platform::db::kSkaermUdenBlik);
+    // Under the dialog's look: the row is merged field by field (GemFlettet), and a second
+    // row another workstation wrote after the look refuses the store.
+    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemIndstillinger",
+                                                laest.blik);
     // The server's values only work together; the sender, the copy and the choice of
     // server or mail program stand alone.
     static const std::vector<fletning::Gruppe<M>> kGrupper = {
@@ -162,7 +166,20 @@ fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(fletning::Laest<CMailData>
                                        [&] { ReadRow(nu); }, false, &fejlet);
             return !fejlet;
         },
-        [&](const M& ny) { return Save(ny); }, modstrid);
+        [&](const M& ny) {
+            // Merged field by field above: the commit does not refuse the row for it.
+            long long id = 0;
+            bool fejlet = false;
+            (void)tabelrows::ReadFirst(*this, TableSql("select rowid from %s order by rowid"), {},
+                                       [&] { id = Recordset().GetFieldValue(0).AsLong(); },
+                                       false, &fejlet);
+            if (fejlet)
+                return false;
+            if (id != 0)
+                platform::db::Kendt(m_database->GetDatabase(), GetTableName(), id);
+            return Save(ny);
+        },
+        modstrid);
     switch (udfald)
     {
     case fletning::Udfald::Gemt:

@@ -239,7 +239,15 @@ bool CFirmaOplysningerDlg::TransferDataToWindow()
     {
         return true;
     }
-    const FirmaFelter f = m_core.GetFelter();
+    VisFelter(m_core.GetFelter());
+    m_seNr->SetFocus();
+    m_seNr->SelectAll();
+    m_core.AdvarOmGemteNumre();
+    return true;
+}
+
+void CFirmaOplysningerDlg::VisFelter(const FirmaFelter& f)
+{
     // ChangeValue: filling the controls is no edit, so no post-code lookup runs.
     m_seNr->ChangeValue(W(f.seNr));
     m_cvrNr->ChangeValue(W(f.cvrNr));
@@ -262,7 +270,7 @@ bool CFirmaOplysningerDlg::TransferDataToWindow()
     m_dsKode->ChangeValue(W(f.dsKode));
     m_daKode->ChangeValue(W(f.daKode));
 
-    const int mo = firmaregler::FindMoEntry(m_core.GetFirma().mo_kode);
+    const int mo = firmaregler::FindMoEntry(firmaregler::MoKodeFromText(f.moTekst));
     if (mo >= 0)
     {
         m_moKode->SetSelection(mo);
@@ -281,11 +289,6 @@ bool CFirmaOplysningerDlg::TransferDataToWindow()
 
     m_pensionAfFerie->SetValue(f.pensionAfFerie);
     m_visAltidTimer->SetValue(f.visAltidTimer);
-
-    m_seNr->SetFocus();
-    m_seNr->SelectAll();
-    m_core.AdvarOmGemteNumre();
-    return true;
 }
 
 bool CFirmaOplysningerDlg::TransferDataFromWindow()
@@ -334,7 +337,8 @@ void CFirmaOplysningerDlg::OnOk(wxCommandEvent&)
     }
     else if (m_core.AendretAndetSted())
     {
-        TransferDataToWindow();
+        // The user's typing stays; the other fields show what is stored now.
+        VisFelter(m_core.BevaredeFelter());
     }
 }
 

@@ -56,6 +56,8 @@ public:
 
 private:
     void CreateControls();
+    /// Fills the controls with the fields' texts and states.
+    void VisFelter(const FirmaFelter& f);
     void OnPostnrChanged(wxCommandEvent& event);
     void OnCvrSomSe(wxCommandEvent& event);
     void OnSeNrKillFocus(wxFocusEvent& event);

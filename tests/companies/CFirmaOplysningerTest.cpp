@@ -325,8 +325,8 @@ TEST_F(CFirmaOplysningerTest, ANewNumberKeepsWhatAnotherWorkstationAndTheOpenScr
     FirmaFelter f = core.GetFelter();
     f.seNr = "12345678";
 
-    // Another workstation stores a new address after the dialog read the company: the new
-    // number is refused, and the dialog shows the address.
+    // Another workstation stores a new address after the dialog read the company: a field
+    // the user left, kept with the new number.
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
@@ -335,19 +335,9 @@ TEST_F(CFirmaOplysningerTest, ANewNumberKeepsWhatAnotherWorkstationAndTheOpenScr
                                     {"Ny vej 2", "87654321"});
         anden.CloseAll();
     }
-    m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
-    m_messages.Expect("ændret fra en anden arbejdsstation");
-    EXPECT_FALSE(core.Ok(f));
-    EXPECT_TRUE(core.AendretAndetSted());
-    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "87654321"), 1);
-    EXPECT_EQ(Read("87654321").adresse1, "Ny vej 2");
-    EXPECT_TRUE(m_app.changes.empty());
+    f.telefon = "11223344";
 
     // An open screen that could not store (it said why) stops the change.
-    f = core.GetFelter();
-    EXPECT_EQ(f.adresse1, "Ny vej 2");
-    f.seNr = "12345678";
-    f.telefon = "11223344";
     std::vector<std::string> gemt;
     m_app.gemOpen = [&](const std::string& se) {
         gemt.push_back(se);
@@ -355,9 +345,11 @@ TEST_F(CFirmaOplysningerTest, ANewNumberKeepsWhatAnotherWorkstationAndTheOpenScr
     };
     m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
     EXPECT_FALSE(core.Ok(f));
+    EXPECT_FALSE(core.AendretAndetSted());
     EXPECT_EQ(gemt, std::vector<std::string>{"87654321"});
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "87654321"), 1);
     EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(m_app.changes.empty());
 
     // The open bank tab stores a new account under the old number before the move: it is
     // kept under the new one with the dialog's change and the other workstation's address.

@@ -16,6 +16,7 @@
 #include "data/CSettings.h"
 #include "data/CSettingsStore.h"
 #include "companies/KestrupMappe.h"
+#include "platform/db/Aendring.h"
 
 using aendringer::CToStationer;
 
@@ -217,7 +218,10 @@ const bool registreret[] = {
         // company per number): an employee made meanwhile goes with it, as one left behind
         // would belong to no company.
         {{aendringer::Traek::CprFlyttet, "",
-          "no race: a new SE number moves every employee of the company shown"}},
+          "no race: a new SE number moves every employee of the company shown"},
+         {aendringer::Traek::SammeFelt, "Virksomhedsdata",
+          "a field the user left is written only in the form the dialog stores it; what the "
+          "other stored there since is kept, and only a field both changed is refused"}},
     }),
     aendringer::Registrer({
         "companies/CFirmaOplysninger.cpp CFirmaOplysninger::Gem",
@@ -247,7 +251,10 @@ const bool registreret[] = {
         },
         false,
         {{aendringer::Traek::CprFlyttet, "",
-          "no race: a new SE number moves every employee of the company shown"}},
+          "no race: a new SE number moves every employee of the company shown"},
+         {aendringer::Traek::SammeFelt, "Virksomhedsdata",
+          "a field the user left is written only in the form the dialog stores it; what the "
+          "other stored there since is kept, and only a field both changed is refused"}},
     }),
     aendringer::Registrer({
         "companies/CAfdelinger.cpp CAfdelinger::Gem",
@@ -583,5 +590,76 @@ const bool registreret[] = {
         },
     }),
 };
+
+// What another station stores in the company row while the user of Firma oplysninger types
+// a new name and telephone number.
+struct FirmaTilfaelde
+{
+    const char* hvad;
+    bool egen;
+    const char* sql;
+    bool gemt;
+    const char* telefon;
+    const char* besked;
+};
+
+// The company dialog stores the fields its user changed over the row as it stands: a field
+// only the other changed is kept, one this workstation's own screen stored takes the typing,
+// and one another workstation changed too is refused by its label with both values, while
+// every field the user typed stays on screen and the next OK stores it over the stored row.
+TEST(FirmaOplysningerGem, RefusesOnlyTheFieldBothChangedAndKeepsTheTyping)
+{
+    const FirmaTilfaelde tilfaelde[] = {
+        {"the other workstation stored the address", false,
+         "update Virksomhedsdata set adresse1 = 'Havnen 2'", true, "87654321", nullptr},
+        {"this workstation's other screen stored the telephone", true,
+         "update Virksomhedsdata set telefon = '11223344'", true, "87654321", nullptr},
+        {"the other workstation stored the telephone", false,
+         "update Virksomhedsdata set telefon = '11223344', adresse1 = 'Havnen 2'", false,
+         "11223344", "Telefon: du har skrevet \"87654321\"; gemt er nu \"11223344\""},
+    };
+    for (const FirmaTilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+            aendringer::Firma(to, kSe, "Anker");
+        }
+        CFirmaOplysninger dlg(&to.A(), &to.Indstillinger(), nullptr, kSe, "Anker");
+        ASSERT_TRUE(dlg.Load());
+        FirmaFelter felter = dlg.GetFelter();
+        felter.navn = "Anker & Søn";
+        felter.telefon = "87654321";
+        aendringer::Koer(t.egen ? to.A() : to.B(), t.sql);
+        to.Beskeder().Nye();
+        EXPECT_EQ(dlg.Ok(felter), t.gemt) << to.Beskeder().Alle();
+        const auto felt = [&to](const std::string& kolonne) {
+            return aendringer::Vaerdi(to.A(), "select " + kolonne + " from Virksomhedsdata");
+        };
+        EXPECT_EQ(felt("telefon"), t.telefon);
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        if (t.besked == nullptr)
+        {
+            EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+            EXPECT_EQ(felt("navn"), "Anker & Søn");
+            continue;
+        }
+        EXPECT_EQ(felt("navn"), "Anker");
+        EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+        EXPECT_FALSE(aendringer::Viser(beskeder, "Adresse")) << to.Beskeder().Alle();
+        // Every field the user typed stays; the others show what is stored now.
+        ASSERT_TRUE(dlg.AendretAndetSted());
+        const FirmaFelter& bevaret = dlg.BevaredeFelter();
+        EXPECT_EQ(bevaret.navn, "Anker & Søn");
+        EXPECT_EQ(bevaret.telefon, "87654321");
+        EXPECT_EQ(bevaret.adresse1, "Havnen 2");
+        // OK again stores the typing over what the other stored, and keeps the rest.
+        EXPECT_TRUE(dlg.Ok(bevaret)) << to.Beskeder().Alle();
+        EXPECT_EQ(felt("navn"), "Anker & Søn");
+        EXPECT_EQ(felt("telefon"), "87654321");
+        EXPECT_EQ(felt("adresse1"), "Havnen 2");
+    }
+}
 
 } // namespace

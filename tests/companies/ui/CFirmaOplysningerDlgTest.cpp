@@ -6,6 +6,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CFirmaOplysningerDlg.h"
 #include "companies/ui/FirmaDlgExpect.h"
+#include "platform/db/Aendring.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -129,4 +130,41 @@ TEST_F(CFirmaOplysningerDlgTest, OpeningACompanyWhoseStoredNumberFailsModulus11W
     EXPECT_EQ(rc, wxID_OK);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(m_messages.Shown().size(), 1u);
+}
+
+// OK refused for a field another workstation changed too keeps every field the user typed on
+// screen, shows what the other stored in the fields the user left, and OK again stores it.
+TEST_F(CFirmaOplysningerDlgTest, ARefusedOkKeepsTheTypingOnScreen)
+{
+    CFirmaListe(&m_db).NytFirma();
+    Exec("update Virksomhedsdata set se_nr = '12345674', cvr_nr = '12345674'");
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    CFirmaOplysningerDlg dlg(&m_db, &m_settings, "12345674");
+    using D = CFirmaOplysningerDlg;
+    m_messages.Expect("Telefon: du har skrevet \"87654321\"; gemt er nu \"11223344\"");
+    int rc = 0;
+    wxTEST_DIALOG(rc = dlg.ShowModal(), wxExpectModal<CFirmaOplysningerDlg>([&](D& d) {
+                      SetText(d, D::ID_NAVN, "Bageren");
+                      SetText(d, D::ID_TELEFON, "87654321");
+                      {
+                          const platform::db::CAendring andenStation(
+                              "den anden arbejdsstation", platform::db::kUdenSkaerm);
+                          anden.GetDatabase().Execute(
+                              "update Virksomhedsdata set telefon = '11223344', "
+                              "adresse1 = 'Havnen 2'");
+                      }
+                      wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                      d.OnOk(ok);
+                      EXPECT_EQ(Text(d, D::ID_NAVN), "Bageren");
+                      EXPECT_EQ(Text(d, D::ID_TELEFON), "87654321");
+                      EXPECT_EQ(Text(d, D::ID_ADRESSE1), "Havnen 2");
+                  }));
+    EXPECT_EQ(rc, wxID_OK);
+    EXPECT_TRUE(m_messages.AllShown());
+    CFirmaData f;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345674", &f));
+    EXPECT_EQ(f.navn, "Bageren");
+    EXPECT_EQ(f.telefon, "87654321");
+    EXPECT_EQ(f.adresse1, "Havnen 2");
 }

@@ -1,0 +1,258 @@
+// The counter page's and the tax-card page's changes with two workstations on one file: each
+// runs under the look the page read its rows with, and a store shows the values as stored.
+#include "app/Aendringer.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CSkattekortSide.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaellevaerkSide.h"
+#include "employees/CTaellevaerkTabel.h"
+
+#include "platform/db/Aendring.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+using aendringer::CToStationer;
+
+namespace
+{
+
+const std::string kSe = "11111111";
+const std::string kCpr = "0101801235";
+
+CMedarbejderData Medarbejder(CToStationer& to)
+{
+    CMedarbejderData record;
+    EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, record));
+    return record;
+}
+
+// The employee and one counter of the company, with an adjustment of 3 in the period.
+void AnsatMedTaeller(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Ansat(to, kSe, kCpr);
+    CTaellevaerkData def;
+    def.se_nr = kSe;
+    def.navn = "Kilometer";
+    def.plus = true;
+    def.udper = true;
+    def.udpertxt = "Kilometer";
+    const int id = CTaellevaerkTabel(&to.A()).InsertRow(def);
+    ASSERT_GT(id, 0);
+    CTaelData vaerdi;
+    vaerdi.refid = id;
+    vaerdi.se_nr = kSe;
+    vaerdi.cpr_nr = kCpr;
+    vaerdi.slut = Medarbejder(to).slutdato;
+    vaerdi.opned = 3;
+    vaerdi.ialt = 3;
+    vaerdi.txt = "Kilometer";
+    ASSERT_TRUE(CTaelTabel(&to.A()).WriteRow(vaerdi, true));
+}
+
+std::shared_ptr<CTaellevaerkSide> TaellerSide(CToStationer& to, CLoenDatabase& db)
+{
+    auto side = std::make_shared<CTaellevaerkSide>(&db);
+    side->FillList(kSe);
+    side->Load(Medarbejder(to), true);
+    EXPECT_EQ(side->GetCount(), 1);
+    return side;
+}
+
+std::string Vaerdi(CToStationer& to, const std::string& kolonne)
+{
+    return aendringer::Vaerdi(to.A(), "select " + kolonne + " from Tael where cpr_nr = ?", {kCpr});
+}
+
+// The employee with a main card valid in the period.
+void AnsatMedKort(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Ansat(to, kSe, kCpr);
+    CSkattekortData kort;
+    kort.cpr_nr = kCpr;
+    kort.se_nr = kSe;
+    kort.dato = platform::CDateTime(2026, 1, 1);
+    kort.type = 2;
+    kort.traekpct = 38;
+    kort.md = 4000;
+    ASSERT_TRUE(CSkattekortTabel(&to.A()).WriteCard(kort, true));
+}
+
+const bool registreret[] = {
+    // A card of the shown date added elsewhere after the page read its cards is not deleted
+    // with the card the user chose.
+    aendringer::Registrer({
+        "employees/CSkattekortSide.cpp CSkattekortSide::DeleteSelected",
+        "adds a card of the same date after the page showed its cards",
+        AnsatMedKort,
+        [](CToStationer& to) {
+            auto side = std::make_shared<CSkattekortSide>(&to.A());
+            side->Load(Medarbejder(to));
+            EXPECT_TRUE(side->IsStoredSelected());
+            return [side] { return side->DeleteSelected(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "insert into Skattekort (cpr_nr, se_nr, dato, type, "
+                                     "traekpct, md) select cpr_nr, se_nr, dato, 3, 40, 0 "
+                                     "from Skattekort",
+                             {});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Skattekort"), "2");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden arbejdsstation"))
+                << to.Beskeder().Alle();
+        },
+    }),
+    // The delete counts the values at the click; what it deletes is judged by the page's
+    // look, so an adjustment stored elsewhere after the page showed it is kept.
+    aendringer::Registrer({
+        "employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete",
+        "stores an adjustment of the counter after the page showed it",
+        AnsatMedTaeller,
+        [](CToStationer& to) {
+            auto side = TaellerSide(to, to.A());
+            return [side] {
+                (void)side->CountValues(0);
+                return side->Delete(0);
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Tael set opned = 7, ialt = 7 where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Taellevaerk"), "1");
+            EXPECT_EQ(Vaerdi(to, "opned"), "7");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "anden arbejdsstation"))
+                << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete",
+        "adds a value of the counter for another employee after the page showed it",
+        AnsatMedTaeller,
+        [](CToStationer& to) {
+            auto side = TaellerSide(to, to.A());
+            return [side] {
+                (void)side->CountValues(0);
+                return side->Delete(0);
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "insert into Tael (refid, se_nr, cpr_nr, slut, opned, ialt) "
+                                     "select refid, se_nr, '0202802345', slut, 4, 4 from Tael",
+                             {});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tael"), "2");
+        },
+    }),
+};
+
+// What the other station stores and when, against the page's user who typed 5 over the
+// adjustment of 3.
+struct Tilfaelde
+{
+    const char* hvad;
+    bool egen;
+    const char* sql;
+    bool gemt;
+    const char* opned;
+    const char* kommentar;
+    const char* besked;
+};
+
+// The page stores the fields its user changed over the value as it stands: this
+// workstation's own store from another screen never refuses it, and in a field both changed
+// the user's typing wins; another workstation's change of another field is kept, of the same
+// field refused with both values.
+TEST(TaellevaerkSideGem, LaysTheUsersFieldsOverTheValueAsItStands)
+{
+    const Tilfaelde tilfaelde[] = {
+        {"this workstation's other page stored the adjustment", true,
+         "update Tael set opned = 7, ialt = 7", true, "5", "", nullptr},
+        {"this workstation's other page stored the comment", true,
+         "update Tael set kommentar = 'Fra B'", true, "5", "Fra B", nullptr},
+        {"the other workstation stored the comment", false, "update Tael set kommentar = 'Fra B'",
+         true, "5", "Fra B", nullptr},
+        {"the other workstation stored the adjustment", false,
+         "update Tael set opned = 7, ialt = 7", false, "7", "",
+         "«+/- op-/nedskrivning»: du har skrevet 5,00; gemt er nu 7,00"},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+            AnsatMedTaeller(to);
+        }
+        auto side = TaellerSide(to, to.A());
+        side->SetAdjustment(0, 5);
+        aendringer::Koer(t.egen ? to.A() : to.B(), t.sql);
+        to.Beskeder().Nye();
+        EXPECT_EQ(side->Save(), t.gemt) << to.Beskeder().Alle();
+        EXPECT_EQ(Vaerdi(to, "opned"), t.opned);
+        EXPECT_EQ(Vaerdi(to, "kommentar"), t.kommentar);
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        if (t.besked == nullptr)
+            EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+        else
+            EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+    }
+}
+
+// After a store the page shows the values as stored, under the look read with them: the
+// other workstation's comment stored right after the commit is kept by the next store.
+TEST(TaellevaerkSideGem, TheNextStoreKeepsWhatAnotherStoredRightAfterTheCommit)
+{
+    CToStationer to;
+    {
+        const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+        AnsatMedTaeller(to);
+    }
+    auto side = TaellerSide(to, to.A());
+    side->SetAdjustment(0, 5);
+    bool lagt = false;
+    const auto forrige = platform::db::SetSkriveIagttager({});
+    platform::db::SetSkriveIagttager([&](const platform::db::Skrivning& s) {
+        if (forrige)
+            forrige(s);
+        if (!lagt && s.tabel == "Tael")
+        {
+            lagt = true;
+            // The other workstation is another program: its store runs on a thread of its
+            // own, outside this workstation's change.
+            to.A().GetDatabase().AfterCommit([&to] {
+                std::thread([&to] {
+                    aendringer::Koer(to.B(), "update Tael set kommentar = 'Fra B' where "
+                                             "cpr_nr = ?",
+                                     {kCpr});
+                }).join();
+            });
+        }
+    });
+    const bool gemt = side->Save();
+    platform::db::SetSkriveIagttager(forrige);
+    ASSERT_TRUE(gemt) << to.Beskeder().Alle();
+    ASSERT_TRUE(lagt);
+    EXPECT_EQ(side->GetRows()[0].opned, 5);
+    EXPECT_EQ(Vaerdi(to, "kommentar"), "Fra B");
+    side->SetAdjustment(0, 6);
+    EXPECT_TRUE(side->Save()) << to.Beskeder().Alle();
+    EXPECT_EQ(Vaerdi(to, "opned"), "6");
+    EXPECT_EQ(Vaerdi(to, "kommentar"), "Fra B");
+    EXPECT_EQ(side->GetRows()[0].kommentar, "Fra B");
+}
+
+} // namespace
