@@ -29,7 +29,9 @@ platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr
     {
         // Anything under the employee another workstation wrote since the look (his row, a
         // pay line, a tax card, a counter) refuses the change at its commit: it acts on
-        // what its user saw or on nothing.
+        // what its user saw or on nothing: the change depends on the row as a whole, not
+        // only on the fields it writes.
+        platform::db::Afhaenger(db, vist.raekke.tabel, vist.raekke.id);
         return platform::db::LaesViste(db, vist.raekke.tabel, "rowid = ?", {vist.raekke.id})
                        .empty()
                    ? platform::db::Syn::Borte

@@ -19,9 +19,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <tuple>
 #include <utility>
 
@@ -118,6 +122,120 @@ long long Tal(CDaoDatabase& db, const std::string& sql, const Params& params, lo
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         db.Throw(rc, true);
     return ingen;
+}
+
+/// An entry's columns: each changed column's index with the position of the program's last
+/// change of it; kHel for the row as a whole (added or deleted). Kept as text "3:17,*:20".
+constexpr int kHel = -1;
+using Felter = std::vector<std::pair<int, long long>>;
+
+Felter LaesFelter(std::string_view tekst)
+{
+    Felter felter;
+    while (!tekst.empty())
+    {
+        const std::size_t slut = std::min(tekst.find(','), tekst.size());
+        const std::string_view del = tekst.substr(0, slut);
+        tekst.remove_prefix(std::min(slut + 1, tekst.size()));
+        const std::size_t kolon = del.find(':');
+        if (kolon == std::string_view::npos)
+            continue;
+        int kolonne = kHel;
+        long long pos = 0;
+        if (del.substr(0, kolon) != "*")
+            std::from_chars(del.data(), del.data() + kolon, kolonne);
+        std::from_chars(del.data() + kolon + 1, del.data() + del.size(), pos);
+        felter.emplace_back(kolonne, pos);
+    }
+    return felter;
+}
+
+std::string SkrivFelter(const Felter& felter)
+{
+    std::string tekst;
+    for (const auto& [kolonne, pos] : felter)
+    {
+        if (!tekst.empty())
+            tekst += ',';
+        tekst += kolonne == kHel ? std::string("*") : std::to_string(kolonne);
+        tekst += ':';
+        tekst += std::to_string(pos);
+    }
+    return tekst;
+}
+
+/// Whether two of the engine's values are the same: the same type and the same bytes.
+bool Ens(sqlite3_value* a, sqlite3_value* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    const int type = sqlite3_value_type(a);
+    if (type != sqlite3_value_type(b))
+        return false;
+    switch (type)
+    {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT:
+    {
+        const double x = sqlite3_value_double(a);
+        const double y = sqlite3_value_double(b);
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case SQLITE_TEXT:
+    {
+        const auto* x = sqlite3_value_text(a);
+        const int nx = sqlite3_value_bytes(a);
+        const auto* y = sqlite3_value_text(b);
+        return nx == sqlite3_value_bytes(b) && (nx == 0 || std::memcmp(x, y, nx) == 0);
+    }
+    default:
+    {
+        const void* x = sqlite3_value_blob(a);
+        const int nx = sqlite3_value_bytes(a);
+        const void* y = sqlite3_value_blob(b);
+        return nx == sqlite3_value_bytes(b) && (nx == 0 || std::memcmp(x, y, nx) == 0);
+    }
+    }
+}
+
+/// This computer's name, which a program without a place in the users file is known by.
+const std::string& Vaert()
+{
+    static const std::string navn = [] {
+        char buf[HOST_NAME_MAX + 1] = {};
+        if (gethostname(buf, sizeof buf - 1) != 0)
+            return std::string();
+        return std::string(buf);
+    }();
+    return navn;
+}
+
+/// When a process started (in the system's clock ticks since boot, field 22 of
+/// /proc/<pid>/stat), which tells a process from a later one given the same id; -1 when no
+/// such process runs.
+long long StartTid(long long pid)
+{
+    std::ifstream fil("/proc/" + std::to_string(pid) + "/stat");
+    std::string linje;
+    if (!fil || !std::getline(fil, linje))
+        return -1;
+    // The command's name in parentheses may hold anything: the fields count from after it.
+    const std::size_t slut = linje.rfind(')');
+    if (slut == std::string::npos)
+        return -1;
+    std::istringstream resten(linje.substr(slut + 1));
+    std::string felt;
+    for (int nr = 3; resten >> felt; ++nr)
+        if (nr == 22)
+        {
+            long long tid = -1;
+            std::from_chars(felt.data(), felt.data() + felt.size(), tid);
+            return tid;
+        }
+    return -1;
 }
 
 std::string Beskrivelse(const std::vector<AndenAendring>& aendringer)
@@ -263,40 +381,62 @@ CAendringslog::~CAendringslog()
 void CAendringslog::Opret()
 {
     // Read first: a file that has the tables needs no write lock to be opened.
-    bool findes = false;
-    {
+    // The record's present form: entries that know their columns, programs that know their
+    // process.
+    const auto harKolonne = [this](const std::string& tabel, const char* kolonne) {
         const SqliteStatement stmt = PrepareOwned(
-            m_db, ("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '" + kStandTabel
+            m_db, ("SELECT 1 FROM pragma_table_info('" + tabel + "') WHERE name = '" + kolonne
                    + "'")
                       .c_str());
-        findes = stmt && sqlite3_step(stmt.get()) == SQLITE_ROW;
-    }
+        return stmt && sqlite3_step(stmt.get()) == SQLITE_ROW;
+    };
+    const bool findes = harKolonne(kStandTabel, "pos") && harKolonne(kAendringslog, "felter")
+                        && harKolonne(kProgramTabel, "start");
     TagPlads();
+    if (findes)
+    {
+        // The count as it stands at the open is the first this program saw of it.
+        const SqliteStatement stmt =
+            PrepareOwned(m_db, ("SELECT pos FROM " + kStandTabel + " WHERE id = 1").c_str());
+        if (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
+            m_blikke->Set(sqlite3_column_int64(stmt.get(), 0));
+    }
     if (findes && m_plads >= 0)
         return;
     // One entry per row and program, replaced at each write of that program (so that a
-    // program's store after another's keeps the other's known); the positions of the count keep growing
-    // (the count is its own row, never lowered), so that a look taken before entries were
-    // removed still finds every later write. An older form of the record (one entry per key
-    // and commit) is replaced.
+    // program's store after another's keeps the other's known) and holding the columns it
+    // changed with the position of each; the positions of the count keep growing (the count
+    // is its own row, never lowered), so that a look taken before entries were removed still
+    // finds every later write. An older form of the record is replaced.
     const std::string log = kAendringslog;
     std::string sql = "BEGIN IMMEDIATE;";
     if (!findes)
         sql += "DROP TABLE IF EXISTS " + log + ";"
+               "DROP TABLE IF EXISTS " + kProgramTabel + ";"
                "CREATE TABLE " + log + " (tabel TEXT NOT NULL, id INTEGER NOT NULL, "
                "program TEXT NOT NULL, pos INTEGER NOT NULL, se TEXT, cpr TEXT, "
+               "felter TEXT NOT NULL DEFAULT '', "
                "PRIMARY KEY (tabel, id, program)) WITHOUT ROWID;"
                "CREATE INDEX " + log + "Pos ON " + log + " (pos);"
                "CREATE INDEX " + log + "Noegle ON " + log + " (se, cpr, pos);"
                "CREATE TABLE IF NOT EXISTS " + kStandTabel
                + " (id INTEGER PRIMARY KEY, pos INTEGER NOT NULL);"
                  "INSERT OR IGNORE INTO " + kStandTabel + " VALUES (1, 0);"
-                 "CREATE TABLE IF NOT EXISTS " + kProgramTabel
-               + " (program TEXT PRIMARY KEY, blik INTEGER);";
-    // A program without a place in the users file is known by its entry in the file.
+                 "CREATE TABLE " + kProgramTabel
+               + " (program TEXT PRIMARY KEY, blik INTEGER, vaert TEXT, pid INTEGER, "
+                 "start INTEGER);";
+    // A program without a place in the users file is known by its entry in the file, with
+    // what proves it gone once its process ends.
     if (m_plads < 0)
-        sql += "INSERT OR REPLACE INTO " + kProgramTabel + " (program, blik) VALUES ('"
-               + m_program + "', (SELECT pos FROM " + kStandTabel + " WHERE id = 1));";
+    {
+        std::string vaert;
+        for (const char c : Vaert())
+            vaert += c == '\'' ? std::string("''") : std::string(1, c);
+        const long long pid = ::getpid();
+        sql += "INSERT OR REPLACE INTO " + kProgramTabel + " (program, blik, vaert, pid, start) "
+               "VALUES ('" + m_program + "', (SELECT pos FROM " + kStandTabel + " WHERE id = 1), '"
+               + vaert + "', " + std::to_string(pid) + ", " + std::to_string(StartTid(pid)) + ");";
+    }
     int rc = sqlite3_exec(m_db, (sql + "COMMIT").c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
     {
@@ -504,17 +644,33 @@ void CAendringslog::FoerSkrivning(void* log, sqlite3* db, int op, const char* db
             return std::string();
         return kendte ? Felt(db, hent, i) : std::string(kUkendt);
     };
+    // Every event marks where its columns would start, so that undoing back to it undoes
+    // the columns of those after it.
+    const auto kolFra = static_cast<std::uint32_t>(self.m_kolonner.size());
     if (op == SQLITE_DELETE || (op == SQLITE_UPDATE && id != nytId))
         self.m_loebende.push_back({t, id, blik, Art::Slettet,
                                    noegle(&sqlite3_preupdate_old, n.se),
-                                   noegle(&sqlite3_preupdate_old, n.cpr)});
+                                   noegle(&sqlite3_preupdate_old, n.cpr), kolFra});
     else if (op == SQLITE_UPDATE)
-        self.m_loebende.push_back({t, id, blik, Art::Rettet,
-                                   noegle(&sqlite3_preupdate_new, n.se),
-                                   noegle(&sqlite3_preupdate_new, n.cpr)});
+    {
+        // The columns whose value the update changes: only those are this change's.
+        Beroert b{t, id, blik, Art::Rettet, noegle(&sqlite3_preupdate_new, n.se),
+                  noegle(&sqlite3_preupdate_new, n.cpr), kolFra};
+        const int antal = std::min(sqlite3_preupdate_count(db), 65535);
+        for (int i = 0; i < antal; ++i)
+        {
+            sqlite3_value* gammel = nullptr;
+            sqlite3_value* ny = nullptr;
+            if (sqlite3_preupdate_old(db, i, &gammel) != SQLITE_OK
+                || sqlite3_preupdate_new(db, i, &ny) != SQLITE_OK || !Ens(gammel, ny))
+                self.m_kolonner.push_back(static_cast<std::uint16_t>(i));
+        }
+        b.kolAntal = static_cast<std::uint32_t>(self.m_kolonner.size()) - b.kolFra;
+        self.m_loebende.push_back(std::move(b));
+    }
     if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && id != nytId))
         self.m_loebende.push_back({t, nytId, blik, Art::Ny, noegle(&sqlite3_preupdate_new, n.se),
-                                   noegle(&sqlite3_preupdate_new, n.cpr)});
+                                   noegle(&sqlite3_preupdate_new, n.cpr), kolFra});
 }
 
 int CAendringslog::VedCommit(void* log)
@@ -540,9 +696,20 @@ void CAendringslog::VedRollback(void* log)
     self.Nulstil();
 }
 
+void CAendringslog::LaesningBegynder()
+{
+    m_laesning = Stand(m_blikke->SidstSet(), m_blikke);
+}
+
+void CAendringslog::LaesningSlutter() noexcept
+{
+    m_laesning = Stand();
+}
+
 void CAendringslog::Afhaenger(std::string_view tabel, long long id)
 {
-    m_loebende.push_back({Indeks(tabel), id, AktueltBlik(), Art::Afhaenger, {}, {}});
+    m_loebende.push_back({Indeks(tabel), id, AktueltBlik(), Art::Afhaenger, {}, {},
+                          static_cast<std::uint32_t>(m_kolonner.size())});
 }
 
 void CAendringslog::Kendt(std::string_view tabel, long long id)
@@ -553,7 +720,10 @@ void CAendringslog::Kendt(std::string_view tabel, long long id)
 void CAendringslog::TilbageTil(std::size_t maerke)
 {
     if (maerke < m_loebende.size())
+    {
+        m_kolonner.resize(m_loebende[maerke].kolFra);
         m_loebende.resize(maerke);
+    }
 }
 
 void CAendringslog::SavepointSlippet()
@@ -573,11 +743,7 @@ void CAendringslog::SavepointRulletTilbage()
 void CAendringslog::Begyndt(CDaoDatabase& db)
 {
     // Under the write lock: no program can come or go before the commit.
-    m_andre = AndreKoerer()
-                      || Tal(db, "SELECT 1 FROM " + kProgramTabel + " WHERE program <> ? LIMIT 1",
-                             {m_program}, 0) != 0
-                  ? 1
-                  : 0;
+    m_andre = AndreKoerer() || AndreUdenPlads(db) ? 1 : 0;
     // Alone now, but a program that ran since may have left entries this one's looks must be
     // checked against.
     if (m_andre == 0 && !m_ryddeligt)
@@ -585,10 +751,50 @@ void CAendringslog::Begyndt(CDaoDatabase& db)
             Tal(db, "SELECT 1 FROM " + std::string(kAendringslog) + " LIMIT 1", {}, 0) != 0;
 }
 
+bool CAendringslog::AndreUdenPlads(CDaoDatabase& db)
+{
+    if (!m_programmer)
+    {
+        m_programmer = PrepareOwned(m_db, ("SELECT program, coalesce(vaert, ''), pid, start FROM "
+                                           + kProgramTabel + " WHERE program <> ?")
+                                              .c_str());
+        if (!m_programmer)
+            db.Throw(sqlite3_errcode(m_db));
+    }
+    sqlite3_stmt* stmt = m_programmer.get();
+    std::vector<std::string> doede;
+    bool andre = false;
+    {
+        CStatementReset nulstil(stmt);
+        sqlite3_bind_text(stmt, 1, m_program.data(), static_cast<int>(m_program.size()),
+                          SQLITE_STATIC);
+        int rc;
+        while ((rc = Step(stmt)) == SQLITE_ROW)
+        {
+            // A program of this host whose process is gone (or is another process now) ran
+            // out without saying goodbye; one of another host cannot be proven gone.
+            const bool doed = sqlite3_column_type(stmt, 2) != SQLITE_NULL && Tekst(stmt, 1) == Vaert()
+                              && !Vaert().empty()
+                              && StartTid(sqlite3_column_int64(stmt, 2))
+                                     != sqlite3_column_int64(stmt, 3);
+            if (doed)
+                doede.push_back(Tekst(stmt, 0));
+            else
+                andre = true;
+        }
+        if (rc != SQLITE_DONE)
+            db.Throw(rc, true);
+    }
+    for (const std::string& program : doede)
+        Koer(db, "DELETE FROM " + kProgramTabel + " WHERE program = ?", {program});
+    return andre;
+}
+
 void CAendringslog::Nulstil()
 {
     m_skrevet = false;
     m_loebende.clear();
+    m_kolonner.clear();
     m_kendte.clear();
     m_savepoints.clear();
     m_andre = -1;
@@ -601,54 +807,180 @@ void CAendringslog::RulletTilbage()
     m_ryddeligt = true;
 }
 
-void CAendringslog::Tjek(CDaoDatabase& db)
+void CAendringslog::TjekOgOptag(CDaoDatabase& db, bool optag, long long ny, long long graense)
 {
-    long long foerste = Stand::kVedSkrivning;
-    for (const Beroert& b : m_loebende)
-        if (b.art != Art::Ny && b.blik < foerste)
-            foerste = b.blik;
-    if (foerste == Stand::kVedSkrivning)
-        return;
+    // The transaction's rows, each once, in the order first written; each with its events.
+    struct Raekke
+    {
+        int tabel;
+        long long id;
+        std::uint32_t foerste;
+        std::uint32_t sidste;
+    };
+    std::vector<Raekke> raekker;
+    std::vector<std::uint32_t> naeste(m_loebende.size(), UINT32_MAX);
+    {
+        std::unordered_map<std::pair<int, long long>, std::uint32_t, RaekkeHash> plads;
+        plads.reserve(m_loebende.size());
+        for (std::uint32_t i = 0; i < m_loebende.size(); ++i)
+        {
+            const Beroert& b = m_loebende[i];
+            const auto [fundet, ny_] =
+                plads.try_emplace({b.tabel, b.id}, static_cast<std::uint32_t>(raekker.size()));
+            if (ny_)
+                raekker.push_back({b.tabel, b.id, i, i});
+            else
+            {
+                Raekke& r = raekker[fundet->second];
+                naeste[r.sidste] = i;
+                r.sidste = i;
+            }
+        }
+    }
     const std::string log = kAendringslog;
-    // Most commits find no entry of another program after their look.
-    if (Tal(db, "SELECT 1 FROM " + log + " WHERE pos > ? AND program <> ? LIMIT 1",
-            {foerste, m_program}, 0) == 0)
-        return;
     if (!m_laes)
     {
-        m_laes = PrepareOwned(m_db, ("SELECT program, pos, coalesce(se, ''), coalesce(cpr, '') "
-                                     "FROM " + log + " WHERE tabel = ? AND id = ? AND program <> ? "
-                                     "ORDER BY pos DESC LIMIT 1")
+        m_laes = PrepareOwned(m_db, ("SELECT program, pos, felter, coalesce(se, ''), "
+                                     "coalesce(cpr, '') FROM " + log + " WHERE tabel = ? AND id = ?")
                                         .c_str());
         if (!m_laes)
             db.Throw(sqlite3_errcode(m_db));
     }
-    sqlite3_stmt* stmt = m_laes.get();
-    std::vector<AndenAendring> fundne;
-    std::set<std::pair<int, long long>> set;
-    for (const Beroert& b : m_loebende)
+    if (optag && !m_indsaet)
     {
-        if (b.art == Art::Ny || b.blik == Stand::kVedSkrivning
-            || m_kendte.count({b.tabel, b.id}) || !set.emplace(b.tabel, b.id).second)
-            continue;
-        CStatementReset nulstil(stmt);
-        const std::string& tabel = m_tabelnavne[static_cast<std::size_t>(b.tabel)];
-        sqlite3_bind_text(stmt, 1, tabel.data(), static_cast<int>(tabel.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(stmt, 2, b.id);
-        sqlite3_bind_text(stmt, 3, m_program.data(), static_cast<int>(m_program.size()),
-                          SQLITE_STATIC);
-        const int rc = Step(stmt);
-        if (rc == SQLITE_ROW)
+        m_indsaet = PrepareOwned(m_db, ("INSERT OR REPLACE INTO " + log
+                                        + " (tabel, id, program, pos, se, cpr, felter) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                           .c_str());
+        if (!m_indsaet)
+            db.Throw(sqlite3_errcode(m_db));
+    }
+    const auto harKolonne = [this](const Beroert& b, int kolonne) {
+        const auto fra = m_kolonner.begin() + b.kolFra;
+        return kolonne >= 0
+               && std::binary_search(fra, fra + b.kolAntal, static_cast<std::uint16_t>(kolonne));
+    };
+    std::vector<AndenAendring> fundne;
+    Felter egne;
+    Felter andres;
+    for (const Raekke& r : raekker)
+    {
+        bool tjek = false;
+        bool skriver = false;
+        const bool kendt = !m_kendte.empty() && m_kendte.count({r.tabel, r.id});
+        for (std::uint32_t i = r.foerste; i != UINT32_MAX; i = naeste[i])
         {
-            if (sqlite3_column_int64(stmt, 1) > b.blik)
+            const Beroert& b = m_loebende[i];
+            tjek = tjek || (b.art != Art::Ny && b.blik != Stand::kVedSkrivning && !kendt);
+            skriver = skriver || b.art != Art::Afhaenger;
+        }
+        skriver = skriver && optag && fundne.empty();
+        if (!tjek && !skriver)
+            continue;
+        const std::string& tabel = m_tabelnavne[static_cast<std::size_t>(r.tabel)];
+        // The row's entries: one key lookup, this program's among them.
+        sqlite3_stmt* stmt = m_laes.get();
+        CStatementReset nulstil(stmt);
+        sqlite3_bind_text(stmt, 1, tabel.data(), static_cast<int>(tabel.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, r.id);
+        egne.clear();
+        int rc;
+        while ((rc = Step(stmt)) == SQLITE_ROW)
+        {
+            const auto* program = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const auto* felter = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            if (program && m_program == program)
             {
-                AndenAendring a{tabel, Tekst(stmt, 2), Tekst(stmt, 3)};
-                if (std::find(fundne.begin(), fundne.end(), a) == fundne.end())
-                    fundne.push_back(std::move(a));
+                egne = LaesFelter(felter ? felter : "");
+                continue;
+            }
+            if (!tjek)
+                continue;
+            const long long pos = sqlite3_column_int64(stmt, 1);
+            bool laest = false;
+            for (std::uint32_t i = r.foerste; i != UINT32_MAX; i = naeste[i])
+            {
+                const Beroert& b = m_loebende[i];
+                // An entry at the look is what the look saw.
+                if (b.art == Art::Ny || b.blik == Stand::kVedSkrivning || pos <= b.blik)
+                    continue;
+                bool afvis = b.art != Art::Rettet;
+                if (!afvis)
+                {
+                    if (!laest)
+                        andres = LaesFelter(felter ? felter : "");
+                    laest = true;
+                    for (const auto& [kolonne, p] : andres)
+                        afvis = afvis || (p > b.blik && (kolonne == kHel || harKolonne(b, kolonne)));
+                }
+                if (afvis)
+                {
+                    AndenAendring a{tabel, Tekst(stmt, 3), Tekst(stmt, 4)};
+                    if (std::find(fundne.begin(), fundne.end(), a) == fundne.end())
+                        fundne.push_back(std::move(a));
+                    break;
+                }
             }
         }
-        else if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE)
             db.Throw(rc, true);
+        if (!skriver || !fundne.empty())
+            continue;
+        // This program's entry of the row, merged: each column at its newest change, none
+        // that every running program's oldest look is past.
+        std::erase_if(egne, [graense](const auto& f) { return f.second <= graense; });
+        const Beroert* sidste = nullptr;
+        bool aendret = false;
+        for (std::uint32_t i = r.foerste; i != UINT32_MAX; i = naeste[i])
+        {
+            const Beroert& b = m_loebende[i];
+            if (b.art == Art::Afhaenger)
+                continue;
+            sidste = &b;
+            if (b.art != Art::Rettet)
+            {
+                egne.assign(1, {kHel, ny});
+                aendret = true;
+                continue;
+            }
+            for (std::uint32_t k = b.kolFra; k < b.kolFra + b.kolAntal; ++k)
+            {
+                const int kolonne = m_kolonner[k];
+                const auto f = std::find_if(egne.begin(), egne.end(),
+                                            [kolonne](const auto& e) { return e.first == kolonne; });
+                if (f != egne.end())
+                    f->second = ny;
+                else if (egne.empty() || egne.front() != std::pair<int, long long>{kHel, ny})
+                    egne.emplace_back(kolonne, ny);
+                aendret = true;
+            }
+        }
+        // An update that changed no value wrote nothing.
+        if (!aendret || sidste == nullptr)
+            continue;
+        sqlite3_stmt* indsaet = m_indsaet.get();
+        CStatementReset ryd(indsaet);
+        const auto bind = [&db, indsaet](int i, const std::string& vaerdi, bool nullTilladt) {
+            // An empty key is no key: NULL.
+            const int rc2 = vaerdi.empty() && nullTilladt
+                                ? sqlite3_bind_null(indsaet, i)
+                                : sqlite3_bind_text(indsaet, i, vaerdi.data(),
+                                                    static_cast<int>(vaerdi.size()), SQLITE_TRANSIENT);
+            if (rc2 != SQLITE_OK)
+                db.Throw(rc2);
+        };
+        bind(1, tabel, false);
+        sqlite3_bind_int64(indsaet, 2, r.id);
+        bind(3, m_program, false);
+        sqlite3_bind_int64(indsaet, 4, ny);
+        // Rows recorded while this program thought itself alone carry no keys: they count
+        // for every employee and company.
+        static const std::string ukendt = kUkendt;
+        bind(5, m_andre == 1 ? sidste->se : ukendt, true);
+        bind(6, m_andre == 1 ? sidste->cpr : ukendt, true);
+        bind(7, SkrivFelter(egne), false);
+        if (const int rc2 = Step(indsaet); rc2 != SQLITE_DONE)
+            db.Throw(rc2);
     }
     if (!fundne.empty())
         throw CAndenArbejdsstation(std::move(fundne));
@@ -657,7 +989,21 @@ void CAendringslog::Tjek(CDaoDatabase& db)
 void CAendringslog::Ryd(CDaoDatabase& db, long long til, bool alene)
 {
     const std::string log = kAendringslog;
-    if (alene)
+    if (alene
+        && Tal(db, "SELECT 1 FROM " + log + " WHERE pos > ? AND program <> ? LIMIT 1",
+               {til, m_program}, 0)
+               == 0)
+    {
+        // No look can reach any entry: the table is emptied as a whole (the engine's
+        // truncate, which it does only while no hook is to hear of each row).
+        sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+        const int rc = sqlite3_exec(m_db, ("DELETE FROM " + log).c_str(), nullptr, nullptr,
+                                    nullptr);
+        sqlite3_preupdate_hook(m_db, &CAendringslog::FoerSkrivning, this);
+        if (rc != SQLITE_OK)
+            db.Throw(rc);
+    }
+    else if (alene)
         Koer(db, "DELETE FROM " + log + " WHERE program = ? OR pos <= ?", {m_program, til});
     else
         Koer(db, "DELETE FROM " + log + " WHERE pos <= ?", {til});
@@ -692,78 +1038,32 @@ void CAendringslog::Skriv(CDaoDatabase& db)
         ~CNulstil() { log.Nulstil(); }
     } nulstil{*this};
 
-    Tjek(db);
     if (!m_skrevet && m_loebende.empty())
         return;
     if (m_andre < 0)
         Begyndt(db);
     const long long stand = Tal(db, "SELECT pos FROM " + kStandTabel + " WHERE id = 1", {}, 0);
-    if (m_andre == 0)
-    {
-        // Nobody else runs: what no look of this program can reach goes.
-        if (m_ryddeligt)
-            Ryd(db, std::min(m_blikke->Aeldste(), stand), true);
-        return;
-    }
-    m_ryddeligt = true;
     bool skriver = false;
     for (const Beroert& b : m_loebende)
         skriver = skriver || b.art != Art::Afhaenger;
-    if (!skriver)
+    if (m_andre == 0 || !skriver)
+    {
+        TjekOgOptag(db, false, 0, -1);
+        // Nobody else runs: what no look of this program can reach goes.
+        if (m_andre == 0 && m_ryddeligt)
+            Ryd(db, std::min(m_blikke->Aeldste(), stand), true);
+        if (m_andre != 0)
+            m_ryddeligt = true;
         return;
+    }
+    m_ryddeligt = true;
     const long long ny = stand + 1;
     // What every running program's oldest look is past: no check can reach it.
     const long long aeldste = AeldsteBlik(db);
-    if (aeldste >= 0)
-        Ryd(db, std::min(aeldste, stand), false);
-    if (!m_indsaet)
-    {
-        m_indsaet = PrepareOwned(m_db, ("INSERT OR REPLACE INTO " + std::string(kAendringslog)
-                                        + " (tabel, id, program, pos, se, cpr) "
-                                          "VALUES (?, ?, ?, ?, ?, ?)")
-                                           .c_str());
-        if (!m_indsaet)
-            db.Throw(sqlite3_errcode(m_db));
-    }
-    sqlite3_stmt* stmt = m_indsaet.get();
-    struct CRyd
-    {
-        sqlite3_stmt* stmt;
-        ~CRyd()
-        {
-            sqlite3_reset(stmt);
-            sqlite3_clear_bindings(stmt);
-        }
-    } ryd{stmt};
-    const auto bind = [&db, stmt](int i, const std::string& vaerdi) {
-        // An empty key is no key: NULL.
-        const int rc = vaerdi.empty() && i > 4
-                           ? sqlite3_bind_null(stmt, i)
-                           : sqlite3_bind_text(stmt, i, vaerdi.data(),
-                                               static_cast<int>(vaerdi.size()), SQLITE_STATIC);
-        if (rc != SQLITE_OK)
-            db.Throw(rc);
-    };
-    bind(3, m_program);
-    if (const int rc = sqlite3_bind_int64(stmt, 4, ny); rc != SQLITE_OK)
-        db.Throw(rc);
-    for (const Beroert& b : m_loebende)
-    {
-        if (b.art == Art::Afhaenger)
-            continue;
-        bind(1, m_tabelnavne[static_cast<std::size_t>(b.tabel)]);
-        if (const int rc = sqlite3_bind_int64(stmt, 2, b.id); rc != SQLITE_OK)
-            db.Throw(rc);
-        // Rows recorded while this program thought itself alone carry no keys: they count
-        // for every employee and company.
-        static const std::string ukendt = kUkendt;
-        bind(5, m_andre == 1 ? b.se : ukendt);
-        bind(6, m_andre == 1 ? b.cpr : ukendt);
-        const int rc = Step(stmt);
-        if (rc != SQLITE_DONE)
-            db.Throw(rc);
-        sqlite3_reset(stmt);
-    }
+    const long long graense = aeldste >= 0 ? std::min(aeldste, stand) : -1;
+    TjekOgOptag(db, true, ny, graense);
+    if (graense >= 0)
+        Ryd(db, graense, false);
     Koer(db, "UPDATE " + kStandTabel + " SET pos = ? WHERE id = 1", {ny});
     if (m_registreret)
         Koer(db, "UPDATE " + kProgramTabel + " SET blik = ? WHERE program = ?",
@@ -787,27 +1087,53 @@ Stand LaesStand(CDaoDatabase& db)
     return Stand(pos, blikke);
 }
 
+namespace
+{
+/// The columns of the row that other programs changed after blik, from their entries of it
+/// (one key lookup); kHel among them when one added or deleted the row after it.
+std::set<int> AndresKolonner(CDaoDatabase& db, const Stand& blik, const std::string& tabel,
+                             long long id)
+{
+    std::set<int> kolonner;
+    sqlite3_stmt* stmt = db.Prepare("SELECT pos, felter FROM " + std::string(kAendringslog)
+                                    + " WHERE tabel = ? AND id = ? AND program <> ?");
+    CStatementReset nulstil(stmt);
+    db.Bind(stmt, {tabel, id, db.Program()});
+    int rc;
+    while ((rc = Step(stmt)) == SQLITE_ROW)
+    {
+        if (sqlite3_column_int64(stmt, 0) <= blik.pos)
+            continue;
+        for (const auto& [kolonne, pos] : LaesFelter(Tekst(stmt, 1)))
+            if (pos > blik.pos)
+                kolonner.insert(kolonne);
+    }
+    if (rc != SQLITE_DONE)
+        db.Throw(rc, true);
+    return kolonner;
+}
+} // namespace
+
 bool AndenSkrevRaekke(CDaoDatabase& db, const Stand& blik, const std::string& tabel, long long id)
 {
-    return Tal(db,
-               "SELECT 1 FROM " + std::string(kAendringslog)
-                   + " WHERE tabel = ? AND id = ? AND program <> ? AND pos > ?",
-               {tabel, id, db.Program(), blik.pos}, 0)
-           != 0;
+    return !AndresKolonner(db, blik, tabel, id).empty();
 }
 
 std::vector<std::string> AndreFelter(CDaoDatabase& db, const Stand& blik, const std::string& tabel,
                                      long long id)
 {
     std::vector<std::string> felter;
-    if (!AndenSkrevRaekke(db, blik, tabel, id))
+    const std::set<int> kolonner = AndresKolonner(db, blik, tabel, id);
+    if (kolonner.empty())
         return felter;
     sqlite3_stmt* stmt = db.Prepare("SELECT name FROM pragma_table_info(?)");
     CStatementReset nulstil(stmt);
     db.Bind(stmt, {tabel});
     int rc;
-    while ((rc = Step(stmt)) == SQLITE_ROW)
-        felter.push_back(Tekst(stmt, 0));
+    const bool hel = kolonner.count(kHel) > 0;
+    for (int i = 0; (rc = Step(stmt)) == SQLITE_ROW; ++i)
+        if (hel || kolonner.count(i))
+            felter.push_back(Tekst(stmt, 0));
     if (rc != SQLITE_DONE)
         db.Throw(rc, true);
     return felter;

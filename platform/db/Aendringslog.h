@@ -30,21 +30,27 @@ class CDaoDatabase;
 /// check every commit makes against it: first writer wins.
 ///
 /// - While another program runs on the file, every committed writing transaction stores, for
-///   each row it inserted, updated or deleted, which program wrote it last and at which
-///   position of the file's count of changes (one entry per row, replaced at each write).
+///   each row it inserted, updated or deleted, which columns the program changed and at which
+///   position of the file's count of changes it changed each of them last (one entry per row
+///   and program; an added or deleted row counts as every column).
 /// - A screen reads where the count stands (LaesStand: its look) with what it shows, and
 ///   the change it stores runs under that look (CAendring with the look). Before its commit
-///   the layer checks every row the transaction updates or deletes, and every row it says
-///   it depends on (Afhaenger): a row another running program wrote after the look refuses
-///   the whole change (CAndenArbejdsstation, nothing committed). This program's own stores
-///   never count. A row added by another under what a change deletes is deleted by it, and
-///   so refuses it too.
+///   the layer looks up every row the transaction updates or deletes, and every row it says
+///   it depends on (Afhaenger), by its key: a column both this change and another running
+///   program changed after the look, or a row this change deletes or depends on and another
+///   wrote after it, or a row another added or deleted after it, refuses the whole change
+///   (CAndenArbejdsstation, nothing committed). An entry at the look is no change after it.
+///   This program's own stores never count. A row added by another under what a change
+///   deletes is deleted by it, and so refuses it too.
 /// - A screen that merges a row field by field (it read the row again in the transaction and
 ///   refuses only a field both changed) says so with Kendt: the row is then its own check's.
 /// - The record keeps only what a running program's look can reach: every program publishes
-///   its oldest look in its place in the users file (or, without a place, in the file), and
-///   entries at or before every program's oldest look are removed. A program alone on the
-///   file writes no entries.
+///   its oldest look in its place in the users file (or, without a place, in the file, with
+///   its host, process id and the process's start time, so that a later program on the same
+///   host removes it once the process is gone), and entries at or before every program's
+///   oldest look are removed. A read transaction holds the look this program last saw from
+///   its start, so a look read in it finds what it needs. A program alone on the file writes
+///   no entries.
 
 /// What a question is about.
 struct Omfang
@@ -210,6 +216,12 @@ public:
     const std::string& Program() const { return m_program; }
     const std::shared_ptr<CLevendeBlikke>& Blikke() const { return m_blikke; }
 
+    /// A read transaction begins: until it ends, the look this program last saw is held, so
+    /// that its snapshot (which begins at its first read, at least as new) finds every entry
+    /// a look read in it needs.
+    void LaesningBegynder();
+    void LaesningSlutter() noexcept;
+
 private:
     enum class Art : std::uint8_t
     {
@@ -226,6 +238,9 @@ private:
         Art art;
         std::string se;
         std::string cpr;
+        /// The columns an update changed: m_kolonner[kolFra, kolFra + kolAntal).
+        std::uint32_t kolFra = 0;
+        std::uint32_t kolAntal = 0;
     };
     struct Noegler
     {
@@ -261,12 +276,17 @@ private:
     /// Whether another program runs on the file (or may: a file system without the users
     /// file's locks).
     bool AndreKoerer();
+    /// Whether another program without a place runs; removes the entries of those on this
+    /// host whose process is gone. Inside a writing transaction.
+    bool AndreUdenPlads(CDaoDatabase& db);
     /// The oldest look of every program running on the file, this one's included.
     long long AeldsteBlik(CDaoDatabase& db);
     void TagPlads();
     void Offentliggoer(long long pos);
     void Ryd(CDaoDatabase& db, long long til, bool alene);
-    void Tjek(CDaoDatabase& db);
+    /// Checks the transaction's rows against the others' entries and records this program's,
+    /// one key lookup per row; optag: whether to record.
+    void TjekOgOptag(CDaoDatabase& db, bool optag, long long ny, long long graense);
 
     sqlite3* m_db;
     std::string m_program;
@@ -274,6 +294,7 @@ private:
     std::vector<std::string> m_tabelnavne;
     /// The rows of the running transaction, in their order.
     std::vector<Beroert> m_loebende;
+    std::vector<std::uint16_t> m_kolonner;
     std::unordered_set<std::pair<int, long long>, RaekkeHash> m_kendte;
     std::vector<std::size_t> m_savepoints;
     /// Whether another program ran when the transaction began (-1: not known yet).
@@ -285,6 +306,7 @@ private:
     bool m_udenfor = false;
     SqliteStatement m_indsaet;
     SqliteStatement m_laes;
+    SqliteStatement m_programmer;
     /// The program's place in the users file, held by a lock of its own.
     platform::file::CUniqueFd m_pladsFd;
     long long m_plads = -1;
@@ -293,6 +315,8 @@ private:
     /// Entries may be left that no running program needs.
     bool m_ryddeligt = true;
     std::shared_ptr<CLevendeBlikke> m_blikke;
+    /// Held while a read transaction runs.
+    Stand m_laesning;
 };
 
 } // namespace platform::db

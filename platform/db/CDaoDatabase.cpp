@@ -1122,7 +1122,13 @@ void CReadTransaction::Resume()
 {
     if (m_running || !m_db.IsOpen() || !sqlite3_get_autocommit(m_db.Handle()))
         return;
+    // A look is held before the snapshot begins: no other program removes what a look read
+    // in it needs.
+    if (m_db.m_log)
+        m_db.m_log->LaesningBegynder();
     m_running = sqlite3_exec(m_db.Handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!m_running && m_db.m_log)
+        m_db.m_log->LaesningSlutter();
 }
 
 void CReadTransaction::Pause()
@@ -1130,6 +1136,16 @@ void CReadTransaction::Pause()
     if (!m_running)
         return;
     m_running = false;
+    // Given up when the read ends, however it ends.
+    struct CSlip
+    {
+        CAendringslog* log;
+        ~CSlip()
+        {
+            if (log)
+                log->LaesningSlutter();
+        }
+    } slip{m_db.m_log.get()};
     if (!m_db.IsOpen() || sqlite3_get_autocommit(m_db.Handle()))
         return;
     int rc = SQLITE_OK;

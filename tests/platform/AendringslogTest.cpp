@@ -11,7 +11,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,8 @@ protected:
         m_a.Run("CREATE TABLE Firma (SENR TEXT, navn TEXT)");
         m_a.Run("CREATE TABLE Stat (koersel INTEGER, cprnr TEXT)");
         m_a.Run("CREATE TABLE Indstilling (navn TEXT, vaerdi TEXT)");
+        m_a.Run("CREATE TABLE Post (a INTEGER, b TEXT, c TEXT)");
+        m_a.Run("INSERT INTO Post VALUES (1, 'x', 'y')");
         m_a.Run("INSERT INTO Linje VALUES ('1', '0101', 100), ('1', '0202', 200), "
                 "('2', '0101', 300)");
         m_a.Run("INSERT INTO Firma VALUES ('1', 'A/S'), ('2', 'ApS')");
@@ -311,7 +319,7 @@ TEST_F(AendringslogTest, AProgramWithoutAPlaceInTheUsersFileIsKnownToTheOthers)
     // B's place is taken from it (a file system without the locks would give none).
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(m_sti.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO MSysAendringerProgrammer VALUES ('andet', 0)",
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO MSysAendringerProgrammer (program, blik) VALUES ('andet', 0)",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
@@ -385,6 +393,300 @@ TEST_F(AendringslogTest, AProgramAloneAgainChecksItsLookAgainstWhatAnotherWroteA
     CTransaction tr(m_a);
     m_a.Execute("DELETE FROM Linje WHERE rowid = 1");
     EXPECT_THROW(tr.Commit(), CAndenArbejdsstation);
+}
+
+} // namespace
+
+namespace
+{
+
+/// A change under a look, as a screen's store makes it: whether the layer refused it.
+bool Afvist(CDaoDatabase& db, const Stand& blik, const std::string& sql)
+{
+    try
+    {
+        const CAendring navn("AendringslogTest", blik);
+        CTransaction tr(db);
+        db.Execute(sql);
+        tr.Commit();
+        return false;
+    }
+    catch (const CAndenArbejdsstation&)
+    {
+        return true;
+    }
+}
+
+// The record's unit is the field: another program's change of one field does not refuse a
+// change of another; a field both changed, a row deleted or added by the other, does. The
+// program's own stores, from any of its screens, never refuse.
+TEST_F(AendringslogTest, AnotherProgramsFieldRefusesOnlyAChangeOfThatFieldOrOfTheWholeRow)
+{
+    struct Tilfaelde
+    {
+        const char* navn;
+        Skridt imens;
+        const char* aendring;
+        bool afvist;
+        std::vector<std::string> andreFelter;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"B changed b, A changes a", B("UPDATE Post SET b = 'B' WHERE rowid = 1"),
+         "UPDATE Post SET a = 2 WHERE rowid = 1", false, {"b"}},
+        {"B changed b, A writes its whole row with b as it read it",
+         B("UPDATE Post SET b = 'B' WHERE rowid = 1"),
+         "UPDATE Post SET a = 2, b = 'x', c = 'y' WHERE rowid = 1", true, {"b"}},
+        {"B changed b, A writes its whole row with b as B stored it",
+         B("UPDATE Post SET b = 'B' WHERE rowid = 1"),
+         "UPDATE Post SET a = 2, b = 'B', c = 'y' WHERE rowid = 1", false, {"b"}},
+        {"both change a", B("UPDATE Post SET a = 3 WHERE rowid = 1"),
+         "UPDATE Post SET a = 2 WHERE rowid = 1", true, {"a"}},
+        {"B changed b and c in two stores, A changes c",
+         [](CDaoDatabase&, CDaoDatabase& b) {
+             b.Execute("UPDATE Post SET b = 'B' WHERE rowid = 1");
+             b.Execute("UPDATE Post SET c = 'C' WHERE rowid = 1");
+         },
+         "UPDATE Post SET c = 'A' WHERE rowid = 1", true, {"b", "c"}},
+        {"B changed b, A deletes the row", B("UPDATE Post SET b = 'B' WHERE rowid = 1"),
+         "DELETE FROM Post WHERE rowid = 1", true, {"b"}},
+        {"B deleted and added the row again, A changes a",
+         [](CDaoDatabase&, CDaoDatabase& b) {
+             b.Execute("DELETE FROM Post WHERE rowid = 1");
+             b.Execute("INSERT INTO Post (rowid, a, b, c) VALUES (1, 1, 'x', 'y')");
+         },
+         "UPDATE Post SET a = 2 WHERE rowid = 1", true, {"a", "b", "c"}},
+        {"B stored a value equal to the stored one", B("UPDATE Post SET a = 1 WHERE rowid = 1"),
+         "UPDATE Post SET a = 2 WHERE rowid = 1", false, {}},
+        {"A's own store of a from another screen",
+         [](CDaoDatabase& a, CDaoDatabase&) {
+             const Stand andenSkaerm = LaesStand(a);
+             ASSERT_FALSE(Afvist(a, andenSkaerm, "UPDATE Post SET a = 5 WHERE rowid = 1"));
+         },
+         "UPDATE Post SET a = 2 WHERE rowid = 1", false, {}},
+        {"B's store rolled back",
+         [](CDaoDatabase&, CDaoDatabase& b) {
+             CTransaction t(b);
+             b.Execute("UPDATE Post SET a = 9 WHERE rowid = 1");
+             // Rolled back: only b is B's.
+         },
+         "UPDATE Post SET a = 2 WHERE rowid = 1", false, {}},
+    };
+    int nr = 0;
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Ny("felt" + std::to_string(++nr));
+        const Stand blik = LaesStand(m_a);
+        t.imens(m_a, m_b);
+        {
+            CTransaction laes(m_a);
+            EXPECT_EQ(AndreFelter(m_a, blik, "Post", 1), t.andreFelter);
+            EXPECT_EQ(AndenSkrevRaekke(m_a, blik, "Post", 1), !t.andreFelter.empty());
+        }
+        EXPECT_EQ(Afvist(m_a, blik, t.aendring), t.afvist);
+    }
+}
+
+// The process's start time, as the record keeps it for a program without a place.
+long long StartTid(long long pid)
+{
+    std::ifstream fil("/proc/" + std::to_string(pid) + "/stat");
+    std::string linje;
+    std::getline(fil, linje);
+    std::istringstream resten(linje.substr(linje.rfind(')') + 1));
+    std::string felt;
+    for (int nr = 3; resten >> felt; ++nr)
+        if (nr == 22)
+            return std::stoll(felt);
+    return -1;
+}
+
+std::string Vaert()
+{
+    char buf[256] = {};
+    gethostname(buf, sizeof buf - 1);
+    return buf;
+}
+
+/// Takes db's place in the users file from it: it runs on, known by its row in the file
+/// with its oldest look.
+void UdenPlads(CDaoDatabase& db, long long blik, long long pid, long long start,
+               const std::string& vaert)
+{
+    db.Aendringslog()->Afmeld();
+    sqlite3_stmt* stmt = db.Prepare("INSERT OR REPLACE INTO MSysAendringerProgrammer "
+                                    "(program, blik, vaert, pid, start) VALUES (?, ?, ?, ?, ?)");
+    db.Bind(stmt, {db.Program(), blik, vaert, pid, start});
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_reset(stmt);
+}
+
+// Each case is a slip of the record that loses another program's change: the stale change
+// must be refused (or, for an entry at the look, go through).
+TEST_F(AendringslogTest, TheCheckFindsTheNewestChangeOfARowAfterEveryRunningProgramsOldestLook)
+{
+    struct Tilfaelde
+    {
+        const char* navn;
+        /// Runs the steps; returns whether the stale change was refused.
+        std::function<bool(CDaoDatabase& a, CDaoDatabase& b, const std::string& sti)> koer;
+        bool afvist;
+    };
+    const char* retA = "UPDATE Post SET a = 2 WHERE rowid = 1";
+    const Tilfaelde tilfaelde[] = {
+        {"another program's newest entry of the row is read, not its oldest",
+         [&](CDaoDatabase& a, CDaoDatabase& b, const std::string& sti) {
+             CDaoDatabase c;
+             c.Open(sti, false, "");
+             const Stand cBlik = LaesStand(c);
+             c.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+             const Stand blik = LaesStand(a);
+             b.Execute("UPDATE Post SET a = 8 WHERE rowid = 1");
+             return Afvist(a, blik, retA);
+         },
+         true},
+        {"a row's newest change of a field is kept, not its oldest",
+         [&](CDaoDatabase& a, CDaoDatabase& b, const std::string&) {
+             // An older look of A keeps B's first change in the record.
+             [[maybe_unused]] const Stand aeldre = LaesStand(a);
+             b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+             const Stand blik = LaesStand(a);
+             b.Execute("UPDATE Post SET a = 8 WHERE rowid = 1");
+             return Afvist(a, blik, retA);
+         },
+         true},
+        {"a program's oldest look is published, not its newest",
+         [&](CDaoDatabase& a, CDaoDatabase& b, const std::string&) {
+             const Stand gammel = LaesStand(a);
+             b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+             [[maybe_unused]] const Stand ny = LaesStand(a);
+             b.Execute("UPDATE Post SET b = 'B' WHERE rowid = 1");
+             b.Execute("INSERT INTO Post VALUES (3, 'z', 'z')");
+             return Afvist(a, gammel, retA);
+         },
+         true},
+        {"the oldest look of a program without a place holds the record",
+         [&](CDaoDatabase& a, CDaoDatabase& b, const std::string&) {
+             const Stand blik = LaesStand(a);
+             UdenPlads(a, blik.pos, ::getpid(), StartTid(::getpid()), Vaert());
+             b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+             b.Execute("UPDATE Post SET b = 'B' WHERE rowid = 1");
+             b.Execute("INSERT INTO Post VALUES (3, 'z', 'z')");
+             return Afvist(a, blik, retA);
+         },
+         true},
+        {"an entry at the look is no change after it",
+         [&](CDaoDatabase& a, CDaoDatabase& b, const std::string&) {
+             b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+             const Stand blik = LaesStand(a);
+             return Afvist(a, blik, retA);
+         },
+         false},
+        {"an entry at the look is no change after it, for a delete",
+         [&](CDaoDatabase& a, CDaoDatabase& b, const std::string&) {
+             b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+             const Stand blik = LaesStand(a);
+             return Afvist(a, blik, "DELETE FROM Post WHERE rowid = 1");
+         },
+         false},
+    };
+    int nr = 0;
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Ny("slip" + std::to_string(++nr));
+        EXPECT_EQ(t.koer(m_a, m_b, m_sti), t.afvist);
+    }
+}
+
+// A look read inside a read transaction is held from the transaction's start: another
+// program's later commit does not remove the entry of its earlier one, which the look's
+// snapshot did not see.
+TEST_F(AendringslogTest, ALookReadInAReadTransactionIsHeldFromItsStart)
+{
+    Ny("snapshot");
+    std::optional<Stand> blik;
+    {
+        CReadTransaction laes(m_a);
+        CDaoRecordset rs(&m_a);
+        rs.OpenSql("SELECT a FROM Post");
+        rs.Close();
+        m_b.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+        m_b.Execute("UPDATE Post SET b = 'B' WHERE rowid = 1");
+        m_b.Execute("INSERT INTO Post VALUES (3, 'z', 'z')");
+        blik = LaesStand(m_a);
+    }
+    EXPECT_TRUE(Afvist(m_a, *blik, "UPDATE Post SET a = 2 WHERE rowid = 1"));
+}
+
+// A program without a place whose process is gone holds nothing: the next program on the
+// same host removes its row, and the record empties at the next commit of a program alone.
+// One of another host cannot be proven gone and is kept.
+TEST_F(AendringslogTest, AProgramWithoutAPlaceWhoseProcessIsGoneNoLongerHoldsTheRecord)
+{
+    const pid_t barn = fork();
+    if (barn == 0)
+        _exit(0);
+    ASSERT_GT(barn, 0);
+    int status = 0;
+    waitpid(barn, &status, 0);
+    struct Tilfaelde
+    {
+        const char* navn;
+        long long pid;
+        long long start;
+        std::string vaert;
+        bool holder;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"its process is gone", barn, 12345, Vaert(), false},
+        {"its process id is another process's now", ::getpid(), StartTid(::getpid()) + 1, Vaert(),
+         false},
+        {"it runs", ::getpid(), StartTid(::getpid()), Vaert(), true},
+        {"it runs on another host", barn, 12345, Vaert() + "-andet", true},
+    };
+    int nr = 0;
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        Ny("doed" + std::to_string(++nr));
+        const Stand blik = LaesStand(m_b);
+        m_a.Execute("UPDATE Post SET a = 7 WHERE rowid = 1");
+        ASSERT_EQ(Poster(m_a), 1);
+        // B is known by its row in the file alone, and ends without a goodbye: the row stays.
+        UdenPlads(m_b, blik.pos, t.pid, t.start, t.vaert);
+        m_b.Close();
+        m_a.Execute("UPDATE Post SET a = 8 WHERE rowid = 1");
+        EXPECT_EQ(Poster(m_a), t.holder ? 1 : 0);
+    }
+}
+
+// A file with the record's older form (no columns in its entries) is opened and its record
+// made again.
+TEST_F(AendringslogTest, AnOlderFormOfTheRecordIsReplaced)
+{
+    Ny("gammel");
+    m_b.Close();
+    m_a.Close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(m_sti.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "DROP TABLE MSysAendringer; DROP TABLE MSysAendringerProgrammer;"
+                           "CREATE TABLE MSysAendringer (tabel TEXT NOT NULL, id INTEGER NOT NULL, "
+                           "program TEXT NOT NULL, pos INTEGER NOT NULL, se TEXT, cpr TEXT, "
+                           "PRIMARY KEY (tabel, id, program)) WITHOUT ROWID;"
+                           "INSERT INTO MSysAendringer VALUES ('Post', 1, 'x', 1, NULL, NULL);"
+                           "CREATE TABLE MSysAendringerProgrammer (program TEXT PRIMARY KEY, "
+                           "blik INTEGER)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    m_a.Open(m_sti, false, "");
+    m_b.Open(m_sti, false, "");
+    const Stand blik = LaesStand(m_a);
+    m_b.Execute("UPDATE Post SET b = 'B' WHERE rowid = 1");
+    EXPECT_FALSE(Afvist(m_a, blik, "UPDATE Post SET a = 2 WHERE rowid = 1"));
+    EXPECT_TRUE(Afvist(m_a, blik, "UPDATE Post SET b = 'A' WHERE rowid = 1"));
 }
 
 } // namespace
