@@ -271,8 +271,6 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
     CMedarbejdereExtraData ny = rettet;
     for (const fletning::Gruppe<E>& gruppe : grupper)
         fletning::Kopier(ny, flettet.raekke, gruppe);
-    // Merged field by field here: a commit under a screen's look does not refuse the row.
-    platform::db::Kendt(m_database->GetDatabase(), GetTableName(), id);
     if (!Save(ny, false))
         return false;
     rettet = std::move(ny);

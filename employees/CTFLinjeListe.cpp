@@ -214,8 +214,6 @@ bool CTFLinjeListe::Write(bool& written)
                                          true, std::move(r.modstrider)});
                 continue;
             }
-            // Merged field by field here: the commit does not refuse the line for it.
-            platform::db::Kendt(db, tabel, e.line.id);
             if (!r.raekke.IsEqual(nu))
                 flettet[i] = std::move(r.raekke);
         }
