@@ -133,9 +133,11 @@ Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste)
     Syn syn = Syn::Som;
     for (const VistRaekke& vist : viste)
     {
-        if (!RaekkeFindes(db, vist))
+        const std::vector<VistRaekke> nu = LaesViste(db, vist.tabel, "rowid = ?", {vist.id});
+        if (nu.empty())
             return Syn::Borte;
-        if (AndenAendrede(db, vist))
+        // A row that holds every field as shown is the row shown, whoever wrote it since.
+        if (nu.front().felter != vist.felter && AndenAendrede(db, vist))
             syn = Syn::Aendret;
     }
     return syn;

@@ -52,9 +52,10 @@ enum class Syn
     Aendret
 };
 
-/// Inside the caller's write transaction: Borte when a shown row is gone, Aendret when
-/// another running program changed one since the look it was read under (AndreFelter), else
-/// Som. This program's own stores, from any connection, are the row shown.
+/// Inside the caller's write transaction: Borte when a shown row is gone, Aendret when one
+/// differs from the row shown and another running program changed it since the look it was
+/// read under (AndreFelter), else Som. This program's own stores, from any connection, are
+/// the row shown.
 Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste);
 
 /// Inside the caller's write transaction, for a change that writes only the named columns
