@@ -186,14 +186,31 @@ bool CMedarbejdereExtraTabel::Save(const CMedarbejdereExtraData& record, bool ad
 namespace
 {
 // The keys find the row; the own password is read and written by the table itself.
-const fletning::Gruppe<E> kKodeord{nullptr, {&E::mailKodeord}, "Kodeord på PDF"};
+const fletning::Gruppe<E> kKodeord{
+    nullptr, {&E::mailKodeord}, "Kodeord på PDF", {"mailKodeord", "mailKodeordSeglet"}};
+constexpr const char* kMailFormat = "Lønseddel pr. mail";
+
+// A stored payslip mail format as the employee's page offers it; 0 leaves the choice between
+// HTML and plain text to the employee's row.
+std::string MailFormatNavn(int format)
+{
+    switch (format)
+    {
+    case 0: return "HTML eller ren tekst";
+    case 1: return "ren tekst";
+    case 2: return "HTML";
+    case 3: return "vedhæft PDF";
+    case 4: return "vedhæft PDF med kodeord";
+    default: return std::to_string(format);
+    }
+}
 
 std::span<const fletning::Gruppe<E>> Grupper()
 {
     static const std::vector<fletning::Gruppe<E>> kGrupper = [] {
         const std::pair<const char*, const char*> navne[] = {
             {"feriepengeUdbetaler", "Feriepenge-ordning"},
-            {"mailFormat", "Lønseddel pr. mail"},
+            {"mailFormat", kMailFormat},
             {"betalteFerieDage", "Betalte feriedage"},
             {"storeBededag", "Store bededag"},
             {"stBedGrundlag", "Grundlag for store bededag"}};
@@ -207,7 +224,7 @@ std::span<const fletning::Gruppe<E>> Grupper()
 CMedarbejdereExtraData CMedarbejdereExtraTabel::LagtOver(const E& laest, const E& rettet,
                                                          const E& nu)
 {
-    return fletning::Flet<E>(laest, laest, rettet, nu, Grupper(), true).raekke;
+    return fletning::Flet<E>(laest, rettet, nu, Grupper(), {}).raekke;
 }
 
 std::vector<fletning::Modstrid> CMedarbejdereExtraTabel::Modstrider(const E& laest,
@@ -218,6 +235,12 @@ std::vector<fletning::Modstrid> CMedarbejdereExtraTabel::Modstrider(const E& lae
     for (fletning::Modstrid& modstrid : modstrider)
         if (modstrid.navn == fletning::Navn(kKodeord))
             modstrid.skrevet = modstrid.gemt = "(skjult)";
+        else if (modstrid.etiket == kMailFormat)
+        {
+            // The choice as the user chose it, not its stored number.
+            modstrid.skrevet = MailFormatNavn(rettet.mailFormat);
+            modstrid.gemt = MailFormatNavn(nu.mailFormat);
+        }
     return modstrider;
 }
 
@@ -234,12 +257,12 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
                                   id = Recordset().GetRowId();
                               }))
         return !fejl.Fejlet() && Save(rettet, false);
-    // A field both changed is refused only when another workstation wrote the row after the
-    // look of the change storing it; this workstation's own stores since never refuse it.
-    const fletning::Resultat<E> flettet =
-        fletning::Flet<E>(laest, laest, rettet, nu, grupper,
-                          fletning::Egne(m_database->GetDatabase(), blik::Aendringens(),
-                                         GetTableName(), id));
+    // A field both changed is refused only when another workstation changed its column after
+    // the look of the change storing it; this workstation's own stores since never refuse it.
+    const fletning::Resultat<E> flettet = fletning::Flet<E>(
+        laest, rettet, nu, grupper,
+        platform::db::AndreFelter(m_database->GetDatabase(), blik::Aendringens(), GetTableName(),
+                                  id));
     if (!flettet.modstrid.empty())
     {
         modstrid = flettet.modstrid;
@@ -248,8 +271,6 @@ bool CMedarbejdereExtraTabel::GemRettet(const CMedarbejdereExtraData& laest,
     CMedarbejdereExtraData ny = rettet;
     for (const fletning::Gruppe<E>& gruppe : grupper)
         fletning::Kopier(ny, flettet.raekke, gruppe);
-    // Merged field by field here: a commit under a screen's look does not refuse the row.
-    platform::db::Kendt(m_database->GetDatabase(), GetTableName(), id);
     if (!Save(ny, false))
         return false;
     rettet = std::move(ny);

@@ -8,6 +8,7 @@
 #include "platform/db/Aendringslog.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +26,9 @@
 /// name, address, reg.nr. and account) are one value: the user's whole when the user changed
 /// any of them, the stored whole otherwise. A field or group that another workstation
 /// changed too since the screen read it (to another value than the user's) is refused and
-/// named, so that neither store is lost unseen.
+/// named, so that neither store is lost unseen. Which fields another workstation changed is
+/// the record of changes' word (platform::db::AndreFelter), never a difference from the read
+/// alone: this workstation's own stores, from any of its screens, never refuse.
 namespace fletning
 {
 
@@ -36,14 +39,39 @@ using Felt = tabelkolonner::Member<R>;
 template <class R>
 struct Gruppe
 {
+    Gruppe(const char* gruppenavn, std::vector<Felt<R>> medlemmer,
+           const char* enkeltnavn = nullptr, std::vector<std::string> kolonnenavne = {})
+        : navn(gruppenavn), felter(std::move(medlemmer)), feltnavn(enkeltnavn),
+          kolonner(std::move(kolonnenavne))
+    {
+    }
+
     /// The fields as a refusal names them ("Bankens navn, adresse, reg.nr. og
     /// kontonummer"); nullptr for a lone field, which the refusal names by feltnavn.
     const char* navn;
     std::vector<Felt<R>> felter;
     /// A lone field's name in a refusal ("Bemærkning"; the column's name where the screen
     /// gives none).
-    const char* feltnavn = nullptr;
+    const char* feltnavn;
+    /// The columns the fields are stored in (Grupper adds those it finds by member). With
+    /// none known, any column another workstation changed counts as a change of the group.
+    std::vector<std::string> kolonner;
 };
+
+/// Whether another workstation changed the group: one of its columns is among andreFelter
+/// (platform::db::AndreFelter of the row), or, for a group whose columns are not known, any
+/// column is.
+template <class R>
+bool AndresGruppe(const Gruppe<R>& gruppe, std::span<const std::string> andreFelter)
+{
+    if (andreFelter.empty() || gruppe.kolonner.empty())
+        return !andreFelter.empty();
+    for (const std::string& kolonne : gruppe.kolonner)
+        for (const std::string& felt : andreFelter)
+            if (platform::text::EqualsNoCase(felt, kolonne))
+                return true;
+    return false;
+}
 
 /// How a refusal names a lone field, set apart from a group's name.
 inline constexpr const char* kFeltet = "Feltet ";
@@ -133,6 +161,22 @@ std::vector<Modstrid> Modstrider(const R& laest, const R& vist, const R& rettet,
     return modstrider;
 }
 
+/// Every group that both the user (rettet against laest) and another workstation (a column
+/// of it among andreFelter, and nu differs from laest in it) changed, to different values,
+/// in the groups' order.
+template <class R>
+std::vector<Modstrid> Modstrider(const R& laest, const R& rettet, const R& nu,
+                                 std::span<const Gruppe<R>> grupper,
+                                 std::span<const std::string> andreFelter)
+{
+    std::vector<Modstrid> modstrider;
+    for (const Gruppe<R>& gruppe : grupper)
+        if (!Ens(rettet, laest, gruppe) && !Ens(nu, laest, gruppe)
+            && AndresGruppe(gruppe, andreFelter) && !Ens(rettet, nu, gruppe))
+            modstrider.push_back(Beskriv(gruppe, rettet, nu));
+    return modstrider;
+}
+
 /// The end of a refusal that keeps the user's typing on the screen.
 inline constexpr const char* kBevaret =
     "Det, du har skrevet, står stadig på skærmen; gem igen for at gemme det over det gemte.";
@@ -194,15 +238,6 @@ inline bool Egne(platform::db::CDaoDatabase& db, const platform::db::Stand& blik
     return !platform::db::AndenSkrevRaekke(db, blik, tabel, id);
 }
 
-/// A row read again under the write lock is as a screen read it (laest) under its look blik:
-/// the same, or changed since only by this workstation's own stores.
-template <class R>
-bool SomLaest(platform::db::CDaoDatabase& db, const platform::db::Stand& blik,
-              const std::string& tabel, long long id, const R& nu, const R& laest)
-{
-    return nu.IsEqual(laest) || Egne(db, blik, tabel, id);
-}
-
 /// The row to write over nu, the row as it stands now: laest is the row as the screen read
 /// it, vist as it showed it, rettet as the user left it (a value in the form the screen
 /// stores it). In each group the user changed (rettet differs from vist) rettet's values,
@@ -232,6 +267,33 @@ Resultat<R> Flet(const R& laest, const R& vist, const R& rettet, const R& nu,
     return ud;
 }
 
+/// The row to write over nu, the row as it stands now, with laest the row as the screen read
+/// it and rettet as the user left it: in each group the user changed (rettet differs from
+/// laest) rettet's values, unless another workstation changed the group too (a column of it
+/// among andreFelter, platform::db::AndreFelter of the row under the screen's look, and nu
+/// differs from laest in it) to another value than the user's: the row is then refused
+/// (modstrid naming the first such group or field). Every other group, and every field in no group, keeps nu's values: what
+/// this workstation stored from another of its screens meanwhile included.
+template <class R>
+Resultat<R> Flet(const R& laest, const R& rettet, const R& nu, std::span<const Gruppe<R>> grupper,
+                 std::span<const std::string> andreFelter)
+{
+    Resultat<R> ud{nu, {}};
+    for (const Gruppe<R>& gruppe : grupper)
+    {
+        if (Ens(rettet, laest, gruppe))
+            continue;
+        if (!Ens(nu, laest, gruppe) && AndresGruppe(gruppe, andreFelter)
+            && !Ens(rettet, nu, gruppe))
+        {
+            ud.modstrid = Navn(gruppe);
+            return ud;
+        }
+        Kopier(ud.raekke, rettet, gruppe);
+    }
+    return ud;
+}
+
 /// The groups of a table's columns: the named groups, then each column with a member that
 /// none of them holds as a lone field, named by feltnavne where it holds the column's name
 /// (pairs of column and name), else by the column's name.
@@ -246,16 +308,20 @@ std::vector<Gruppe<R>> Grupper(
         if (kolonne.member.index() == 0)
             continue;
         bool navngivet = false;
-        for (const Gruppe<R>& gruppe : navngivne)
+        for (Gruppe<R>& gruppe : grupper)
             for (const Felt<R>& felt : gruppe.felter)
-                navngivet = navngivet || felt == kolonne.member;
+                if (felt == kolonne.member)
+                {
+                    navngivet = true;
+                    gruppe.kolonner.push_back(kolonne.field.name);
+                }
         if (navngivet)
             continue;
         const char* feltnavn = kolonne.field.name;
         for (const auto& [kolonnenavn, navn] : feltnavne)
             if (std::string_view(kolonnenavn) == kolonne.field.name)
                 feltnavn = navn;
-        grupper.push_back({nullptr, {kolonne.member}, feltnavn});
+        grupper.push_back({nullptr, {kolonne.member}, feltnavn, {kolonne.field.name}});
     }
     return grupper;
 }
@@ -310,12 +376,38 @@ enum class Udfald
     Fejlet
 };
 
+/// Inside the caller's write transaction: the columns another running program changed after
+/// blik in the row (the table's row id), or, for id 0, in the table's one row; a table left
+/// without its row by another program counts as every column of the groups changed.
+template <class R>
+std::vector<std::string> AndreFelter(platform::db::CDaoDatabase& database,
+                                     const platform::db::Stand& blik, const std::string& tabel,
+                                     long long id, std::span<const Gruppe<R>> grupper)
+{
+    if (id != 0)
+        return platform::db::AndreFelter(database, blik, tabel, id);
+    std::vector<std::string> andre;
+    const std::vector<platform::db::VistRaekke> raekker =
+        platform::db::LaesViste(database, tabel, "");
+    for (const platform::db::VistRaekke& raekke : raekker)
+        for (std::string& felt : platform::db::AndreFelter(database, blik, tabel, raekke.id))
+            andre.push_back(std::move(felt));
+    if (raekker.empty()
+        && platform::db::AndreHarAendret(database, blik, {platform::db::Omfang::Tabel(tabel)}))
+    {
+        andre.emplace_back("*");
+        for (const Gruppe<R>& gruppe : grupper)
+            andre.insert(andre.end(), gruppe.kolonner.begin(), gruppe.kolonner.end());
+    }
+    return andre;
+}
+
 /// The store of a screen's one-row change to a row of tabel: in one write transaction, laes
 /// reads the row as it stands now (false when it could not be read; a missing row reads as
 /// what it leaves), Flet lays the user's change over it, and skriv writes it when it differs.
-/// A field that differs from laest is another workstation's only when another running
-/// program wrote the row after blik, the look the screen read laest under: the row id, when
-/// given (a table of many rows), else any row of tabel (a table of one row). On Gemt rettet
+/// A field is another workstation's only when another running program changed its column
+/// after blik, the look the screen read laest under (AndreFelter: of the row id, when given,
+/// a table of many rows; else of the table's one row). On Gemt rettet
 /// becomes the row as stored, on Modstrid the row as it stands (modstrid naming the group),
 /// and on both blik the look they were read under, for the screen that goes on showing
 /// rettet. Engine failures are not told here: the caller tells its failure once, with the
@@ -333,11 +425,8 @@ Udfald GemFlettet(platform::db::CDaoDatabase& database, const std::string& tabel
         R nu{};
         if (!laes(nu))
             return Udfald::Fejlet;
-        const bool egne =
-            id != 0 ? Egne(database, blik, tabel, id)
-                    : !platform::db::AndreHarAendret(database, blik,
-                                                     {platform::db::Omfang::Tabel(tabel)});
-        Resultat<R> flettet = Flet(laest, laest, rettet, nu, grupper, egne);
+        Resultat<R> flettet =
+            Flet<R>(laest, rettet, nu, grupper, AndreFelter(database, blik, tabel, id, grupper));
         // Read under the write lock: no other program's row is newer than nu.
         platform::db::Stand efter = platform::db::LaesStand(database);
         if (!flettet.modstrid.empty())

@@ -27,6 +27,39 @@ const char* Navn(const tabelkolonner::Kolonne<D>& kolonne)
     return caption != nullptr ? caption : kolonne.field.name;
 }
 
+/// The packed column a member is stored in, found by packing a record with the member
+/// changed; nullptr when packing tells none apart.
+const char* PakketKolonne(const Member& member)
+{
+    D proeve;
+    std::string fejl;
+    const std::optional<PackedColumns> foer = PackColumns(proeve, fejl);
+    std::visit(
+        [&proeve](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, bool D::*>)
+                proeve.*m = !(proeve.*m);
+            else if constexpr (std::is_same_v<M, double D::*> || std::is_same_v<M, int D::*>
+                               || std::is_same_v<M, long D::*>)
+                proeve.*m += 1;
+        },
+        member);
+    const std::optional<PackedColumns> efter = PackColumns(proeve, fejl);
+    if (!foer || !efter)
+        return nullptr;
+    if (foer->fritlf_sundhed_beregn != efter->fritlf_sundhed_beregn)
+        return "fritlf_sundhed_beregn";
+    if (foer->kostlogi_fribil_beregn != efter->kostlogi_fribil_beregn)
+        return "kostlogi_fribil_beregn";
+    if (foer->fv_til_pens != efter->fv_til_pens)
+        return "fv_til_pens";
+    if (foer->sh_til_pens != efter->sh_til_pens)
+        return "sh_til_pens";
+    if (foer->sammensat_felt1 != efter->sammensat_felt1)
+        return "sammensat_felt1";
+    return nullptr;
+}
+
 std::vector<Gruppe> Opstil()
 {
     std::vector<Gruppe> navngivne;
@@ -39,8 +72,14 @@ std::vector<Gruppe> Opstil()
         for (const tabelkolonner::Kolonne<D>& kolonne : medarbejdere::kColumns)
             if (kolonne.member == Member(navn))
                 navngivne.push_back({nullptr, {navn, kode}, Navn(kolonne)});
+    // A packed field's column is known by packing; one not found counts as changed by any
+    // column another workstation changed.
     for (const PakketFelt& felt : PakkedeFelter())
+    {
         navngivne.push_back({nullptr, {felt.member}, felt.navn});
+        if (const char* kolonne = PakketKolonne(felt.member))
+            navngivne.back().kolonner.push_back(kolonne);
+    }
     std::vector<std::pair<const char*, const char*>> feltnavne;
     for (const tabelkolonner::Kolonne<D>& kolonne : medarbejdere::kColumns)
         feltnavne.emplace_back(kolonne.field.name, Navn(kolonne));
@@ -135,24 +174,26 @@ std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& n
                            const Beregning& beregning, Resultat& ud,
                            std::vector<const Gruppe*>& andres)
 {
-    // Only this workstation's own stores since: the user's fields are its latest word.
-    // Only this row counts: a pay line or tax card another workstation stored for the
-    // employee is no change of the fields merged here.
-    const bool egne = !platform::db::AndenSkrevRaekke(db.GetDatabase(), laest.raekke.stand,
-                                                      laest.raekke.tabel, laest.raekke.id);
+    // The columns of this row another workstation changed since the read: this
+    // workstation's own stores from any of its screens are never another's, and a pay line
+    // or tax card another workstation stored for the employee is no change of these fields.
+    const std::vector<std::string> andreFelter = platform::db::AndreFelter(
+        db.GetDatabase(), laest.raekke.stand, laest.raekke.tabel, laest.raekke.id);
     const CMedarbejderData givet = rettet;
     for (const Gruppe& gruppe : Grupper())
     {
-        const bool bruger = !fletning::Ens(givet, vist, gruppe);
-        const bool andre = !fletning::Ens(nu.gemt, laest.gemt, gruppe);
-        if (!andre)
+        if (fletning::Ens(nu.gemt, laest.gemt, gruppe))
             continue;
+        const bool bruger = !fletning::Ens(givet, vist, gruppe);
+        const bool anden =
+            fletning::AndresGruppe(gruppe, std::span<const std::string>(andreFelter));
         if (bruger)
         {
             // Both changed it: an amount the calculation writes is computed again from the
-            // merged fields; anything else keeps the user's value when the change since is
-            // this workstation's own, and is refused when another's differs from it.
-            if (egne || fletning::Ens(givet, nu.gemt, gruppe) || Beregnet(beregning, nu.gemt, gruppe))
+            // merged fields; anything else keeps the user's value unless another
+            // workstation changed it to another value: then it is refused.
+            if (!anden || fletning::Ens(givet, nu.gemt, gruppe)
+                || Beregnet(beregning, nu.gemt, gruppe))
                 continue;
             // Every such field is named, not only the first.
             ud.modstrider.push_back(Navngiv(beregning, gruppe, givet, nu.gemt));
@@ -161,7 +202,7 @@ std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& n
         // Stored since, left by the user: what is stored now.
         fletning::Kopier(rettet, nu.gemt, gruppe);
         ud.flettet = true;
-        if (!egne)
+        if (anden)
             andres.push_back(&gruppe);
     }
     if (!ud.modstrider.empty())
@@ -238,7 +279,7 @@ CMedarbejderData LagtOver(const CMedarbejderData& vist, const CMedarbejderData& 
                           const CMedarbejderData& nu)
 {
     // Merged as a store by this workstation alone would: nothing is refused.
-    return fletning::Flet<D>(vist, vist, rettet, nu, Grupper(), true).raekke;
+    return fletning::Flet<D>(vist, rettet, nu, Grupper(), {}).raekke;
 }
 
 std::string BevaretTekst(std::span<const fletning::Modstrid> modstrider,

@@ -86,11 +86,11 @@ struct Beregning
 /// record as the user left it, vist as the screen showed it when it read laest. When the
 /// row stands as laest, gem computes and writes rettet as it is. Otherwise every field the
 /// user did not change takes what is stored now. A field is another workstation's only when
-/// the record of changes says another workstation changed the employee since the read
-/// (platform::db::AndreHarAendret) and the field differs from what was read: then a field
-/// the user changed too, to another value, is refused, each such field named by the label
-/// the screen shows, with both values;
-/// with only this workstation's own stores since, the user's value is its latest word. The
+/// the record of changes says another workstation changed its column of the row since the
+/// read (platform::db::AndreFelter) and it differs from what was read: then a field the user
+/// changed too, to another value, is refused, each such field named by the label the screen
+/// shows, with both values; where only this workstation's own stores (from any of its
+/// screens) changed a field since, the user's value is its latest word. The
 /// amounts the calculation writes are no one's: they are computed again from the merged
 /// fields, never kept or refused as the other's. Where another workstation stored, the row
 /// as gem wrote it must still hold what it stored in every other field the user did not

@@ -47,12 +47,11 @@ platform::db::Syn TjekVistAnsat(CLoenDatabase* database, const std::string& seNr
                    ? platform::db::Syn::Borte
                    : platform::db::Syn::Aendret;
     // The fields the change writes as shown; the change reads the row again itself, so
-    // another workstation's store of his other fields is kept and the commit does not
-    // refuse the row for it.
+    // another workstation's store of his other fields is kept (the commit refuses only a
+    // column it writes that another workstation changed since the look).
     if (!felter.empty()
         && platform::db::TjekFelter(db, vist.raekke, felter) != platform::db::Syn::Som)
         return platform::db::Syn::Aendret;
-    platform::db::Kendt(db, vist.raekke.tabel, vist.raekke.id);
     return platform::db::Syn::Som;
 }
 

@@ -26,7 +26,6 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
                                           const std::string& seNr, const std::string& tekst,
                                           bool keep)
 {
-    const platform::db::CAendring aendringsnavn("besked::ApplyToEmployees", platform::db::kSkaermUdenBlik);
     std::vector<std::string> skipped;
     if (tekst.empty())
         return skipped;
@@ -36,15 +35,27 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
     std::vector<std::string> aendrede;
     for (VistAnsat& ansat : ansatte)
     {
-        // The message alone is read and written, in one transaction per employee, on the
-        // row shown while it is still his current row and his message is as shown: what
-        // another workstation stored in the row's other fields meanwhile stays, a message it
-        // stored is never added to or replaced unseen, and a number given to another
-        // employee meanwhile never takes the message to him.
+        // The message alone is read and written, in one transaction per employee under the
+        // look his row was shown with, on the row shown while it is still his current row
+        // and no other workstation changed his message since: what another workstation
+        // stored in the row's other fields meanwhile stays, a message it stored is never
+        // added to or replaced unseen, a number given to another employee meanwhile never
+        // takes the message to him, and this workstation's own stores never refuse it.
+        const platform::db::CAendring aendringsnavn("besked::ApplyToEmployees",
+                                                    ansat.raekke.stand);
         platform::db::Syn syn = platform::db::Syn::Som;
+        std::optional<std::string> gemt;
         platform::db::VistRaekke skrevet;
         const bool gjort = tabelrows::StilleTransaktion(database, [&] {
             syn = TjekVistAnsat(database, seNr, ansat, SomVist::SammeAnsat, {"besked"});
+            if (syn == platform::db::Syn::Aendret)
+                // Still his current row: the message is what the other workstation changed.
+                (void)tabelrows::ReadFirst(
+                    tabel,
+                    tabel.TableSql("select besked from %s where rowid = ? and se_nr = ? and "
+                                   "cpr_nr = ? and nyeste = -1"),
+                    {ansat.raekke.id, seNr, ansat.cprNr},
+                    [&] { gemt = tabel.Recordset().GetFieldValue(0).AsText(); }, false);
             if (syn != platform::db::Syn::Som)
                 return false;
             std::optional<std::string> earlier;
@@ -67,7 +78,10 @@ std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
         }
         skipped.push_back(ansat.cprNr);
         if (syn == platform::db::Syn::Aendret)
-            aendrede.push_back(ansat.Navngivet());
+            aendrede.push_back(
+                ansat.Navngivet()
+                + (gemt ? "; besked: du har skrevet \"" + tekst + "\"; gemt er nu \"" + *gemt + "\""
+                        : std::string()));
         else
             borte.push_back(ansat.cprNr);
     }

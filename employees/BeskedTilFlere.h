@@ -15,14 +15,15 @@ namespace besked
 std::string Combine(const std::string& earlier, const std::string& tekst, bool keep);
 
 /// Writes the message into the current period of each employee as shown, in list order, each
-/// in a transaction of its own that reads the stored message again; nothing else of the rows
-/// changes and nothing is written for an empty text. An employee whose row shown is no longer
-/// his current row under the number shown (deleted, or the number given to another employee
-/// by another workstation), whose message another workstation changed since it was shown, or
-/// who cannot be read or stored is skipped: named to the user once
-/// (SkippedMessage, with the cause of a failed write; AendredeMessage) and his CPR number
-/// returned. Each employee given the message is shown from then on as stored, so that the
-/// screen's next message finds this store its own.
+/// in a transaction of its own under the look his row was shown with that reads the stored
+/// message again; nothing else of the rows changes and nothing is written for an empty text.
+/// An employee whose row shown is no longer his current row under the number shown (deleted,
+/// or the number given to another employee by another workstation), whose message another
+/// workstation changed since it was shown (this workstation's own stores never count), or who
+/// cannot be read or stored is skipped: named to the user once (SkippedMessage, with the
+/// cause of a failed write; AendredeMessage, a message changed elsewhere with the text typed
+/// and the one stored now) and his CPR number returned. Each employee given the message is
+/// shown from then on as stored.
 std::vector<std::string> ApplyToEmployees(CLoenDatabase* database,
                                           std::vector<VistAnsat>& ansatte,
                                           const std::string& seNr, const std::string& tekst,

@@ -192,27 +192,28 @@ bool CTFLinjeListe::Write(bool& written)
                 if (!slet)
                     m_afvisninger.push_back(
                         {tflinjefletning::Navn(*read), Afvisning::Art::Borte,
-                         platform::db::AndenSkrevRaekke(db, m_blik, tabel, e.line.id), {}});
+                         !platform::db::AndreFelter(db, m_blik, tabel, e.line.id).empty(), {}});
                 continue;
             }
-            const bool egne = fletning::Egne(db, m_blik, tabel, e.line.id);
+            // Only what another workstation changed since the look can refuse the line; this
+            // workstation's own stores of it from another screen never do.
+            const std::vector<std::string> andre =
+                platform::db::AndreFelter(db, m_blik, tabel, e.line.id);
             if (slet)
             {
-                if (!egne)
+                if (!andre.empty())
                     m_afvisninger.push_back(
                         {tflinjefletning::Navn(*read), Afvisning::Art::AendretSlettet, true, {}});
                 continue;
             }
             tflinjefletning::Resultat r =
-                tflinjefletning::Flet(tflinjefletning::Skaerm::Side, *read, e.line, nu, egne);
+                tflinjefletning::Flet(tflinjefletning::Skaerm::Side, *read, e.line, nu, andre);
             if (!r.modstrider.empty())
             {
                 m_afvisninger.push_back({tflinjefletning::Navn(*read), Afvisning::Art::Aendret,
                                          true, std::move(r.modstrider)});
                 continue;
             }
-            // Merged field by field here: the commit does not refuse the line for it.
-            platform::db::Kendt(db, tabel, e.line.id);
             if (!r.raekke.IsEqual(nu))
                 flettet[i] = std::move(r.raekke);
         }

@@ -18,29 +18,45 @@ std::vector<Gruppe> Opstil(Skaerm skaerm)
     // The quantity, rate and amount are one value: an amount computed from one rate is
     // never stored beside another workstation's rate.
     return {
-        {nullptr, {&Linje::kode}, "Type"},
-        {nullptr, {&Linje::text}, "Tekst på lønafregning"},
-        {nullptr, {&Linje::antal, &Linje::sats, &Linje::total, &Linje::bKunTotal}, kBeloeb},
-        {nullptr, {&Linje::bPens}, "Pension"},
-        {nullptr, {&Linje::bAmbi}, side ? "Arbejdsmarkedsbidrag" : "AMB"},
-        {nullptr, {&Linje::bSH}, "SH"},
-        {nullptr, {&Linje::bFerie}, "Feriepenge"},
-        {nullptr, {&Linje::bFritvalg}, side ? "Fritvalgskonto" : "Fritvalg"},
-        {nullptr, {&Linje::bSygedagp}, side ? "Beløbet er sygedagpenge" : "Sygedagpenge"},
-        {nullptr, {&Linje::bATP}, side ? "Antal-feltet indgår i ATP-timer" : "ATP-timer"},
-        {nullptr, {&Linje::bFerieberettiget}, "Indgår i ferieberettiget løn"},
-        {nullptr, {&Linje::bFast}, "Fast tillæg/fradrag"},
+        {nullptr, {&Linje::kode}, "Type", {"kode"}},
+        {nullptr, {&Linje::text}, "Tekst på lønafregning", {"text"}},
+        {nullptr,
+         {&Linje::antal, &Linje::sats, &Linje::total, &Linje::bKunTotal},
+         kBeloeb,
+         {"antal", "sats", "total", "bKunTotal"}},
+        {nullptr, {&Linje::bPens}, "Pension", {"bPens"}},
+        {nullptr, {&Linje::bAmbi}, side ? "Arbejdsmarkedsbidrag" : "AMB", {"bAmbi"}},
+        {nullptr, {&Linje::bSH}, "SH", {"bSH"}},
+        {nullptr, {&Linje::bFerie}, "Feriepenge", {"bFerie"}},
+        {nullptr, {&Linje::bFritvalg}, side ? "Fritvalgskonto" : "Fritvalg", {"bFritvalg"}},
+        {nullptr,
+         {&Linje::bSygedagp},
+         side ? "Beløbet er sygedagpenge" : "Sygedagpenge",
+         {"bSygedagp"}},
+        {nullptr,
+         {&Linje::bATP},
+         side ? "Antal-feltet indgår i ATP-timer" : "ATP-timer",
+         {"bATP"}},
+        {nullptr,
+         {&Linje::bFerieberettiget},
+         "Indgår i ferieberettiget løn",
+         {"bFerieberettiget"}},
+        {nullptr, {&Linje::bFast}, "Fast tillæg/fradrag", {"bFast"}},
     };
 }
 
-// The amounts as the screens show them: quantity times rate, or the amount alone.
-std::string VisBeloeb(const Linje& l)
+// The amounts as the screens show them: quantity times rate, or the amount alone. The
+// typed line's amount is the one its quantity and rate give (the screen computes it only
+// when the user leaves the field), unless the line is an amount alone.
+std::string VisBeloeb(const Linje& l, bool skrevet)
 {
     CBeloebFormat format;
     if (l.antal == 0.0 && l.sats == 0.0)
         return "beløb " + format.Format(l.total);
-    return format.Format(l.antal) + " × " + format.Format(l.sats) + " = "
-           + format.Format(l.total);
+    const double total =
+        skrevet && !l.bKunTotal && l.antal != 0.0 && l.sats != 0.0 ? RoundBeloeb(l.antal * l.sats)
+                                                                   : l.total;
+    return format.Format(l.antal) + " × " + format.Format(l.sats) + " = " + format.Format(total);
 }
 } // namespace
 
@@ -57,26 +73,25 @@ std::string Navn(const Linje& linje)
     return (kode.empty() ? std::string("Tillæg/fradrag") : kode) + " «" + linje.text + "»";
 }
 
-Resultat Flet(Skaerm skaerm, const Linje& laest, const Linje& rettet, const Linje& nu, bool egne)
+Resultat Flet(Skaerm skaerm, const Linje& laest, const Linje& rettet, const Linje& nu,
+              std::span<const std::string> andreFelter)
 {
     const std::span<const Gruppe> grupper = Grupper(skaerm);
-    Resultat ud{nu, {}};
-    if (!egne)
-        ud.modstrider = fletning::Modstrider<Linje>(laest, laest, rettet, nu, grupper);
+    Resultat ud{nu, fletning::Modstrider<Linje>(laest, rettet, nu, grupper, andreFelter)};
     for (fletning::Modstrid& m : ud.modstrider)
         if (m.etiket == kBeloeb)
         {
-            m.skrevet = VisBeloeb(rettet);
-            m.gemt = VisBeloeb(nu);
+            m.skrevet = VisBeloeb(rettet, true);
+            m.gemt = VisBeloeb(nu, false);
         }
     if (ud.modstrider.empty())
-        ud.raekke = fletning::Flet<Linje>(laest, laest, rettet, nu, grupper, egne).raekke;
+        ud.raekke = fletning::Flet<Linje>(laest, rettet, nu, grupper, andreFelter).raekke;
     return ud;
 }
 
 Linje LagtOver(const Linje& laest, const Linje& rettet, const Linje& nu)
 {
-    return fletning::Flet<Linje>(laest, laest, rettet, nu, Grupper(Skaerm::Side), true).raekke;
+    return fletning::Flet<Linje>(laest, rettet, nu, Grupper(Skaerm::Side), {}).raekke;
 }
 
 std::string Tekst(std::span<const Afvisning> afvisninger, const std::string& derefter)

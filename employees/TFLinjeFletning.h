@@ -37,14 +37,15 @@ std::string Navn(const Linje& linje);
 /// The line to write over nu (the line as stored now, read again in the write
 /// transaction), with laest the line as the screen read it and rettet as its user left it;
 /// refused, with every field both changed, when another workstation changed such a field
-/// too (egne false: fletning::Egne under the screen's look).
+/// too (a column of it among andreFelter: platform::db::AndreFelter under the screen's look).
+/// A field refused names the amount the typed quantity and rate give.
 struct Resultat
 {
     Linje raekke;
     std::vector<fletning::Modstrid> modstrider;
 };
 Resultat Flet(Skaerm skaerm, const Linje& laest, const Linje& rettet, const Linje& nu,
-              bool egne);
+              std::span<const std::string> andreFelter);
 
 /// rettet laid over nu as a store by this workstation alone would lay it (nothing
 /// refused): what a screen keeps showing after a refusal, to be stored over nu next time.

@@ -520,9 +520,9 @@ bool CArkModel::CommitRow()
                          platform::db::AndenSkrevRaekke(db, m_blik, tabel, read.id), {}});
                     continue;
                 }
-                tflinjefletning::Resultat flettet =
-                    tflinjefletning::Flet(tflinjefletning::Skaerm::Ark, read, m_workingLines[j],
-                                          nu, fletning::Egne(db, m_blik, tabel, read.id));
+                tflinjefletning::Resultat flettet = tflinjefletning::Flet(
+                    tflinjefletning::Skaerm::Ark, read, m_workingLines[j], nu,
+                    platform::db::AndreFelter(db, m_blik, tabel, read.id));
                 if (!flettet.modstrider.empty())
                 {
                     m_linjeAfvisninger.push_back({navn, tflinjefletning::Afvisning::Art::Aendret,

@@ -70,35 +70,31 @@ std::string Felter(sqlite3_stmt* stmt)
     return felter;
 }
 
-// The fields of VistRaekke::felter one by one, each as FoejFelt wrote it: its kind, then a
-// number's 8 bytes or a text's length, ':' and bytes.
-std::vector<std::string_view> DelFelter(std::string_view felter)
+/// Whether the row shown is still there, by its id.
+bool RaekkeFindes(CDaoDatabase& db, const VistRaekke& vist)
 {
-    std::vector<std::string_view> dele;
-    std::size_t i = 0;
-    while (i < felter.size())
-    {
-        const std::size_t start = i;
-        const int type = felter[i++] - '0';
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            i += 8;
-        else if (type == SQLITE_TEXT || type == SQLITE_BLOB)
-        {
-            const std::size_t kolon = felter.find(':', i);
-            if (kolon == std::string_view::npos)
-                break;
-            i = kolon + 1 + std::stoul(std::string(felter.substr(i, kolon - i)));
-        }
-        dele.push_back(felter.substr(start, std::min(i, felter.size()) - start));
-    }
-    return dele;
+    sqlite3_stmt* stmt =
+        db.Prepare("SELECT 1 FROM " + QuoteName(vist.tabel) + " WHERE rowid = ?");
+    CStatementReset nulstil(stmt);
+    db.Bind(stmt, {vist.id});
+    const int rc = Step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        db.Throw(rc, true);
+    return rc == SQLITE_ROW;
 }
 
-/// A row read again that differs from the row shown is still the row shown when no other
-/// running program wrote it since it was read: the difference is this program's own stores.
-bool SomVist(CDaoDatabase& db, const VistRaekke& vist, const VistRaekke& nu)
+/// Whether another running program changed the row since the look it was shown under: any
+/// column, or one of kolonner when given. This program's own stores never count.
+bool AndenAendrede(CDaoDatabase& db, const VistRaekke& vist,
+                   const std::vector<std::string>& kolonner = {})
 {
-    return nu.felter == vist.felter || !AndenSkrevRaekke(db, vist.stand, vist.tabel, vist.id);
+    const std::vector<std::string> andre = AndreFelter(db, vist.stand, vist.tabel, vist.id);
+    if (kolonner.empty())
+        return !andre.empty();
+    return std::any_of(andre.begin(), andre.end(), [&](const std::string& felt) {
+        return std::any_of(kolonner.begin(), kolonner.end(),
+                           [&](const std::string& k) { return text::EqualsNoCase(k, felt); });
+    });
 }
 
 } // namespace
@@ -140,7 +136,8 @@ Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste)
         const std::vector<VistRaekke> nu = LaesViste(db, vist.tabel, "rowid = ?", {vist.id});
         if (nu.empty())
             return Syn::Borte;
-        if (!SomVist(db, vist, nu.front()))
+        // A row that holds every field as shown is the row shown, whoever wrote it since.
+        if (nu.front().felter != vist.felter && AndenAendrede(db, vist))
             syn = Syn::Aendret;
     }
     return syn;
@@ -148,35 +145,11 @@ Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste)
 
 Syn TjekFelter(CDaoDatabase& db, const VistRaekke& vist, const std::vector<std::string>& kolonner)
 {
-    VistRaekke nu{vist.tabel, vist.id, {}, vist.stand};
-    bool skrevne = false;
-    {
-        sqlite3_stmt* stmt = db.Prepare("SELECT rowid, * FROM " + QuoteName(vist.tabel)
-                                        + " WHERE rowid = ?");
-        CStatementReset nulstil(stmt);
-        db.Bind(stmt, {vist.id});
-        const int rc = Step(stmt);
-        if (rc == SQLITE_DONE)
-            return Syn::Borte;
-        if (rc != SQLITE_ROW)
-            db.Throw(rc, true);
-        nu.felter = Felter(stmt);
-        const std::vector<std::string_view> foer = DelFelter(vist.felter);
-        const std::vector<std::string_view> efter = DelFelter(nu.felter);
-        for (int i = 1; i < sqlite3_column_count(stmt); ++i)
-        {
-            const std::string navn = sqlite3_column_name(stmt, i);
-            const auto felt = static_cast<std::size_t>(i - 1);
-            const bool skrives = std::any_of(kolonner.begin(), kolonner.end(),
-                                             [&](const auto& k) { return text::EqualsNoCase(k, navn); });
-            if (skrives
-                && (felt >= foer.size() || felt >= efter.size() || foer[felt] != efter[felt]))
-                skrevne = true;
-        }
-    }
-    // What another workstation stored in the other columns is kept; a column written that
-    // changed since the look is this program's own store unless another changed the row.
-    return !skrevne || SomVist(db, vist, nu) ? Syn::Som : Syn::Aendret;
+    if (!RaekkeFindes(db, vist))
+        return Syn::Borte;
+    // What another workstation stored in the other columns is kept, and this program's own
+    // stores of the columns written never refuse.
+    return AndenAendrede(db, vist, kolonner) ? Syn::Aendret : Syn::Som;
 }
 
 VistRaekke SomSkrevet(CDaoDatabase& db, const VistRaekke& vist)
@@ -207,9 +180,9 @@ Syn TjekAlle(CDaoDatabase& db, const std::string& tabel, const std::string& beti
     // A row shown and no longer selected: deleted, or moved out.
     for (const auto& [id, vist] : ikkeFundet)
         forskelle.push_back(id);
-    // The differences are this program's own stores unless another wrote one of the rows.
+    // The differences are this program's own stores unless another changed one of the rows.
     for (long long id : forskelle)
-        if (AndenSkrevRaekke(db, stand, tabel, id))
+        if (AndenAendrede(db, {tabel, id, {}, stand}))
             return Syn::Aendret;
     return Syn::Som;
 }

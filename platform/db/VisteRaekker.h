@@ -52,18 +52,18 @@ enum class Syn
     Aendret
 };
 
-/// Reads the shown rows again by id and compares every field. A row that differs only by
-/// what this connection itself committed since (this workstation's own stores) is the row
-/// shown.
+/// Inside the caller's write transaction: Borte when a shown row is gone, Aendret when one
+/// differs from the row shown and another running program changed it since the look it was
+/// read under (AndreFelter), else Som. This program's own stores, from any connection, are
+/// the row shown.
 Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste);
 
 /// Inside the caller's write transaction, for a change that writes only the named columns
-/// of a row shown: Som when the row is there and holds in each of them what it held when
-/// shown (what another workstation stored in the other columns is kept), or differs from
-/// the row shown only by this connection's own stores; Borte when it is gone; Aendret when
-/// another workstation changed one of the columns since. A screen that goes on showing the
-/// row after its own store keeps the row as stored (SomSkrevet): another workstation's store
-/// of the other columns after it then leaves the screen's next change alone.
+/// of a row shown: Som when the row is there and no other running program changed any of
+/// them since the look (what another workstation stored in the other columns is kept, and
+/// this program's own stores never refuse); Borte when it is gone; Aendret when another
+/// workstation changed one of the columns since. A screen that goes on showing the row after
+/// its own store keeps the row as stored, with its new look (SomSkrevet).
 Syn TjekFelter(CDaoDatabase& db, const VistRaekke& vist, const std::vector<std::string>& kolonner);
 
 /// Inside the caller's write transaction, after its own write of a row shown: the row as it

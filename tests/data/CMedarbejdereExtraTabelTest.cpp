@@ -156,3 +156,20 @@ TEST_F(MedarbejdereExtraTabelTest, ARowThatCannotBeReadWhenSavedIsToldWithItsCau
         EXPECT_EQ(Udbetaler(tabel, kSeA), "egen");
     }
 }
+
+// A refused choice of payslip mail is named as the user chose it, not by its stored number.
+TEST(MedarbejdereExtraFletning, ARefusedMailFormatIsNamedAsTheUserChoseIt)
+{
+    CMedarbejdereExtraData laest;
+    laest.mailFormat = 2;
+    CMedarbejdereExtraData rettet = laest;
+    rettet.mailFormat = 3;
+    CMedarbejdereExtraData nu = laest;
+    nu.mailFormat = 1;
+    const std::vector<fletning::Modstrid> modstrider =
+        CMedarbejdereExtraTabel::Modstrider(laest, rettet, nu);
+    ASSERT_EQ(modstrider.size(), 1u);
+    EXPECT_EQ(modstrider.front().etiket, "Lønseddel pr. mail");
+    EXPECT_EQ(modstrider.front().skrevet, "vedhæft PDF");
+    EXPECT_EQ(modstrider.front().gemt, "ren tekst");
+}

@@ -91,3 +91,61 @@ TEST(Fletning, ARefusalTellsWhatChangedElsewhereAndThatNothingWasStored)
     EXPECT_NE(gruppe.find("De hører sammen"), std::string::npos);
     EXPECT_EQ(gruppe.find("vises nu"), std::string::npos);
 }
+
+// A field is another workstation's only when the record of changes names its column: a field
+// this workstation stored from another screen meanwhile (it differs from the read, but no
+// other program changed it) takes the user's value, and another workstation's change of one
+// field never refuses the user's change of another.
+TEST(Fletning, OnlyAColumnAnotherWorkstationChangedCanRefuseTheUsersField)
+{
+    const Post laest{1, "Løn", 100, "1111", "0000111111"};
+    struct Case
+    {
+        const char* navn;
+        // The row as it stands now, and the columns another program changed after the look.
+        Post nu;
+        std::vector<std::string> andre;
+        std::string modstrid;
+        Post skrevet;
+    };
+    const Case cases[] = {
+        {"this workstation stored the user's field from another screen",
+         {1, "Løn", 110, "1111", "0000111111"}, {}, "", {1, "Løn", 120, "1111", "0000111111"}},
+        {"this workstation stored the field, the other workstation another one",
+         {1, "Overtid", 110, "1111", "0000111111"}, {"bemaerkning"}, "",
+         {1, "Overtid", 120, "1111", "0000111111"}},
+        {"this workstation stored another field: kept",
+         {1, "Egen", 100, "1111", "0000111111"}, {}, "", {1, "Egen", 120, "1111", "0000111111"}},
+        {"the other workstation changed the user's field, its column named in another case",
+         {1, "Løn", 130, "1111", "0000111111"}, {"SATS"}, "Feltet «Satsen»", {}},
+        {"the other workstation changed the user's field to the user's value",
+         {1, "Løn", 120, "1111", "0000111111"}, {"sats"}, "",
+         {1, "Løn", 120, "1111", "0000111111"}},
+        {"the other workstation changed a group the user left",
+         {1, "Løn", 100, "2222", "0000111111"}, {"regnr"}, "",
+         {1, "Løn", 120, "2222", "0000111111"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        Post rettet = laest;
+        rettet.sats = 120;
+        const fletning::Resultat<Post> r = fletning::Flet<Post>(
+            laest, rettet, c.nu, Grupper(), std::span<const std::string>(c.andre));
+        EXPECT_EQ(r.modstrid, c.modstrid);
+        if (!c.modstrid.empty())
+            continue;
+        EXPECT_EQ(r.raekke.bemaerkning, c.skrevet.bemaerkning);
+        EXPECT_EQ(r.raekke.sats, c.skrevet.sats);
+        EXPECT_EQ(r.raekke.regnr, c.skrevet.regnr);
+        EXPECT_EQ(r.raekke.konto, c.skrevet.konto);
+    }
+    // Both changed a group: refused when a column of it is the other's.
+    Post rettet = laest;
+    rettet.konto = "0000222222";
+    const Post nu{1, "Løn", 100, "2222", "0000111111"};
+    const std::vector<std::string> regnr = {"regnr"};
+    EXPECT_EQ((fletning::Flet<Post>(laest, rettet, nu, Grupper(), regnr).modstrid),
+              "Reg.nr. og konto");
+    EXPECT_EQ((fletning::Flet<Post>(laest, rettet, nu, Grupper(), {}).modstrid), "");
+}

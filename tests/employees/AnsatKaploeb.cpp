@@ -287,8 +287,14 @@ TEST(TFLinjeListeGem, LaysTheUsersFieldsOverTheLineAsItStands)
         const char* tekst;
         const char* total;
         const char* besked;
+        /// The other workstation's store after this workstation's own (sql).
+        const char* ogAnden = nullptr;
     };
     const Tilfaelde tilfaelde[] = {
+        {"this workstation's other screen stored the text, then the other workstation the "
+         "amount",
+         true, "update Tillaeg_fradrag set text = 'Andet'", true, "Tillæg", "300", nullptr,
+         "update Tillaeg_fradrag set total = 300"},
         {"this workstation's other screen stored the amount", true,
          "update Tillaeg_fradrag set total = 300", true, "Tillæg", "300", nullptr},
         {"this workstation's other screen stored the text", true,
@@ -314,6 +320,8 @@ TEST(TFLinjeListeGem, LaysTheUsersFieldsOverTheLineAsItStands)
         {
             const platform::db::CAendring anden("den anden arbejdsstation", platform::db::kUdenSkaerm);
             aendringer::Koer(t.egen ? to.A() : to.B(), t.sql);
+            if (t.ogAnden != nullptr)
+                aendringer::Koer(to.B(), t.ogAnden);
         }
         to.Beskeder().Nye();
         EXPECT_EQ(liste.Save(), t.gemt) << to.Beskeder().Alle();
@@ -334,6 +342,64 @@ TEST(TFLinjeListeGem, LaysTheUsersFieldsOverTheLineAsItStands)
         EXPECT_TRUE(liste.HasChanges());
         EXPECT_TRUE(liste.Save()) << to.Beskeder().Alle();
         EXPECT_EQ(Linie(to.A(), "text"), "Tillæg");
+    }
+}
+
+// "Besked til flere" adds its message to the message as it stands: one this workstation stored
+// from another screen since the list was read is its own word and is added to, another
+// workstation's change of the employee's other fields is kept, and only a message another
+// workstation changed refuses the employee, named, nothing of his written.
+TEST(BeskedTilFlereGem, OnlyAMessageAnotherWorkstationChangedRefusesTheEmployee)
+{
+    struct Tilfaelde
+    {
+        const char* hvad;
+        /// This workstation's store from another screen, then the other workstation's.
+        const char* egen;
+        const char* anden;
+        bool givet;
+        const char* ventet;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"this workstation stored a message from another screen",
+         "update Medarbejdere set besked = 'Egen' where cpr_nr = ?", nullptr, true,
+         "Jens/Egen\r\nHej"},
+        {"this workstation stored a message, then the other workstation renamed him",
+         "update Medarbejdere set besked = 'Egen' where cpr_nr = ?",
+         "update Medarbejdere set navn = 'Anden' where cpr_nr = ?", true, "Anden/Egen\r\nHej"},
+        {"the other workstation stored a message", nullptr,
+         "update Medarbejdere set besked = 'B' where cpr_nr = ?", false, "Jens/B"},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        FirmaMedAnsat(to);
+        aendringer::Koer(to.A(), "update Medarbejdere set navn = 'Jens', besked = '' "
+                                 "where cpr_nr = ?",
+                         {kCpr});
+        std::vector<VistAnsat> viste = FlereVist(to, {kCpr});
+        if (t.egen != nullptr)
+            aendringer::Koer(to.A(), t.egen, {kCpr});
+        if (t.anden != nullptr)
+            aendringer::Koer(to.B(), t.anden, {kCpr});
+        to.Beskeder().Nye();
+        EXPECT_EQ(besked::ApplyToEmployees(&to.A(), viste, kSe, "Hej", true).empty(), t.givet)
+            << to.Beskeder().Alle();
+        EXPECT_EQ(NavnOg(to.A(), kCpr, "besked"), t.ventet);
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        if (t.givet)
+            EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+        else
+        {
+            EXPECT_TRUE(aendringer::Viser(beskeder, "Beskeden er ikke givet til disse "
+                                                    "medarbejdere, som er ændret fra en anden "
+                                                    "arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(
+                beskeder, "01 01 80-1235  Jens; besked: du har skrevet \"Hej\"; gemt er nu \"B\""))
+                << to.Beskeder().Alle();
+        }
     }
 }
 

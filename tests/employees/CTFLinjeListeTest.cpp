@@ -6,6 +6,7 @@
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "employees/TFLinjeFletning.h"
 
 #include "data/CMedarbejderData.h"
 
@@ -211,6 +212,41 @@ TEST_F(TFLinjeListeTest, SumsLeaveTheExcludedLineOut)
     EXPECT_EQ(liste.SumTaellerVaerdi(taeller, -2), 2);
     EXPECT_EQ(liste.SumAtpTimer(0), 8);
     EXPECT_EQ(liste.SumAtpTimer(-2), 0);
+}
+
+// A refused line names the amount as the user typed it: the amount the typed quantity and
+// rate give, not the one read with the line (the screens compute it only when the user
+// leaves the field); an amount alone is quoted as it stands.
+TEST(TFLinjeFletning, ARefusalQuotesTheAmountTheTypedLineGives)
+{
+    CTillaegFradragData laest;
+    laest.kode = 1;
+    laest.text = "Overtid";
+    laest.antal = 6;
+    laest.sats = 150;
+    laest.total = 900;
+    CTillaegFradragData rettet = laest;
+    rettet.antal = 7;
+    CTillaegFradragData nu = laest;
+    nu.antal = 8;
+    nu.total = 1200;
+    const std::vector<std::string> andre = {"antal", "total"};
+    for (const auto skaerm : {tflinjefletning::Skaerm::Ark, tflinjefletning::Skaerm::Side})
+    {
+        const tflinjefletning::Resultat r = tflinjefletning::Flet(skaerm, laest, rettet, nu, andre);
+        ASSERT_EQ(r.modstrider.size(), 1u);
+        EXPECT_EQ(r.modstrider.front().skrevet, "7,00 × 150,00 = 1.050,00");
+        EXPECT_EQ(r.modstrider.front().gemt, "8,00 × 150,00 = 1.200,00");
+    }
+    // Another workstation's change of the text alone leaves the typed amount to be stored.
+    const std::vector<std::string> tekst = {"text"};
+    nu = laest;
+    nu.text = "Bonus";
+    const tflinjefletning::Resultat r =
+        tflinjefletning::Flet(tflinjefletning::Skaerm::Side, laest, rettet, nu, tekst);
+    EXPECT_TRUE(r.modstrider.empty());
+    EXPECT_EQ(r.raekke.antal, 7);
+    EXPECT_EQ(r.raekke.text, "Bonus");
 }
 
 TEST(TFSideRegler, FlagBoxesFollowTheKind)

@@ -224,13 +224,24 @@ TEST(LoenVisningGem, LaysTheUsersEditOverWhatWasStoredSinceTheRead)
          true, "31000", ""},
         {"the other workstation's message", [](CToStationer& to) { Besked(to, to.B(), "B"); },
          true, "31000", "B"},
+        // Only the other workstation's fields are its own: Fast løn, changed here alone,
+        // takes the user's value.
+        {"this workstation's other screen stores other pay, then the other workstation a "
+         "message",
+         [](CToStationer& to) {
+             std::shared_ptr<Visning> a = Vis(to, to.A());
+             a->record.fast_lon = 30500;
+             EXPECT_TRUE(a->visning->Gem(a->record, a->extra, a->gemtExtra, false));
+             Besked(to, to.B(), "B");
+         },
+         true, "31000", "B"},
         {"the other workstation's other pay",
          [](CToStationer& to) {
              std::shared_ptr<Visning> b = Vis(to, to.B());
              b->record.fast_lon = 32000;
              EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
          },
-         false, "32000", "", "Feltet «Fast løn» er ændret fra en anden arbejdsstation"},
+         false, "32000", "", "Fast løn: du har skrevet 31.000"},
         // An amount the calculation writes is no one's: computed again from the merged row.
         {"the other workstation's A-tax, written as it stands",
          [](CToStationer& to) {

@@ -216,11 +216,17 @@ TEST_F(VisteRaekkerTest, AChangeOfSomeColumnsIsRefusedWhenAnotherWorkstationChan
         {"B changes the text to one of other bytes of the same length",
          B("UPDATE Linje SET tekst = 'Lon' WHERE rowid = 1"), Syn::Aendret},
         {"B clears the text", B("UPDATE Linje SET tekst = NULL WHERE rowid = 1"), Syn::Aendret},
-        // The own store can no longer be told apart from B's once B stored after it.
+        // The own store of the text stays this workstation's, whatever B stored beside it.
         {"A changes the text, B the amount",
          [](CDaoDatabase& a, CDaoDatabase& b) {
              a.Execute("UPDATE Linje SET tekst = 'Ferie' WHERE rowid = 1");
              b.Execute("UPDATE Linje SET beloeb = 8 WHERE rowid = 1");
+         },
+         Syn::Som},
+        {"A changes the text, B changes it after",
+         [](CDaoDatabase& a, CDaoDatabase& b) {
+             a.Execute("UPDATE Linje SET tekst = 'Ferie' WHERE rowid = 1");
+             b.Execute("UPDATE Linje SET tekst = 'Sygdom' WHERE rowid = 1");
          },
          Syn::Aendret},
         {"A changes the text", A("UPDATE Linje SET tekst = 'Ferie' WHERE rowid = 1"), Syn::Som},
