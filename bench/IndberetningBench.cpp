@@ -102,7 +102,8 @@ void BM_IndberetningFil(benchmark::State& state)
     for (auto _ : state)
     {
         CLetloendataData totaler;
-        if (!fil.GenerateFil(f.id, f.folder / "fil.txt", false, false, false, &totaler))
+        if (!fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                             f.id, f.folder / "fil.txt", false, false, false, &totaler))
             state.SkipWithError("no file");
         benchmark::DoNotOptimize(totaler);
     }
@@ -136,7 +137,8 @@ void BM_IndberetningRaSqlite(benchmark::State& state)
     {
         CIndberetningFil fil(&f.db, &f.settings);
         CLetloendataData totaler;
-        if (!fil.GenerateFil(f.id, f.folder / "fil.txt", false, false, false, &totaler))
+        if (!fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                             f.id, f.folder / "fil.txt", false, false, false, &totaler))
             state.SkipWithError("no file");
     }
     const std::size_t size = std::filesystem::file_size(f.folder / "fil.txt");

@@ -246,6 +246,10 @@ Resultat Gem(CMedarbejdereTabel& tabel, CLoenDatabase& db, const std::optional<L
         if (const std::optional<Udfald> afvisning =
                 Flet(db, *laest, *nu, vist, rettet, beregning, ud, andres))
             return afvist(*afvisning);
+    // The merge judged this row field by field, the amounts the calculation computes again
+    // from the merged fields included: the commit does not refuse the row for them.
+    if (nu)
+        platform::db::Kendt(db.GetDatabase(), laest->raekke.tabel, laest->raekke.id);
     if (!beregning.gem(rettet))
         return afvist(Udfald::Fejlet);
     if (rettet.laestId != 0)

@@ -350,10 +350,12 @@ void CLoenRegler::ForeslaaValg(LoenFelter& f, int afloenForm, int afloenPeriode)
         f.egneAtpTimer = CBeloebFormat().FormatTrimDecimals(r.atp_aud_timer);
 }
 
-Raekkeudfald CLoenRegler::GemFerietillaeg(CLoenDatabase* database, CTillaegFradragTabel& tabel,
+Raekkeudfald CLoenRegler::GemFerietillaeg(CLoenDatabase* database,
+                                         const platform::db::Stand& blik,
+                                         CTillaegFradragTabel& tabel,
                                          const CTillaegFradragData& line)
 {
-    const platform::db::CAendring aendringsnavn("CLoenRegler::GemFerietillaeg", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CLoenRegler::GemFerietillaeg", blik);
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     bool flyttet = false;
     bool skrivefejl = false;

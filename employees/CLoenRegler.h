@@ -4,6 +4,7 @@
 #include "data/CTabel.h"
 #include "data/FeltArt.h"
 #include "platform/DateTime.h"
+#include "platform/db/Stand.h"
 
 #include <array>
 #include <map>
@@ -140,7 +141,9 @@ public:
     /// Borte when the employee or the period is no longer current (nothing told); Fejlet
     /// when it could not be stored, told as "Ferietillægget kunne ikke gemmes." with the
     /// cause.
+    /// blik: the look the dialog's period was shown under.
     [[nodiscard]] static Raekkeudfald GemFerietillaeg(CLoenDatabase* database,
+                                                     const platform::db::Stand& blik,
                                                      CTillaegFradragTabel& tabel,
                                                      const CTillaegFradragData& line);
 

@@ -295,7 +295,7 @@ void CTFLinjeListe::Behold()
 
 bool CTFLinjeListe::Save()
 {
-    const platform::db::CAendring aendringsnavn("CTFLinjeListe::Save", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CTFLinjeListe::Save", m_blik);
     bool written = false;
     bool failed = false;
     const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());

@@ -310,11 +310,18 @@ bool CLoenVisning::Beregn(CMedarbejderData& record)
     return m_beregner->Compute(record, nullptr, nullptr);
 }
 
+const platform::db::Stand& CLoenVisning::VistBlik() const
+{
+    // Before the first read nothing was shown: the store then checks against everything.
+    static const platform::db::Stand ingen;
+    return m_aktuelRaekke ? m_aktuelRaekke->stand : ingen;
+}
+
 bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                        const CMedarbejdereExtraData& storedExtra, bool printed,
                        const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
-    const platform::db::CAendring aendringsnavn("CLoenVisning::Gem", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CLoenVisning::Gem", VistBlik());
     const char* ikkeGemt = lukkes ? kIkkeGemtLukkes : kIkkeGemt;
     std::string fejl = ikkeGemt;
     const CMedarbejderData givet = edited;
@@ -493,7 +500,7 @@ bool CLoenVisning::AktuelSomVist(const CMedarbejderData& edited)
 
 bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
-    const platform::db::CAendring aendringsnavn("CLoenVisning::GemSider", platform::db::kSkaermUdenBlik);
+    const platform::db::CAendring aendringsnavn("CLoenVisning::GemSider", VistBlik());
     skrivefejl::Nulstil(*m_database);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try

@@ -183,6 +183,8 @@ private:
     /// employee is still his current row under the numbers shown; true for a closed period
     /// and for an employee whose current row the view has not read.
     bool AktuelSomVist(const CMedarbejderData& edited);
+    /// The look the employee's current row was read and shown under.
+    const platform::db::Stand& VistBlik() const;
     /// After a store refused for another copy's change, rolled back: the edit (edited,
     /// extra, edited from the rows the view read) laid over the rows as stored now, which
     /// become the view's read; modstrider gets the extra row's fields both changed. False,

@@ -120,15 +120,6 @@ bool CIndberetningFil::GenerateFil(const platform::db::Stand& blik, int id,
     return Generer(id, path, nyHovedIdent, bLet, interaktiv, totaler, stempel);
 }
 
-bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bool nyHovedIdent,
-                                   bool bLet, bool interaktiv, CLetloendataData* totaler,
-                                   const std::optional<CDateTime>& stempel)
-{
-    const platform::db::CAendring aendringsnavn("CIndberetningFil::GenerateFil",
-                                                platform::db::kSkaermUdenBlik);
-    return Generer(id, path, nyHovedIdent, bLet, interaktiv, totaler, stempel);
-}
-
 bool CIndberetningFil::Generer(int id, const std::filesystem::path& path, bool nyHovedIdent,
                                bool bLet, bool interaktiv, CLetloendataData* totaler,
                                const std::optional<CDateTime>& stempel)

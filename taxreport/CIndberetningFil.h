@@ -71,10 +71,6 @@ public:
     bool GenerateFil(const platform::db::Stand& blik, int id, const std::filesystem::path& path,
                      bool nyHovedIdent, bool bLet, bool interaktiv, CLetloendataData* totaler,
                      const std::optional<platform::CDateTime>& stempel = std::nullopt);
-    /// As above, for a caller that does not pass its screen's look yet.
-    bool GenerateFil(int id, const std::filesystem::path& path, bool nyHovedIdent, bool bLet,
-                     bool interaktiv, CLetloendataData* totaler,
-                     const std::optional<platform::CDateTime>& stempel = std::nullopt);
 
     int GetAntalUdenAnsatdato() const { return m_antalUdenAnsatdato; }
     const std::string& GetUdenAnsatdatoTekst() const { return m_udenAnsatdatoTekst; }

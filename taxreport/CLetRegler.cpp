@@ -722,13 +722,13 @@ bool CLetRegler::DanFil()
         return false;
     }
     m_builder.ClearUdeladte();
-    if (!m_builder.GenerateFil(m_vist.id, GetFilnavn(), true, m_bLet, true, nullptr,
+    if (!m_builder.GenerateFil(m_blik, m_vist.id, GetFilnavn(), true, m_bLet, true, nullptr,
                                platform::clock::Now()))
         return false;
     if (!m_vist.filnavn.empty())
     {
         CLetloendataData kopi;
-        m_builder.GenerateFil(m_vist.id, m_vist.filnavn, false, m_bLet, false, &kopi);
+        m_builder.GenerateFil(m_blik, m_vist.id, m_vist.filnavn, false, m_bLet, false, &kopi);
     }
     // What the main run left in the builder.
     CIndberetningFil& b = m_builder;
@@ -796,7 +796,7 @@ std::optional<CLetRegler::Beloeb> CLetRegler::BeregnBeloeb()
     std::filesystem::remove(temp, ec);
     const platform::file::CUniqueFd scratch(
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    const bool made = m_builder.GenerateFil(m_vist.id, temp, false, m_bLet, false, &beloeb.nu);
+    const bool made = m_builder.GenerateFil(m_blik, m_vist.id, temp, false, m_bLet, false, &beloeb.nu);
     if (!made)
     {
         std::filesystem::remove(temp, ec);

@@ -1,5 +1,7 @@
 #include "employees/ui/CLoenDlg.h"
 
+#include "data/Blik.h"
+#include "data/CLoenDatabase.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -357,7 +359,7 @@ bool CLoenDlg::StoreFerietillaeg(double grundlag, double pct, int fraMd, int fra
         CLoenRegler::FerietillaegLinje(periode, grundlag, pct, fraMd, fraAar, tilMd, tilAar);
     CTillaegFradragTabel own(m_tilstand.Kontekst().database);
     CTillaegFradragTabel& tabel = m_context.tabel != nullptr ? *m_context.tabel : own;
-    switch (CLoenRegler::GemFerietillaeg(m_tilstand.Kontekst().database, tabel, line))
+    switch (CLoenRegler::GemFerietillaeg(m_tilstand.Kontekst().database, m_blik, tabel, line))
     {
     case Raekkeudfald::Gjort:
         return true;
@@ -374,6 +376,9 @@ bool CLoenDlg::StoreFerietillaeg(double grundlag, double pct, int fraMd, int fra
 void CLoenDlg::LoadFromRecord(const CMedarbejderData& record, bool editable)
 {
     m_tilstand.BeginLoad(record.dispdato);
+    // The look the period shown is stored under: taken as it is shown.
+    if (CLoenDatabase* database = m_tilstand.Kontekst().database)
+        m_blik = blik::Laes(database->GetDatabase());
     m_loaded = m_regler.Load(record, editable, LinjeAtpTimer(), m_tabel.get());
     const LoenFelter& f = m_loaded;
     for (const auto& [id, text] : f.beloeb)

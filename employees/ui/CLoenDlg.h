@@ -100,6 +100,8 @@ private:
     LoenFelter m_loaded;
     std::array<bool, 16> m_beregn{};
     CalcContext m_context;
+    /// The look the period was shown under (see LoadFromRecord).
+    platform::db::Stand m_blik;
     std::function<double()> m_linjeAtpTimer;
     std::unique_ptr<CMedarbejdereTabel> m_tabel;
 

@@ -51,11 +51,6 @@ CAendring::CAendring(std::string_view funktion, Del, std::source_location sted)
     Begynd(funktion, sted, kIngen);
 }
 
-CAendring::CAendring(std::string_view funktion, SkaermUdenBlik, std::source_location sted)
-{
-    Begynd(funktion, sted, kIngen);
-}
-
 CAendring::~CAendring()
 {
     t_aendringer.pop_back();

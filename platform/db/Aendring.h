@@ -33,12 +33,6 @@ struct Del
 };
 inline constexpr Del kDel{};
 
-/// A screen's change that does not pass its screen's look yet: it runs as UdenSkaerm.
-struct SkaermUdenBlik
-{
-};
-inline constexpr SkaermUdenBlik kSkaermUdenBlik{};
-
 /// Names a change for its lifetime on this thread: "<source file> <function>", the source
 /// file as the list of changes names it (relative to the source tree) and the function as
 /// given, "CFirmaListe::Slet". Nests: a building block run inside a change names itself too,
@@ -58,8 +52,6 @@ public:
               std::source_location sted = std::source_location::current());
     /// A building block: runs under the look of the change around it.
     CAendring(std::string_view funktion, Del,
-              std::source_location sted = std::source_location::current());
-    CAendring(std::string_view funktion, SkaermUdenBlik,
               std::source_location sted = std::source_location::current());
     ~CAendring();
     CAendring(const CAendring&) = delete;

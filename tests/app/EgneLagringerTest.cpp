@@ -271,6 +271,9 @@ struct Kommando
     /// Whether the command goes through after the own store: a payslip's mark does not,
     /// as the payslip no longer shows the row (told without naming another workstation).
     bool efterEgen = true;
+    /// The command writes fields the other workstation's store leaves: it goes through, and
+    /// the other's store is kept.
+    bool andreFelter = false;
 };
 
 // January computed, then the company or the employee put in the archive.
@@ -353,7 +356,8 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
          [](CToStationer& to) { return ArkivKommando(to, "ansat"); }, loenGemt, andenLoen},
         {"the archive's \"Flyt tilbage som aktiv\"",
          [](CToStationer& to) { JanuarArkiveret(to, false); },
-         [](CToStationer& to) { return ArkivKommando(to, "tilbage"); }, loenGemt, andenLoen},
+         [](CToStationer& to) { return ArkivKommando(to, "tilbage"); }, loenGemt, andenLoen,
+         true, true},
         {"the pay view's \"Fjern ny lønperiode\"", JanuarOgFebruar, FjernNyeste, loenGemt,
          andenLoen},
         {"the pay view's \"Fjern ny lønperiode\" of the only period", JanuarUdskrives, ToemEneste,
@@ -561,7 +565,16 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
             }
             to.Beskeder().Nye();
             const bool gjort = kommando();
-            EXPECT_EQ(gjort, !andenImellem && k.efterEgen) << to.Beskeder().Alle();
+            EXPECT_EQ(gjort, (!andenImellem || k.andreFelter) && k.efterEgen)
+                << to.Beskeder().Alle();
+            if (andenImellem && k.andreFelter)
+            {
+                EXPECT_EQ(aendringer::Vaerdi(to.A(), "select fast_lon from Medarbejdere "
+                                                     "where cpr_nr = ?",
+                                             {kCpr}),
+                          "33000")
+                    << "the other workstation's store was not kept";
+            }
             // Another workstation is named only when one acted.
             if (!andenImellem)
             {

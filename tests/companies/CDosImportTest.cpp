@@ -1015,7 +1015,8 @@ TEST_F(CDosImportTest, AnUndatedPeriodIsPaidAndReportedByTheRulesOfItsDates)
     ASSERT_TRUE(CLetloenSEdataTabel(&m_db).Save({id, "11111111", ""}, true));
     CIndberetningFil fil(&m_db, &m_settings);
     const fs::path sti = m_folder.File("eIndkomst.txt");
-    ASSERT_TRUE(fil.GenerateFil(id, sti, true, false, false, nullptr,
+    ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                id, sti, true, false, false, nullptr,
                                 platform::CDateTime(2026, 12, 14, 10, 11, 12)));
     const std::string tekst = platform::file::ReadAll(sti).value_or("");
     EXPECT_NE(tekst.find("20261101" "20261130" "20261130" " B"), std::string::npos) << tekst;

@@ -803,9 +803,9 @@ const bool registreret[] = {
         [](CToStationer& to) {
             const CTillaegFradragData linie = CLoenRegler::FerietillaegLinje(
                 Medarbejder(to), 100000.0, 1.0, 5, 2025, 4, 2026);
-            return [&to, linie] {
+            return [&to, linie, blik = blik::Laes(to.A().GetDatabase())] {
                 CTillaegFradragTabel tabel(&to.A());
-                return CLoenRegler::GemFerietillaeg(&to.A(), tabel, linie) ==
+                return CLoenRegler::GemFerietillaeg(&to.A(), blik, tabel, linie) ==
                        Raekkeudfald::Gjort;
             };
         },

@@ -499,7 +499,8 @@ protected:
             ASSERT_TRUE(CLetloenSEdataTabel(m_db).Save({id, kSeA, ""}, true));
             const auto sti = m_folder.File(platform::text::Format("eindkomst%02d.txt", md));
             CIndberetningFil fil(m_db, &Settings());
-            ASSERT_TRUE(fil.GenerateFil(id, sti, true, false, false, nullptr))
+            ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                        id, sti, true, false, false, nullptr))
                 << md << ": " << (fil.GetFejl().empty() ? "" : fil.GetFejl().front());
             std::istringstream tekst(platform::file::ReadAll(sti).value_or(""));
             std::string slut;

@@ -129,7 +129,8 @@ protected:
         CIndberetningFil fil(&m_db, &m_settings);
         const auto path = m_folder.File("eIndkomst.txt");
         EXPECT_FALSE(
-            fil.GenerateFil(id, path, true, false, interaktiv, nullptr, CDateTime(2026, 12, 1)));
+            fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                            id, path, true, false, interaktiv, nullptr, CDateTime(2026, 12, 1)));
         EXPECT_FALSE(std::filesystem::exists(path));
         CLetloendataData row;
         ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(id, row));
@@ -232,7 +233,8 @@ TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
     CIndberetningFil fil(&m_db, &m_settings);
     const auto path = m_folder.File("eIndkomst.txt");
     const CDateTime stempel(2026, 12, 14, 10, 11, 12);
-    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr, stempel));
+    ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                id, path, true, false, false, nullptr, stempel));
 
     // The serial continues from the last five digits of the report's ident.
     const std::string ident = "261201080001";
@@ -415,7 +417,8 @@ TEST_F(IndberetningFilTest, EveryAmountFieldTakesItsOwnColumns)
     const int id = MakeReport();
     CIndberetningFil fil(&m_db, &m_settings);
     const auto path = m_folder.File("eIndkomst.txt");
-    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr,
+    ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                id, path, true, false, false, nullptr,
                                 CDateTime(2026, 12, 14, 10, 11, 12)));
     const std::map<std::string, double> want = {
         // Sick-pay SP base and daily benefits, travel allowance and mileage under their
@@ -499,7 +502,8 @@ TEST_F(IndberetningFilTest, TheWithdrawalOfALeaversFrozenHolidayPayIsAMinusAmoun
 
     CIndberetningFil fil(&m_db, &m_settings);
     const auto path = m_folder.File("eIndkomst.txt");
-    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr,
+    ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                id, path, true, false, false, nullptr,
                                 CDateTime(2020, 9, 10, 8, 9, 10)));
     const auto beloeb = Beloeb6001(Read(path));
     ASSERT_EQ(beloeb.count("0202802222/0000/210"), 1u);
@@ -532,7 +536,8 @@ TEST_F(IndberetningFilTest, PayHoursAreWrittenWithTheirSignAndOnlyZeroIsTold)
     const int id = MakeReport();
     CIndberetningFil fil(&m_db, &m_settings);
     const auto path = m_folder.File("eIndkomst.txt");
-    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr,
+    ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                id, path, true, false, false, nullptr,
                                 CDateTime(2026, 12, 14, 10, 11, 12)));
     const std::string file = Read(path);
     for (const auto& a : ansatte)
@@ -553,7 +558,8 @@ TEST_F(IndberetningFilTest, ReversalFileRefersToTheSectionsItTakesBack)
     Save(a);
     const int reported = MakeReport();
     ASSERT_TRUE(CIndberetningFil(&m_db, &m_settings)
-                    .GenerateFil(reported, m_folder.File("a.txt"), true, false, false, nullptr,
+                    .GenerateFil(platform::db::Stand::VedSkrivning(),
+                                 reported, m_folder.File("a.txt"), true, false, false, nullptr,
                                  CDateTime(2026, 12, 14, 10, 0, 0)));
     std::string sektionA;
     for (const CLetloenSEdataData& firma : CLetloenSEdataTabel(&m_db).ReadReport(reported))
@@ -576,7 +582,8 @@ TEST_F(IndberetningFilTest, ReversalFileRefersToTheSectionsItTakesBack)
     ASSERT_TRUE(CLetloenSEdataTabel(&m_db).Save({id, kSeA, ""}, true));
     const auto path = m_folder.File("tilbage.txt");
     ASSERT_TRUE(CIndberetningFil(&m_db, &m_settings)
-                    .GenerateFil(id, path, true, false, false, nullptr,
+                    .GenerateFil(platform::db::Stand::VedSkrivning(),
+                                 id, path, true, false, false, nullptr,
                                  CDateTime(2026, 12, 15, 9, 0, 0)));
     CLetloendataData gemt;
     ASSERT_TRUE(register_.ReadById(id, gemt));
@@ -615,7 +622,8 @@ TEST_F(IndberetningFilTest, UnreadableEmployeeLeavesNoFileAndNoStamp)
     m_messages.Expect("02 02 80-2222");
     CIndberetningFil fil(&m_db, &m_settings);
     const auto path = m_folder.File("eIndkomst.txt");
-    EXPECT_FALSE(fil.GenerateFil(id, path, true, false, true, nullptr, CDateTime(2026, 12, 1)));
+    EXPECT_FALSE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                 id, path, true, false, true, nullptr, CDateTime(2026, 12, 1)));
     EXPECT_FALSE(std::filesystem::exists(path));
     CLetloendataTabel register_(&m_db);
     CLetloendataData row;
@@ -649,7 +657,8 @@ TEST_F(IndberetningFilTest, AFileThatCannotBeWrittenNamesItsCause)
         m_messages.Expect(c.cause);
         CIndberetningFil fil(&m_db, &m_settings);
         EXPECT_FALSE(
-            fil.GenerateFil(id, c.path, true, false, true, nullptr, CDateTime(2026, 12, 1)));
+            fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                            id, c.path, true, false, true, nullptr, CDateTime(2026, 12, 1)));
         EXPECT_EQ(m_messages.Shown().back().find("Findes mappen?"), std::string::npos);
     }
     EXPECT_TRUE(m_messages.AllShown());
@@ -694,7 +703,8 @@ TEST_F(IndberetningFilTest, AnEmployeeWhoseRowsCannotBeReadRefusesTheFileNamingT
         const auto path = m_folder.File("eIndkomst.txt");
         {
             platform::db::CPlannedStepFailure fejl({c.sql, "0202802222", c.code});
-            EXPECT_FALSE(fil.GenerateFil(id, path, true, false, true, nullptr,
+            EXPECT_FALSE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                         id, path, true, false, true, nullptr,
                                          CDateTime(2026, 12, 1)));
             EXPECT_GT(platform::db::FailedSteps(), 0);
         }
@@ -732,7 +742,8 @@ TEST_F(IndberetningFilTest, ALeaversHolidayPayWithoutARecordIsNeitherTotalledNor
     CIndberetningFil fil(&m_db, &m_settings);
     CLetloendataData totaler;
     const auto path = m_folder.File("beloeb.txt");
-    ASSERT_TRUE(fil.GenerateFil(id, path, false, false, false, &totaler, std::nullopt));
+    ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                id, path, false, false, false, &totaler, std::nullopt));
     EXPECT_EQ(Read(path).find("6102"), std::string::npos);
     EXPECT_EQ(totaler.feriep, 0.0);
     EXPECT_EQ(totaler.feriedage, 0.0);
@@ -758,7 +769,8 @@ TEST_F(IndberetningFilTest, ALeaverWhoseLastPeriodCannotBeReadIsNotAskedAbout)
         // Read, November leads to the question about a leaving date set later.
         m_messages.Expect("først sat i en senere periode", platform::ui::Answer::No);
         CIndberetningFil fil(&m_db, &m_settings);
-        EXPECT_TRUE(fil.GenerateFil(id, path, false, false, true, nullptr, std::nullopt));
+        EXPECT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                    id, path, false, false, true, nullptr, std::nullopt));
         EXPECT_TRUE(m_messages.AllShown());
     }
     // Unread, it was taken for no earlier period and the user still asked about Bo; the
@@ -768,7 +780,8 @@ TEST_F(IndberetningFilTest, ALeaverWhoseLastPeriodCannotBeReadIsNotAskedAbout)
     {
         platform::db::CPlannedStepFailure fejl(
             {"slutdato > 0 and slutdato <", "0202802222", SQLITE_IOERR});
-        EXPECT_FALSE(fil.GenerateFil(id, m_folder.File("igen.txt"), true, false, true, nullptr,
+        EXPECT_FALSE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                     id, m_folder.File("igen.txt"), true, false, true, nullptr,
                                      CDateTime(2026, 12, 1)));
         EXPECT_GT(platform::db::FailedSteps(), 0);
     }
@@ -842,7 +855,8 @@ TEST_F(IndberetningFilTest, TaxCardRequestFileHoldsOne2101PerRequestOfItsKind)
                 Anmodning(kSeB, "0505805555", 0, CDateTime(2026, 12, 1))});
     const auto path = m_folder.File("skattekort.txt");
     ASSERT_TRUE(CIndberetningFil(&m_db, &m_settings)
-                    .GenerateFil(id, path, true, false, false, nullptr,
+                    .GenerateFil(platform::db::Stand::VedSkrivning(),
+                                 id, path, true, false, false, nullptr,
                                  CDateTime(2026, 12, 14, 10, 11, 12)));
 
     auto pad = [](const std::string& s, std::size_t n) {
@@ -888,7 +902,8 @@ TEST_F(IndberetningFilTest, TaxCardRequestForAnEmployeeWithoutPayRowsMakesNoFile
     m_messages.Expect("09 09 80-9999");
     const auto path = m_folder.File("skattekort.txt");
     EXPECT_FALSE(CIndberetningFil(&m_db, &m_settings)
-                     .GenerateFil(id, path, true, false, true, nullptr,
+                     .GenerateFil(platform::db::Stand::VedSkrivning(),
+                                  id, path, true, false, true, nullptr,
                                   CDateTime(2026, 12, 14)));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(m_messages.AllShown());
@@ -1058,7 +1073,8 @@ TEST_F(IndberetningFilTest, AMixedQuarterGivesTheFileItAlwaysGave)
 
     CIndberetningFil fil(&m_db, &m_settings);
     const auto path = m_folder.File("eIndkomst.txt");
-    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr,
+    ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                id, path, true, false, false, nullptr,
                                 CDateTime(2020, 10, 5, 8, 9, 10)));
     const std::filesystem::path golden =
         std::filesystem::path(MV_TEST_SOURCE_DIR) / "taxreport/data/blandet-kvartal.txt";
@@ -1157,7 +1173,8 @@ TEST_F(IndberetningFilTest, EachReportDateTakesTheRowsItAlwaysTook)
         ASSERT_TRUE(se.Save({id, kSeB, ""}, true));
         CIndberetningFil fil(&m_db, &m_settings);
         const auto path = m_folder.File("eIndkomst.txt");
-        ASSERT_TRUE(fil.GenerateFil(id, path, false, false, false, nullptr,
+        ASSERT_TRUE(fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                    id, path, false, false, false, nullptr,
                                     CDateTime(2020, 10, 5, 8, 9, 10)));
         const std::filesystem::path golden =
             std::filesystem::path(MV_TEST_SOURCE_DIR) /

@@ -156,7 +156,8 @@ const bool registreret[] = {
             const int id = Nyeste(to);
             return [&to, id] {
                 CIndberetningFil fil(&to.A(), &to.Indstillinger());
-                return fil.GenerateFil(id, to.Mappe() / "eIndkomst.txt", true, false, false,
+                return fil.GenerateFil(platform::db::Stand::VedSkrivning(),
+                                       id, to.Mappe() / "eIndkomst.txt", true, false, false,
                                        nullptr, platform::CDateTime(2026, 12, 14, 10, 11, 12));
             };
         },
