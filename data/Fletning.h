@@ -229,15 +229,6 @@ void Kopier(R& til, const R& fra, const Gruppe<R>& gruppe)
             felt);
 }
 
-/// Whether a row a screen read differs from its read by this workstation's own stores alone
-/// (Flet's egne): no other running program wrote the row (tabel, id) after the screen's look
-/// (platform::db::LaesStand, taken before or with the read).
-inline bool Egne(platform::db::CDaoDatabase& db, const platform::db::Stand& blik,
-                 const std::string& tabel, long long id)
-{
-    return !platform::db::AndenSkrevRaekke(db, blik, tabel, id);
-}
-
 /// The row to write over nu, the row as it stands now: laest is the row as the screen read
 /// it, vist as it showed it, rettet as the user left it (a value in the form the screen
 /// stores it). In each group the user changed (rettet differs from vist) rettet's values,

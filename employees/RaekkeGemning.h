@@ -36,9 +36,9 @@ template <class R>
                               [&] { laesRaekke(nu, tabel.Recordset()); }, false, &fejlet))
         return fejlet ? Raekkeudfald::Fejlet : Raekkeudfald::Borte;
     const fletning::Resultat<R> flettet = fletning::Flet<R>(
-        laest, laest, rettet, nu, kGrupper,
-        fletning::Egne(tabel.GetLoenDatabase()->GetDatabase(), blik, tabel.GetTableName(),
-                       laest.id));
+        laest, rettet, nu, kGrupper,
+        platform::db::AndreFelter(tabel.GetLoenDatabase()->GetDatabase(), blik,
+                                  tabel.GetTableName(), laest.id));
     if (!flettet.modstrid.empty())
     {
         modstrid = flettet.modstrid;

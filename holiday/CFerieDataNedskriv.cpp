@@ -277,7 +277,8 @@ void CFerieData::RedigerGammel()
     // still be the year's newest (its balance).
     using D = CFerieregnskabData;
     static const std::vector<fletning::Gruppe<D>> kGrupper = {
-        {"Feriepengene og feriedagene", {&D::godtg, &D::dage}}, {nullptr, {&D::memo}, "Bemærkning"}};
+        {"Feriepengene og feriedagene", {&D::godtg, &D::dage}, nullptr, {"godtg", "dage"}},
+        {nullptr, {&D::memo}, "Bemærkning", {"memo"}}};
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     bool flyttet = false;
     bool laesefejl = false;
@@ -290,9 +291,9 @@ void CFerieData::RedigerGammel()
             return false;
         const CFerieregnskabData& nu = rows.back();
         fletning::Resultat<D> flettet = fletning::Flet<D>(
-            laest, laest, redigeret, nu, kGrupper,
-            fletning::Egne(m_database->GetDatabase(), m_blik,
-                           CFerieregnskabTabel::kTableName, nu.id));
+            laest, redigeret, nu, kGrupper,
+            platform::db::AndreFelter(m_database->GetDatabase(), m_blik,
+                                      CFerieregnskabTabel::kTableName, nu.id));
         modstrid = flettet.modstrid;
         if (!modstrid.empty())
             return false;

@@ -222,7 +222,9 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
         }
         // Whether this workstation alone wrote a stored set since the sets were shown.
         const auto egen = [&](const DateretSats& s) {
-            return fletning::Egne(database->GetDatabase(), blik, tabel.GetTableName(), s.id);
+            return platform::db::AndreFelter(database->GetDatabase(), blik, tabel.GetTableName(),
+                                             s.id)
+                .empty();
         };
         for (std::size_t i = 0; i < rettet.size(); ++i)
         {

@@ -187,8 +187,9 @@ Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& vist,
         // stores since are.
         CEgenUdskriftData nu;
         ReadRow(nu, rs);
-        if (nu.navn == vist.navn
-            || fletning::Egne(m_database->GetDatabase(), vist.blik, kTableName, vist.id))
+        const std::vector<std::string> andre =
+            platform::db::AndreFelter(m_database->GetDatabase(), vist.blik, kTableName, vist.id);
+        if (nu.navn == vist.navn || std::find(andre.begin(), andre.end(), "navn") == andre.end())
             return true;
         platform::ui::Warning("Udskriften kunne ikke omdøbes. Den er omdøbt fra en anden "
                               "arbejdsstation, efter at den blev vist her. Intet er ændret "

@@ -241,8 +241,10 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
         const long long id = nu->id != -1 ? nu->id : m_loadedRow.id;
         ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid,
                                   id == -1
-                                      || fletning::Egne(m_database->GetDatabase(), m_blik,
-                                                        m_statistik.GetTableName(), id));
+                                      || platform::db::AndreFelter(m_database->GetDatabase(),
+                                                                   m_blik,
+                                                                   m_statistik.GetTableName(), id)
+                                             .empty());
         if (!plan.modstrid.empty())
             return plan;
     }

@@ -361,9 +361,11 @@ lagring::Udfald CLetRegler::GemRapport()
     using L = CLetloendataData;
     static const std::vector<fletning::Gruppe<L>> kGrupper = {
         {"Indberetningens type, tilbageførte indberetning og datogrundlag",
-         {&L::type, &L::refid, &L::brugdato}},
-        {"Periodens start- og slutdato", {&L::start, &L::slut}},
-        {nullptr, {&L::filnavn}, "Filnavn"}};
+         {&L::type, &L::refid, &L::brugdato},
+         nullptr,
+         {"type", "refid", "brugdato"}},
+        {"Periodens start- og slutdato", {&L::start, &L::slut}, nullptr, {"start", "slut"}},
+        {nullptr, {&L::filnavn}, "Filnavn", {"filnavn"}}};
     skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     std::string fejl;
     std::string modstrid;
@@ -382,9 +384,9 @@ lagring::Udfald CLetRegler::GemRapport()
         if (rapportAendret)
         {
             const fletning::Resultat<L> flettet = fletning::Flet<L>(
-                m_vist, m_vist, row, gemt, kGrupper,
-                fletning::Egne(m_database->GetDatabase(), m_blik, m_letloendata.GetTableName(),
-                               m_vist.id));
+                m_vist, row, gemt, kGrupper,
+                platform::db::AndreFelter(m_database->GetDatabase(), m_blik,
+                                          m_letloendata.GetTableName(), m_vist.id));
             if (!flettet.modstrid.empty())
             {
                 modstrid = flettet.modstrid;
