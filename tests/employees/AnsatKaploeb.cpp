@@ -1,6 +1,7 @@
 // The employee commands' races: each acts on the employee, card, line or counter its screen
 // shows, read again under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
+#include "employees/Taellerfixtur.h"
 
 #include <gtest/gtest.h>
 #include "data/CMedarbejderData.h"
@@ -185,27 +186,9 @@ std::string Linie(CLoenDatabase& db, const std::string& kolonne)
                               {kCpr});
 }
 
-// The employee and one counter of the company, with a value of the period.
 void AnsatMedTaeller(CToStationer& to)
 {
-    FirmaMedAnsat(to);
-    CTaellevaerkData def;
-    def.se_nr = kSe;
-    def.navn = "Kilometer";
-    def.plus = true;
-    def.udper = true;
-    def.udpertxt = "Kilometer";
-    const int id = CTaellevaerkTabel(&to.A()).InsertRow(def);
-    ASSERT_GT(id, 0);
-    CTaelData vaerdi;
-    vaerdi.refid = id;
-    vaerdi.se_nr = kSe;
-    vaerdi.cpr_nr = kCpr;
-    vaerdi.slut = Medarbejder(to).slutdato;
-    vaerdi.opned = 3;
-    vaerdi.ialt = 3;
-    vaerdi.txt = "Kilometer";
-    ASSERT_TRUE(CTaelTabel(&to.A()).WriteRow(vaerdi, true));
+    taellerfixtur::AnsatMedTaeller(to, kSe, kCpr);
 }
 
 // The counter page on the employee's period.

@@ -1,6 +1,7 @@
 // The counter page's and the tax-card page's changes with two workstations on one file: each
 // runs under the look the page read its rows with, and a store shows the values as stored.
 #include "app/Aendringer.h"
+#include "employees/Taellerfixtur.h"
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -32,28 +34,9 @@ CMedarbejderData Medarbejder(CToStationer& to)
     return record;
 }
 
-// The employee and one counter of the company, with an adjustment of 3 in the period.
 void AnsatMedTaeller(CToStationer& to)
 {
-    aendringer::Firma(to, kSe, "Smeden");
-    aendringer::Ansat(to, kSe, kCpr);
-    CTaellevaerkData def;
-    def.se_nr = kSe;
-    def.navn = "Kilometer";
-    def.plus = true;
-    def.udper = true;
-    def.udpertxt = "Kilometer";
-    const int id = CTaellevaerkTabel(&to.A()).InsertRow(def);
-    ASSERT_GT(id, 0);
-    CTaelData vaerdi;
-    vaerdi.refid = id;
-    vaerdi.se_nr = kSe;
-    vaerdi.cpr_nr = kCpr;
-    vaerdi.slut = Medarbejder(to).slutdato;
-    vaerdi.opned = 3;
-    vaerdi.ialt = 3;
-    vaerdi.txt = "Kilometer";
-    ASSERT_TRUE(CTaelTabel(&to.A()).WriteRow(vaerdi, true));
+    taellerfixtur::AnsatMedTaeller(to, kSe, kCpr);
 }
 
 std::shared_ptr<CTaellevaerkSide> TaellerSide(CToStationer& to, CLoenDatabase& db)
@@ -63,6 +46,16 @@ std::shared_ptr<CTaellevaerkSide> TaellerSide(CToStationer& to, CLoenDatabase& d
     side->Load(Medarbejder(to), true);
     EXPECT_EQ(side->GetCount(), 1);
     return side;
+}
+
+// The page shows the counter; "Slet" counts its values at the click and deletes it.
+std::function<bool()> SletVist(CToStationer& to)
+{
+    auto side = TaellerSide(to, to.A());
+    return [side] {
+        (void)side->CountValues(0);
+        return side->Delete(0);
+    };
 }
 
 std::string Vaerdi(CToStationer& to, const std::string& kolonne)
@@ -117,13 +110,7 @@ const bool registreret[] = {
         "employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete",
         "stores an adjustment of the counter after the page showed it",
         AnsatMedTaeller,
-        [](CToStationer& to) {
-            auto side = TaellerSide(to, to.A());
-            return [side] {
-                (void)side->CountValues(0);
-                return side->Delete(0);
-            };
-        },
+        SletVist,
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "update Tael set opned = 7, ialt = 7 where cpr_nr = ?",
                              {kCpr});
@@ -140,13 +127,7 @@ const bool registreret[] = {
         "employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete",
         "adds a value of the counter for another employee after the page showed it",
         AnsatMedTaeller,
-        [](CToStationer& to) {
-            auto side = TaellerSide(to, to.A());
-            return [side] {
-                (void)side->CountValues(0);
-                return side->Delete(0);
-            };
-        },
+        SletVist,
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "insert into Tael (refid, se_nr, cpr_nr, slut, opned, ialt) "
                                      "select refid, se_nr, '0202802345', slut, 4, 4 from Tael",
