@@ -33,6 +33,27 @@ protected:
         ASSERT_TRUE(platform::file::WriteAllReplacing(
             m_folder.File("web/reply-" + op + ".xml"), std::string(kStart) + body + kEnd));
     }
+
+    /// The connection as stored now.
+    COekonomiskData gemt()
+    {
+        COekonomiskData d;
+        EXPECT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(d));
+        return d;
+    }
+
+    /// Another workstation changes the stored connection.
+    void andetSted(const std::function<void(COekonomiskData&)>& aendr)
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        COekonomiskTabel tabel(&anden);
+        COekonomiskData d;
+        ASSERT_TRUE(tabel.Load(d));
+        aendr(d);
+        ASSERT_TRUE(tabel.Save(d));
+        anden.CloseAll();
+    }
 };
 
 TEST_F(EconomicDlgTest, FetchesJournalsAndExportsTheVoucher)
@@ -171,21 +192,6 @@ TEST_F(EconomicDlgTest, OnlyWhatWasChangedHereIsStoredOverAnotherWorkstationsRow
     data.kladdenr = 100;
     data.kladdenavn = "Løn";
     ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Save(data));
-    const auto gemt = [&] {
-        COekonomiskData d;
-        EXPECT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(d));
-        return d;
-    };
-    const auto andetSted = [&](const std::function<void(COekonomiskData&)>& aendr) {
-        CLoenDatabase anden;
-        anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        COekonomiskTabel tabel(&anden);
-        COekonomiskData d;
-        ASSERT_TRUE(tabel.Load(d));
-        aendr(d);
-        ASSERT_TRUE(tabel.Save(d));
-        anden.CloseAll();
-    };
     const std::vector<CBogfLinie> lines;
     CEconomicDlg dlg(m_app.GetDatabase(), CDateTime(2025, 3, 5), lines);
     dlg.TransferDataToWindow();
@@ -235,25 +241,13 @@ TEST_F(EconomicDlgTest, AStoreShowsTheRowAsStoredAndTheNextKeepsWhatAnotherStore
     data.brugerid = "bruger";
     data.kodeord = "hemmelig";
     ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Save(data));
-    const auto gemt = [&] {
-        COekonomiskData d;
-        EXPECT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(d));
-        return d;
-    };
     const std::vector<CBogfLinie> lines;
     CEconomicDlg dlg(m_app.GetDatabase(), CDateTime(2025, 3, 5), lines);
     dlg.TransferDataToWindow();
-    {
-        CLoenDatabase anden;
-        anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        COekonomiskTabel tabel(&anden);
-        COekonomiskData d;
-        ASSERT_TRUE(tabel.Load(d));
+    andetSted([](COekonomiskData& d) {
         d.brugerid = "anden";
         d.aftalenr = 815;
-        ASSERT_TRUE(tabel.Save(d));
-        anden.CloseAll();
-    }
+    });
     // Stored unchanged: the dialog now shows the other's values.
     ASSERT_TRUE(dlg.SaveValues());
     EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_BRUGERID))->GetValue(),
