@@ -120,10 +120,14 @@ void CSkattekortSide::Reload()
     ReadCards();
 }
 
-std::vector<platform::db::VistRaekke> CSkattekortSide::LaesViste(const CDateTime& dato) const
+std::vector<long long> CSkattekortSide::LaesViste(const CDateTime& dato) const
 {
-    return platform::db::LaesViste(m_tabel->GetLoenDatabase()->GetDatabase(),
-                                   m_tabel->GetTableName(), kDatoensKort, {m_cprNr, m_seNr, dato});
+    std::vector<long long> ider;
+    for (const platform::db::VistRaekke& r :
+         platform::db::LaesViste(m_tabel->GetLoenDatabase()->GetDatabase(),
+                                 m_tabel->GetTableName(), kDatoensKort, {m_cprNr, m_seNr, dato}))
+        ider.push_back(r.id);
+    return ider;
 }
 
 int CSkattekortSide::ValidCard() const
@@ -251,16 +255,10 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
         switch (SkrivSomVist(card, copy))
         {
         case Kortudfald::Skrevet: break;
-        case Kortudfald::Borte:
-            platform::ui::Warning("Skattekortet findes ikke længere (slettet fra en anden "
-                                  "arbejdsstation). Intet er gemt; skattekortene er læst igen "
-                                  "fra databasen.");
-            Reload();
-            return false;
         case Kortudfald::Aendret:
-            platform::ui::Warning("Skattekortet er ændret fra en anden arbejdsstation, siden det "
-                                  "blev vist. Intet er gemt; skattekortene er læst igen fra "
-                                  "databasen.");
+            platform::ui::Warning("Skattekortet er ændret fra en anden arbejdsstation (eller "
+                                  "slettet der), siden det blev vist. Intet er gemt; "
+                                  "skattekortene er læst igen fra databasen.");
             Reload();
             return false;
         case Kortudfald::Fejlet: Reload(); return false;
@@ -274,9 +272,6 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
     const std::optional<CSkattekortData>& vist, const CSkattekortData& ny)
 {
     const platform::db::CAendring aendringsnavn("CSkattekortSide::SkrivSomVist", m_blik);
-    // The card is read again under the write lock and written only while it is the card
-    // shown: another workstation's change is never written over, nor a deleted card added
-    // back.
     platform::db::CDaoDatabase& db = m_tabel->GetLoenDatabase()->GetDatabase();
     const skrivefejl::CSkrivning skrivning(db);
     Kortudfald udfald = Kortudfald::Fejlet;
@@ -291,30 +286,26 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
     try
     {
         platform::db::CTransaction transaktion(db);
-        // By identity: the rows of the employee's numbers and the date are the very rows
-        // shown, so that a card whose number moved to another row is never written there.
-        const std::vector<platform::db::VistRaekke> tom;
-        const std::vector<platform::db::VistRaekke>& raekker =
-            viste == m_viste.end() ? tom : viste->second;
-        const platform::db::Syn syn =
-            platform::db::TjekAlle(db, m_tabel->GetTableName(), kDatoensKort,
-                                   {m_cprNr, m_seNr, ny.dato}, raekker, m_blik);
-        if (syn != platform::db::Syn::Som)
-            udfald = vist && !raekker.empty()
-                             && platform::db::Tjek(db, raekker) == platform::db::Syn::Borte
-                         ? Kortudfald::Borte
-                         : Kortudfald::Aendret;
-        else if (m_tabel->WriteCard(ny, !vist))
+        // The date's cards as shown, by identity: the commit refuses the store when another
+        // workstation changed, moved, deleted or added a card of the date after the look, so
+        // that a card is never written over unseen, nor a deleted one added back.
+        if (viste != m_viste.end())
+            for (long long id : viste->second)
+                platform::db::Afhaenger(db, m_tabel->GetTableName(), id);
+        platform::db::Afhaenger(db, m_tabel->GetTableName(), kDatoensKort,
+                                {m_cprNr, m_seNr, ny.dato});
+        if (m_tabel->WriteCard(ny, !vist))
         {
-            // The page's own card as written: a later delete finds it as shown.
-            m_viste[ny.dato.GetOleDate()] = LaesViste(ny.dato);
+            // The page's own card as written: a later store or delete finds it as shown.
+            const std::vector<long long> skrevet = LaesViste(ny.dato);
             transaktion.Commit();
+            m_viste[ny.dato.GetOleDate()] = skrevet;
             udfald = Kortudfald::Skrevet;
         }
     }
     catch (const platform::db::CDaoException&)
     {
-        udfald = Kortudfald::Fejlet;
+        udfald = skrivning.Afvist() ? Kortudfald::Aendret : Kortudfald::Fejlet;
     }
     if (udfald == Kortudfald::Fejlet)
         platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
@@ -360,7 +351,6 @@ bool CSkattekortSide::AddCard(const CDateTime& dato)
     switch (SkrivSomVist(std::nullopt, card))
     {
     case Kortudfald::Skrevet: break;
-    case Kortudfald::Borte:
     case Kortudfald::Aendret:
         platform::ui::Warning("Der er allerede et skattekort fra denne dato (oprettet fra en "
                               "anden arbejdsstation). Skattekortene er læst igen fra "
@@ -394,10 +384,10 @@ bool CSkattekortSide::DeleteSelected()
     std::string sql = std::string("delete from %s where (") + kDatoensKort + ")";
     platform::db::Params params{m_cprNr, m_seNr, card.dato};
     if (vist != m_viste.end())
-        for (const platform::db::VistRaekke& r : vist->second)
+        for (long long id : vist->second)
         {
             sql += " or rowid = ?";
-            params.push_back(r.id);
+            params.push_back(id);
         }
     const bool slettet =
         vist != m_viste.end()

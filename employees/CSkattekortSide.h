@@ -127,13 +127,14 @@ private:
     enum class Kortudfald
     {
         Skrevet,
-        Borte,
+        /// Refused: another workstation wrote a card of the date after the look.
         Aendret,
         /// Told, with the cause.
         Fejlet
     };
-    /// Writes ny over the stored card of its date, in one write transaction, only while
-    /// that card is still as vist; with no vist, adds ny only while its date has no card.
+    /// Writes ny over the stored card of its date (with no vist, adds it), in one write
+    /// transaction under the page's look: refused when another workstation wrote a card of
+    /// that date after it.
     Kortudfald SkrivSomVist(const std::optional<CSkattekortData>& vist,
                             const CSkattekortData& ny);
 
@@ -143,15 +144,15 @@ private:
     int ValidCard() const;
     void ReadCards();
     void Reload();
-    /// The employee's stored cards of a date as they are now, by identity.
-    std::vector<platform::db::VistRaekke> LaesViste(const platform::CDateTime& dato) const;
+    /// The row ids of the employee's stored cards of a date as they are now.
+    std::vector<long long> LaesViste(const platform::CDateTime& dato) const;
 
     std::unique_ptr<CSkattekortTabel> m_tabel;
     mutable CBeloebFormat m_format;
     std::vector<CSkattekortData> m_cards;
     /// The stored cards of each date shown (by OLE date), as read with them or as this page
     /// last wrote them: what a store checks it writes over.
-    std::map<double, std::vector<platform::db::VistRaekke>> m_viste;
+    std::map<double, std::vector<long long>> m_viste;
     /// Where the count of changes stood when the cards were read: the page's changes run
     /// under it.
     platform::db::Stand m_blik;

@@ -220,12 +220,6 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
             laesefejl = true;
             return false;
         }
-        // Whether this workstation alone wrote a stored set since the sets were shown.
-        const auto egen = [&](const DateretSats& s) {
-            return platform::db::AndreFelter(database->GetDatabase(), blik, tabel.GetTableName(),
-                                             s.id)
-                .empty();
-        };
         for (std::size_t i = 0; i < rettet.size(); ++i)
         {
             DateretSats ny = rettet[i];
@@ -237,21 +231,21 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
             });
             if (!nySats && stored != nu.end() && Ens(*stored, ny))
                 continue; // the same change made elsewhere
-            // A rate changed since only by this workstation's own stores takes the user's,
-            // as does a new set of a scheme and date this workstation stored meanwhile.
-            const bool vistFoer =
-                stored != nu.end()
-                && std::any_of(vist.begin(), vist.end(),
-                               [&](const DateretSats& s) { return s.id == stored->id; });
-            if (nySats ? stored != nu.end() && (vistFoer || !egen(*stored))
-                       : stored == nu.end() || i >= vist.size()
-                             || (!Ens(*stored, vist[i]) && !egen(*stored)))
+            // A set shown and gone since has nothing left to write over.
+            if (!nySats && (stored == nu.end() || i >= vist.size()))
             {
                 aendret = true;
                 return false;
             }
+            // A set of the new one's scheme and date stored since takes the user's: the
+            // commit refuses it when another workstation wrote it after the look, and a set
+            // another workstation changed is refused there too (the whole set is written).
             if (nySats && stored != nu.end())
+            {
+                platform::db::Afhaenger(database->GetDatabase(), tabel.GetTableName(),
+                                        stored->id);
                 ny.id = stored->id;
+            }
             if (!tabelskriv::WriteById(tabel, ny.id, ny.id == 0,
                                        [&](db::CDaoRecordset& rs) { WriteRow(ny, rs); }))
                 return false;
@@ -271,7 +265,7 @@ SatsGemning GemSatser(CLoenDatabase* database, CSettings& settings,
         blik = std::move(efter);
         return SatsGemning::Gemt;
     }
-    if (!aendret)
+    if (!aendret && !skrivning.Afvist())
     {
         if (!laesefejl)
             platform::ui::Warning(skrivning.Tekst("Satserne kunne ikke gemmes. Intet er ændret."));

@@ -225,6 +225,7 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
     std::vector<std::string> borte;
     std::vector<std::string> aendrede;
     // One change: every row takes the scheme, or none does.
+    bool afvist = false;
     const bool gjort = tabelrows::InTransaction(m_db, CMedarbejdereTabel::kTableName, [&] {
         gemte.clear();
         borte.clear();
@@ -235,10 +236,11 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
                 continue;
             const CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
             const VistAnsat vist{r.cprNr, r.navn, r.vist};
-            // The scheme alone is written, on the row read: what another workstation
-            // stored in it meanwhile stays, and a number now another employee's, or a scheme
-            // another workstation chose meanwhile, is left.
-            switch (TjekVistAnsat(m_db, r.seNr, vist, SomVist::SammeAnsat, {"dabarsel"}))
+            // The scheme alone is written, on the row read: what another workstation stored
+            // in it meanwhile stays, and a scheme it chose meanwhile refuses the commit. The
+            // row must still be the current one of the number shown, which the scheme column
+            // alone does not tell: a number now another employee's is left.
+            switch (TjekVistAnsat(m_db, r.seNr, vist, SomVist::SammeAnsat))
             {
             case platform::db::Syn::Borte: borte.push_back(vist.Navngivet()); continue;
             case platform::db::Syn::Aendret: aendrede.push_back(vist.Navngivet()); continue;
@@ -252,7 +254,10 @@ bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
                                platform::db::SomSkrevet(m_db->GetDatabase(), r.vist));
         }
         return true;
-    });
+    }, &afvist);
+    if (afvist)
+        platform::ui::Warning("Ordningen er ikke gemt for nogen af medarbejderne. Listen er læst "
+                              "igen.\n\n" + skrivefejl::AfvisningsAarsag(m_db->GetDatabase()));
     // A row takes the scheme only once it is stored, and is shown from then on as stored: the
     // list's next scheme finds this store its own. The user has been told why not.
     if (!gjort)

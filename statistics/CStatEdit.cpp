@@ -236,9 +236,11 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
     edit.korr = korr;
     edit.ialt = udtr + korr;
     CStatrecTabel& statrec = m_tabeller->statrec;
-    // Under the write lock the spell must still be there and the field's stored correction
-    // as the form read it: none for a first correction (another workstation's would become
-    // a second row of the field), else the same row with the same correction.
+    // Under the write lock the spell must still be there, and the field's row the one the
+    // form read (a field has one row; a first correction stored since is that row). Only
+    // the values the user changed are written over it as it stands; the commit refuses one
+    // another workstation stored after the look, and this workstation's own stores never
+    // refuse.
     enum class Syn
     {
         Som,
@@ -257,20 +259,43 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
             return false;
         }
         CStatrecData nu;
-        const bool fundet = tabelrows::ReadFirst(
-            statrec,
-            statrec.TableSql("select * from %s where statid = ? and statcprid = ? and felt = ? "
-                             "and beloeb = ? order by id"),
-            {m_statid, m_loadedSpell.id, edit.felt, edit.beloeb},
-            [&] { statrec.ReadRow(nu, statrec.Recordset()); }, false, &fejlet);
+        const bool fundet =
+            loaded.id != -1
+                ? tabelrows::ReadFirst(statrec, statrec.TableSql("select * from %s where id = ?"),
+                                       {loaded.id},
+                                       [&] { statrec.ReadRow(nu, statrec.Recordset()); }, false,
+                                       &fejlet)
+                : tabelrows::ReadFirst(
+                      statrec,
+                      statrec.TableSql("select * from %s where statid = ? and statcprid = ? "
+                                       "and felt = ? and beloeb = ? order by id"),
+                      {m_statid, m_loadedSpell.id, edit.felt, edit.beloeb},
+                      [&] { statrec.ReadRow(nu, statrec.Recordset()); }, false, &fejlet);
         if (fejlet)
             return false;
-        if (fundet ? nu.id != loaded.id || differs(nu.korr, loaded.korr) : loaded.id != -1)
+        if (!fundet)
         {
-            syn = Syn::Aendret;
-            return false;
+            // The row the form read is gone: nothing to write over.
+            if (loaded.id != -1)
+            {
+                syn = Syn::Aendret;
+                return false;
+            }
+            id = statrec.Save(edit, true);
+            return id != -1;
         }
-        id = statrec.Save(edit, edit.id == -1);
+        // A first correction stored since: the commit refuses it when another workstation
+        // stored it after the look.
+        if (loaded.id == -1)
+            platform::db::Afhaenger(m_database->GetDatabase(), statrec.GetTableName(), nu.id);
+        CStatrecData ny = nu;
+        if (differs(udtr, loaded.udtr) || loaded.id == -1)
+            ny.udtr = udtr;
+        if (differs(korr, loaded.korr) || loaded.id == -1)
+            ny.korr = korr;
+        ny.ialt = ny.udtr + ny.korr;
+        id = statrec.Save(ny, false, &nu);
+        edit = ny;
         return id != -1;
     });
     if (!gemt)

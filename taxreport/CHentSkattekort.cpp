@@ -12,7 +12,6 @@
 #include "employees/CSkattekortTabel.h"
 
 #include "platform/MessageHook.h"
-#include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
@@ -21,7 +20,6 @@
 #include <cstdlib>
 
 using platform::CDateTime;
-namespace text = platform::text;
 namespace ui = platform::ui;
 
 namespace
@@ -108,9 +106,13 @@ CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string
     {
         try
         {
-            m_viste.emplace_back(platform::db::LaesViste(database->GetDatabase(),
-                                                         CLetloenCPRdataTabel::kTableName,
-                                                         kAnmodning, {refid, seNr, m.cpr}));
+            std::vector<long long> ider;
+            for (const platform::db::VistRaekke& r :
+                 platform::db::LaesViste(database->GetDatabase(),
+                                         CLetloenCPRdataTabel::kTableName, kAnmodning,
+                                         {refid, seNr, m.cpr}))
+                ider.push_back(r.id);
+            m_viste.emplace_back(std::move(ider));
         }
         catch (const platform::db::CDaoException&)
         {
@@ -245,8 +247,6 @@ bool CHentSkattekort::Ok()
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     bool ok = true;
     bool borte = false;
-    // The employee whose request another workstation changed too, meanwhile.
-    std::string aendret;
     try
     {
         const CStilleSkrivefejl stille;
@@ -270,8 +270,7 @@ bool CHentSkattekort::Ok()
             const CLetloenCPRdataData& laest = m_laest[i];
             if (a.skattekort == laest.skattekort && a.anvendfra == laest.anvendfra)
                 continue;
-            // The request as stored now: one that another workstation changed since the
-            // dialog read it, to other than the user's, is refused rather than written over.
+            // The request as stored now: one already as the user set it is not written.
             CLetloenCPRdataData gemt = laest;
             gemt.skattekort = -1;
             gemt.anvendfra = CDateTime();
@@ -285,19 +284,19 @@ bool CHentSkattekort::Ok()
             };
             if (ens(gemt, a))
                 continue;
-            // Changed since, and not by this workstation's own stores alone.
-            if (!ens(gemt, laest)
-                && (i >= m_viste.size() || !m_viste[i]
-                    || platform::db::TjekAlle(m_database->GetDatabase(),
-                                              CLetloenCPRdataTabel::kTableName, kAnmodning,
-                                              {a.refid, a.senr, a.cpr}, *m_viste[i],
-                                              m_blik)
-                           != platform::db::Syn::Som))
+            // Rows not read with the dialog are not known: nothing is written over them.
+            if (i >= m_viste.size() || !m_viste[i])
             {
-                aendret = m_medarbejdere[i].navn;
                 ok = false;
                 break;
             }
+            // The request as listed: the commit refuses it when another workstation changed,
+            // added or deleted it after the look, so one deleted there is never made again.
+            for (long long id : *m_viste[i])
+                platform::db::Afhaenger(m_database->GetDatabase(),
+                                        CLetloenCPRdataTabel::kTableName, id);
+            platform::db::Afhaenger(m_database->GetDatabase(), CLetloenCPRdataTabel::kTableName,
+                                    kAnmodning, {a.refid, a.senr, a.cpr});
             if (a.skattekort >= 0 && a.skattekort <= 3)
             {
                 a.anvendfra = a.anvendfra.DateOnly();
@@ -316,12 +315,9 @@ bool CHentSkattekort::Ok()
     {
         ok = false;
     }
-    if (!aendret.empty())
-        ui::Message(text::Format("Skattekortanmodningen for %s er ændret på en anden "
-                                 "arbejdsstation, efter vinduet blev åbnet. "
-                                 "Skattekortanmodningerne er ikke gemt.",
-                                 aendret.c_str()),
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    if (skrivning.Afvist())
+        ui::Message(skrivning.Tekst("Skattekortanmodningerne er ikke gemt."), ui::Buttons::Ok,
+                    ui::Icon::Error, "Fejl");
     else if (borte)
         ui::Message("Indberetningen findes ikke længere (slettet fra en anden arbejdsstation). "
                     "Skattekortanmodningerne er ikke gemt.",

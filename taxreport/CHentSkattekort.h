@@ -67,9 +67,9 @@ private:
     std::vector<CLetloenCPRdataData> m_anmodninger;
     /// The requests as read: only those the user changed since are written.
     std::vector<CLetloenCPRdataData> m_laest;
-    /// Each employee's stored request rows as read with m_laest (none when unreadable):
-    /// what another workstation stored since is told apart from this one's own stores.
-    std::vector<std::optional<std::vector<platform::db::VistRaekke>>> m_viste;
+    /// The row ids of each employee's stored request as read with m_laest (none when
+    /// unreadable): what a store depends on as the dialog listed it.
+    std::vector<std::optional<std::vector<long long>>> m_viste;
     /// The look the report's requests were read under: what the dialog's store runs under.
     platform::db::Stand m_blik;
     std::vector<std::string> m_nuvaerende;

@@ -527,15 +527,7 @@ bool CLetRegler::NyRapport()
         if (firma.inkluderet)
             groenne.push_back(firma.seNr);
     // The report and its companies are one change, made after the newest report as the
-    // register showed it: read again under the write lock, it must be the very row shown
-    // (none when none was shown).
-    enum class Oprettelse
-    {
-        Oprettet,
-        IkkeNyeste,
-        Fejlet
-    };
-    Oprettelse udfald = Oprettelse::Fejlet;
+    // register showed it.
     std::string fejl = "Den nye indberetning kunne ikke gemmes i registret.";
     CLetloendataData row;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
@@ -544,12 +536,15 @@ bool CLetRegler::NyRapport()
         const std::vector<CLetloendataData> rapporter = m_letloendata.ReadMode(m_bLet, &laest);
         if (!laest)
             return false;
-        if (rapporter.empty() != m_rapporter.empty()
-            || (!rapporter.empty() && !rapporter.back().IsEqual(m_rapporter.back())))
-        {
-            udfald = Oprettelse::IkkeNyeste;
-            return false;
-        }
+        // The newest report shown, and every report after it: the commit refuses the new
+        // report when another workstation changed or deleted the one shown, or made a newer
+        // one, after the register's look.
+        platform::db::CDaoDatabase& db = m_database->GetDatabase();
+        const long long nyesteVist = m_rapporter.empty() ? 0 : m_rapporter.back().id;
+        if (nyesteVist != 0)
+            platform::db::Afhaenger(db, m_letloendata.GetTableName(), nyesteVist);
+        platform::db::Afhaenger(db, m_letloendata.GetTableName(), "bLet = ? and id >= ?",
+                                {m_bLet, nyesteVist});
         if (!rapporter.empty())
         {
             const CLetloendataData& forrige = rapporter.back();
@@ -598,10 +593,9 @@ bool CLetRegler::NyRapport()
                        "(tabellen LetloenSEdata).";
                 return false;
             }
-        udfald = Oprettelse::Oprettet;
         return true;
     });
-    if (!gemt && udfald == Oprettelse::IkkeNyeste)
+    if (!gemt && skrivning.Afvist())
     {
         ui::Warning("Den nyeste indberetning er ændret fra en anden arbejdsstation, efter at "
                     "registret blev vist (en indberetning er oprettet, slettet eller rettet). "

@@ -540,7 +540,7 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
         {"DA-Barsel's scheme", Januar, [](CToStationer& to) { return Ordning(to, 1); },
          [](CToStationer& to) { EXPECT_TRUE(Ordning(to, 2)()); },
          [](CToStationer& to) {
-             aendringer::Koer(to.B(), "update Medarbejdere set dabarsel = 1 where cpr_nr = ?",
+             aendringer::Koer(to.B(), "update Medarbejdere set dabarsel = 0 where cpr_nr = ?",
                               {kCpr});
          }},
     };

@@ -312,6 +312,83 @@ TEST_F(SkattekortSideTest, DeleteActsOnlyOnTheCardsOfTheDateAsShown)
     }
 }
 
+TEST_F(SkattekortSideTest, AStoreActsOnlyOnTheCardsOfTheDateAsShown)
+{
+    const CDateTime jan(2024, 1, 1);
+    const auto andenStation = [this](const std::function<void(CLoenDatabase&)>& skriv) {
+        CLoenDatabase db;
+        db.Open(m_db.GetName(), false, "");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+        skriv(db);
+        db.CloseAll();
+    };
+    const auto anden = [&](const std::string& sql) {
+        andenStation([&](CLoenDatabase& db) { db.GetDatabase().Execute(sql); });
+    };
+    struct Tilfaelde
+    {
+        const char* hvad;
+        std::function<void()> imens;
+        bool gemt;
+        /// The cards of the employee afterwards, as "md/traekpct", the newest date first.
+        const char* kort;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"nothing", [] {}, true, "5000/37,4500/37"},
+        {"another workstation changes the rate",
+         [&] { anden("update Skattekort set traekpct = 40 where md = 4000"); }, false,
+         "5000/37,4000/40"},
+        // A card deleted elsewhere is not added back.
+        {"another workstation deletes the card",
+         [&] { anden("delete from Skattekort where md = 4000"); }, false, "5000/37"},
+        // The card shown moved to another employee: nothing written for this one.
+        {"another workstation gives the card to another employee",
+         [&] { anden("update Skattekort set cpr_nr = '0202802222' where md = 4000"); }, false,
+         "5000/37"},
+        {"another workstation adds a card of the same date",
+         [&, this] { andenStation([&, this](CLoenDatabase& db) { Store(db, jan, 4200); }); },
+         false, "5000/37,4000/37,4200/37"},
+        // This workstation's own store (another page, the import) never refuses.
+        {"this workstation changes the rate",
+         [&, this] {
+             const platform::db::CAendring egen("opsætning", platform::db::kUdenSkaerm);
+             m_db.GetDatabase().Execute("update Skattekort set traekpct = 40 where md = 4000");
+         },
+         true, "5000/37,4500/37"},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        Store(jan, 4000);
+        Store(CDateTime(2024, 7, 1), 5000);
+        CSkattekortSide side(&m_db);
+        side.Load(m_record);
+        ASSERT_EQ(side.GetSelection(), 1);
+        t.imens();
+        SkattekortVaerdiFelter felter = side.Felter(1);
+        felter.md = "4.500";
+        if (!t.gemt)
+            m_messages.Expect("Skattekortet er ændret fra en anden arbejdsstation");
+        EXPECT_EQ(side.CommitCard(felter), t.gemt);
+        EXPECT_TRUE(m_messages.AllShown());
+        std::string kort;
+        for (const CSkattekortData& c : Stored())
+            kort += (kort.empty() ? "" : ",") + std::to_string(static_cast<int>(c.md)) + "/"
+                    + std::to_string(static_cast<int>(c.traekpct));
+        EXPECT_EQ(kort, t.kort);
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+        m_db.GetDatabase().Execute("delete from Skattekort");
+    }
+
+    // A new card of a date another workstation gave a card meanwhile is not added beside it.
+    CSkattekortSide side(&m_db);
+    side.Load(m_record);
+    andenStation([&, this](CLoenDatabase& db) { Store(db, jan, 4200); });
+    m_messages.Expect("Der er allerede et skattekort fra denne dato");
+    EXPECT_FALSE(side.AddCard(jan));
+    EXPECT_EQ(Stored().size(), 1u);
+}
+
 TEST_F(SkattekortSideTest, CountsSwitchOnlyWhenAtMostOneDeductionIsCounted)
 {
     std::array<int, 4> counts{0, 0, 0, 1};

@@ -128,6 +128,32 @@ const bool registreret[] = {
     }),
     aendringer::Registrer({
         "statistics/CDABarsel.cpp CDABarsel::SetOrdning",
+        "chooses another scheme for both employees shown",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+            aendringer::Ansat(to, kSe, kAnden);
+        },
+        [](CToStationer& to) {
+            std::shared_ptr<CDABarsel> liste = DABarsel(to, 2);
+            return [liste] { return liste->SetOrdning({0, 1}, 1); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Medarbejdere set dabarsel = 2 where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            // One change: the other's scheme kept, and neither employee takes the user's.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Ordningen er ikke gemt"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select group_concat(dabarsel) from (select "
+                                                 "dabarsel from Medarbejdere order by cpr_nr)"),
+                      "2,0");
+        },
+    }),
+    aendringer::Registrer({
+        "statistics/CDABarsel.cpp CDABarsel::SetOrdning",
         "deletes the employee the list shows",
         [](CToStationer& to) {
             aendringer::Firma(to, kSe, "Smeden");

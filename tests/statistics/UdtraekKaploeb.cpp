@@ -159,6 +159,31 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
+        "statistics/CStatEdit.cpp CStatEdit::SaveFieldValue",
+        "changes the stored correction of the same field",
+        [](CToStationer& to) {
+            KvartalMedPeriode(to);
+            auto edit = Redigering(to.A());
+            ASSERT_TRUE(edit->SaveFieldValue(0, edit->Shown().vaerdier.at(0).udtr, 10.0));
+        },
+        [](CToStationer& to) {
+            auto edit = Redigering(to.A());
+            const double udtr = edit->Shown().vaerdier.at(0).udtr;
+            return [edit, udtr] { return edit->SaveFieldValue(0, udtr, 100.0); };
+        },
+        [](CToStationer& to) {
+            auto edit = Redigering(to.B());
+            ASSERT_TRUE(edit->SaveFieldValue(0, edit->Shown().vaerdier.at(0).udtr, 50.0));
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "fra en anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) || ':' || max(korr) from Statrec"),
+                      "1:50.0");
+        },
+    }),
+    aendringer::Registrer({
         "statistics/CStatistikListe.cpp CStatistikListe::StoreRun",
         "changes the run's year and quarter",
         Kvartal,

@@ -93,6 +93,46 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
+        "taxreport/CHentSkattekort.cpp CHentSkattekort::Ok",
+        "asks for another kind of card for the same employee",
+        RapportMedAnmodninger,
+        [](CToStationer& to) {
+            auto a = std::make_shared<CHentSkattekort>(&to.A(), Nyeste(to), kSe, true);
+            a->SetKind({0}, 1, true);
+            return [a] { return a->Ok(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update LetloenCPRdata set skattekort = 2 where cpr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Kind(to, kCpr), "2");
+        },
+    }),
+    aendringer::Registrer({
+        "taxreport/CHentSkattekort.cpp CHentSkattekort::Ok",
+        "deletes the request the user changes",
+        RapportMedAnmodninger,
+        [](CToStationer& to) {
+            auto a = std::make_shared<CHentSkattekort>(&to.A(), Nyeste(to), kSe, true);
+            a->SetKind({0}, 1, true);
+            return [a] { return a->Ok(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "delete from LetloenCPRdata where cpr = ?", {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            // The request the other deleted is not made again.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Kind(to, kCpr), "");
+        },
+    }),
+    aendringer::Registrer({
         "taxreport/CLetRegler.cpp CLetRegler::SletRapport",
         "makes a newer report than the one shown",
         [](CToStationer& to) {

@@ -184,6 +184,30 @@ const bool registreret[] = {
     }),
     aendringer::Registrer({
         "taxreport/CLetRegler.cpp CLetRegler::NyRapport",
+        "deletes the newest report shown",
+        [](CToStationer& to) {
+            Rapport(to);
+            ASSERT_TRUE(Skaerm(to, to.A())->NyRapport());
+        },
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.A());
+            return [regler] { return regler->NyRapport(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "delete from Letloendata where id = (select max(id) from "
+                                     "Letloendata)");
+        },
+        [](CToStationer& to, bool gjort) {
+            // No report follows one the user no longer has.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Den nyeste indberetning er "
+                                                                "ændret"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Gemt(to, "select count(*) from Letloendata"), "1");
+        },
+    }),
+    aendringer::Registrer({
+        "taxreport/CLetRegler.cpp CLetRegler::NyRapport",
         "ticks the other company on the report shown",
         [](CToStationer& to) {
             Rapport(to);
