@@ -479,6 +479,8 @@ bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::strin
             platform::db::CTransaction transaktion(database->GetDatabase());
             // The very row the payslip was drawn from, as it was then; a closed period keeps
             // its end date, so the row is marked by it once it is known to be that row.
+            // A rule of content, not of the race: a row changed since by anyone, this
+            // workstation too, is no longer what the payslip shows, which the layer cannot see.
             if (raekke)
             {
                 const std::vector<platform::db::VistRaekke> nu = platform::db::LaesViste(
