@@ -5,7 +5,7 @@
 #include "employees/CSkattekortData.h"
 
 #include "platform/DateTime.h"
-#include "platform/db/VisteRaekker.h"
+#include "platform/db/Aendringslog.h"
 
 #include <array>
 #include <map>

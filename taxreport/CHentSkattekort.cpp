@@ -15,6 +15,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/VisteRaekker.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "taxreport/CLetloenData.h"
 
 #include "platform/DateTime.h"
-#include "platform/db/VisteRaekker.h"
+#include "platform/db/Aendringslog.h"
 
 #include <optional>
 
@@ -53,8 +53,9 @@ public:
     /// Rows of requests that still need a use-from date.
     std::vector<int> ManglerDato() const;
     /// Checks and writes the requests the user changed. False, after a message, when a date
-    /// is missing, the report was deleted elsewhere, or the register could not be written
-    /// (told with the cause); the dialog then stays open.
+    /// is missing, the report was deleted elsewhere, another workstation changed, added or
+    /// deleted one of those requests after the dialog read them, or the register could not
+    /// be written (told with the cause); the dialog then stays open.
     bool Ok();
 
     const CLetloenCPRdataData& Anmodning(int row) const { return m_anmodninger[m_orden[row]]; }
