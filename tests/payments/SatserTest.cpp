@@ -103,6 +103,18 @@ TEST_F(SatserTest, ASetChangedHereAndElsewhereIsRefusedAndTheStoredSetsTakeOver)
               SatsGemning::Aendret);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(m_settings.satsRegister.Nyeste(kSatsAtpA)->satser[0], 105.0);
+
+    // This workstation's own store of the set since the dialog read it never refuses.
+    CSatsRedigering tredje(m_settings.satsRegister, true);
+    (*tredje.Ny(kSatsAtpA))[1] = 55;
+    {
+        const platform::db::CAendring egen("egen", platform::db::kUdenSkaerm);
+        m_db.GetDatabase().Execute("update Satser set sats0 = 106 where ordning = 0 and "
+                                   "sats0 = 105");
+    }
+    EXPECT_EQ(GemSatser(&m_db, m_settings, tredje.Vist(), blik, tredje.Resultat()),
+              SatsGemning::Gemt);
+    EXPECT_DOUBLE_EQ(m_settings.satsRegister.Nyeste(kSatsAtpA)->satser[1], 55.0);
 }
 
 TEST_F(SatserTest, SetsThatCouldNotBeReadAreNotTakenForNone)
