@@ -179,7 +179,8 @@ const bool registreret[] = {
             EXPECT_FALSE(gjort);
             EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "fra en anden arbejdsstation"))
                 << to.Beskeder().Alle();
-            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) || ':' || max(korr) from Statrec"),
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) || ':' || max(korr) "
+                                                 "from Statrec"),
                       "1:50.0");
         },
     }),
