@@ -166,9 +166,10 @@ TEST(TaellevaerkSideGem, LaysTheUsersFieldsOverTheValueAsItStands)
          "update Tael set kommentar = 'Fra B'", true, "5", "Fra B", nullptr},
         {"the other workstation stored the comment", false, "update Tael set kommentar = 'Fra B'",
          true, "5", "Fra B", nullptr},
-        {"the other workstation stored the adjustment", false,
-         "update Tael set opned = 7, ialt = 7", false, "7", "",
-         "«+/- op-/nedskrivning»: du har skrevet 5,00; gemt er nu 7,00"},
+        {"the other workstation stored the adjustment and the comment", false,
+         "update Tael set opned = 7, ialt = 7, kommentar = 'Fra B'", false, "7", "Fra B",
+         "Tælleværket «Kilometer», feltet «+/- op-/nedskrivning»: du har skrevet 5,00; gemt er "
+         "nu 7,00"},
     };
     for (const Tilfaelde& t : tilfaelde)
     {
@@ -187,10 +188,50 @@ TEST(TaellevaerkSideGem, LaysTheUsersFieldsOverTheValueAsItStands)
         EXPECT_EQ(Vaerdi(to, "kommentar"), t.kommentar);
         const std::vector<std::string> beskeder = to.Beskeder().Nye();
         if (t.besked == nullptr)
+        {
             EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
-        else
-            EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+            continue;
+        }
+        EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+        // The typing stays on the page over what the other stored in the fields the user
+        // left, and the next store lays it over that.
+        EXPECT_EQ(side->GetRows()[0].opned, 5);
+        EXPECT_EQ(side->GetRows()[0].kommentar, "Fra B");
+        EXPECT_EQ(side->Status(0), 5);
+        EXPECT_TRUE(side->Save()) << to.Beskeder().Alle();
+        EXPECT_EQ(Vaerdi(to, "opned"), "5");
+        EXPECT_EQ(Vaerdi(to, "ialt"), "5");
+        EXPECT_EQ(Vaerdi(to, "kommentar"), "Fra B");
     }
+}
+
+// A store the pay view rolls back (its own part refused) leaves the page with the typing and
+// the look it had: the next store still writes the user's adjustment, and keeps what the
+// other workstation stored meanwhile.
+TEST(TaellevaerkSideGem, AStoreRolledBackAroundItKeepsTheTyping)
+{
+    CToStationer to;
+    {
+        const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+        AnsatMedTaeller(to);
+    }
+    auto side = TaellerSide(to, to.A());
+    side->SetAdjustment(0, 5);
+    {
+        // The pay view's store around the page's.
+        const platform::db::CAendring loenvisning("loenvisningens lagring",
+                                                  platform::db::kUdenSkaerm);
+        platform::db::CTransaction omkring(to.A().GetDatabase());
+        ASSERT_TRUE(side->Save()) << to.Beskeder().Alle();
+        EXPECT_EQ(side->GetRows()[0].laestOpned, 3) << "shown as stored before the commit";
+    }
+    EXPECT_EQ(Vaerdi(to, "opned"), "3");
+    aendringer::Koer(to.B(), "update Tael set kommentar = 'Fra B'");
+    EXPECT_EQ(side->GetRows()[0].opned, 5);
+    EXPECT_TRUE(side->Save()) << to.Beskeder().Alle();
+    EXPECT_EQ(Vaerdi(to, "opned"), "5");
+    EXPECT_EQ(Vaerdi(to, "kommentar"), "Fra B");
+    EXPECT_EQ(side->GetRows()[0].kommentar, "Fra B");
 }
 
 // After a store the page shows the values as stored, under the look read with them: the
