@@ -507,11 +507,12 @@ bool CTaellevaerkSide::Save()
                                                                  CTaelTabel::kTableName, g.id),
                           modstrider))
                     continue;
-                // Merged field by field here: the commit does not refuse the row for it.
-                if (g.id != -1)
-                    platform::db::Kendt(db, CTaelTabel::kTableName, g.id);
             }
             const Skrivning skrivning = Decide(r, g);
+            // Merged field by field here: the commit does not refuse the row for it. A row
+            // deleted is no merge: one another workstation wrote after the look refuses it.
+            if (!SammeVaerdi(g, r.g) && g.id != -1 && skrivning != Skrivning::Slet)
+                platform::db::Kendt(db, CTaelTabel::kTableName, g.id);
             if (skrivning == Skrivning::Intet)
                 continue;
             if (skrivning == Skrivning::Slet)

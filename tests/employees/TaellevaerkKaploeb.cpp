@@ -205,6 +205,33 @@ TEST(TaellevaerkSideGem, LaysTheUsersFieldsOverTheValueAsItStands)
     }
 }
 
+// An adjustment taken back to nothing deletes the period's value row: one another
+// workstation stored a comment in since the page's look is not deleted unseen. The typing
+// stays, the comment is shown, and the next store deletes the row as the user now decides.
+TEST(TaellevaerkSideGem, AValueRowAnotherWroteIsNotDeletedUnseen)
+{
+    CToStationer to;
+    {
+        const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+        AnsatMedTaeller(to);
+    }
+    auto side = TaellerSide(to, to.A());
+    side->SetAdjustment(0, 0);
+    aendringer::Koer(to.B(), "update Tael set kommentar = 'Fra B'");
+    to.Beskeder().Nye();
+    EXPECT_FALSE(side->Save());
+    const std::vector<std::string> beskeder = to.Beskeder().Nye();
+    ASSERT_EQ(beskeder.size(), 1u) << to.Beskeder().Alle();
+    EXPECT_TRUE(aendringer::Viser(beskeder, "En anden arbejdsstation har ændret tællere"))
+        << to.Beskeder().Alle();
+    EXPECT_TRUE(aendringer::Viser(beskeder, "står stadig på skærmen")) << to.Beskeder().Alle();
+    EXPECT_EQ(Vaerdi(to, "kommentar"), "Fra B");
+    EXPECT_EQ(side->GetRows()[0].opned, 0);
+    EXPECT_EQ(side->GetRows()[0].kommentar, "Fra B");
+    EXPECT_TRUE(side->Save()) << to.Beskeder().Alle();
+    EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tael"), "0");
+}
+
 // A store the pay view rolls back (its own part refused) leaves the page with the typing and
 // the look it had: the next store still writes the user's adjustment, and keeps what the
 // other workstation stored meanwhile.
