@@ -18,7 +18,6 @@
 #include "platform/db/Aendring.h"
 
 #include <algorithm>
-#include <optional>
 #include <set>
 
 using platform::CDateTime;
@@ -473,7 +472,6 @@ bool CTaellevaerkSide::Save()
     std::string modstrider;
     bool skrivFejlet = false;
     bool afvist = false;
-    std::optional<blik::Vist<std::vector<TaellerRaekke>>> gemt;
     // Every value or none. A value row stored since the page read it takes the fields the
     // user changed; a field another workstation stored since and the user changed too
     // refuses the whole. The merge works on a copy: refused, the page still knows what its
@@ -545,12 +543,11 @@ bool CTaellevaerkSide::Save()
         if (!modstrider.empty())
             return false;
         // The rows as stored, with the look they were read under: under the write lock no
-        // other program's row is newer.
-        gemt = Laes();
-        // Shown once committed: a store the pay view makes with the period's row commits
-        // with it, and rolled back there the page keeps its typing over the look it had.
+        // other program's row is newer. Shown once committed: a store the pay view makes
+        // with the period's row commits with it, and rolled back there the page keeps its
+        // typing over the look it had.
         db.AfterCommit([this, vist = std::make_shared<blik::Vist<std::vector<TaellerRaekke>>>(
-                                  std::move(*gemt))] {
+                                  Laes())] {
             Vis(std::move(*vist));
             if (m_visLaest)
                 m_visLaest();
