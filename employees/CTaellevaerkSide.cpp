@@ -68,7 +68,7 @@ void CTaellevaerkSide::Load(const CMedarbejderData& record, bool editable)
     m_cprNr = record.cpr_nr;
     m_slut = record.slutdato;
     m_editable = editable;
-    Genlaes();
+    Vis(Laes());
 }
 
 void CTaellevaerkSide::LaesStop(TaellerRaekke& r)
@@ -126,11 +126,6 @@ void CTaellevaerkSide::Vis(blik::Vist<std::vector<TaellerRaekke>> vist)
     m_rows = std::move(vist.data);
     if (m_editable)
         ComputePeriodValues();
-}
-
-void CTaellevaerkSide::Genlaes()
-{
-    Vis(Laes());
 }
 
 void CTaellevaerkSide::SomLaest(TaellerRaekke& r)
@@ -353,7 +348,8 @@ bool CTaellevaerkSide::Delete(int row)
             platform::ui::Warning("Tælleværket eller dets værdier er ændret på en anden "
                                   "arbejdsstation, efter det blev vist. Intet er slettet; "
                                   "tælleværket er læst igen.");
-            Genlaes();
+            // What the user typed in the counters stays.
+            BevarIndtastning();
         }
         return false;
     }
@@ -387,7 +383,8 @@ bool CTaellevaerkSide::Start(int row)
         {
             platform::ui::Warning("Tælleværket er ændret på en anden arbejdsstation, efter "
                                   "det blev vist. Det er ikke startet; værdierne er læst igen.");
-            Genlaes();
+            // What the user typed in the other counters stays.
+            BevarIndtastning();
         }
         return false;
     }

@@ -82,12 +82,12 @@ public:
     /// Deletes the counter with its stop marks and every employee's values in one
     /// transaction, under the page's look; false (after a warning) when that failed, or when
     /// another workstation changed or added any of them after the look (nothing deleted, the
-    /// counters read again). A definition or value deleted elsewhere meanwhile is no
-    /// hindrance.
+    /// counters read again, the user's typing kept). A definition or value deleted elsewhere
+    /// meanwhile is no hindrance.
     [[nodiscard]] bool Delete(int row);
     /// Removes the employee's stop marks of the counter under the page's look; false (told)
     /// when that failed or another workstation changed or added one after the look (the
-    /// values are then read again).
+    /// values are then read again, the user's typing kept).
     bool Start(int row);
     /// Stops the counter for the employee from this period.
     void Stop(int row);
@@ -124,8 +124,6 @@ private:
     void Vis(blik::Vist<std::vector<TaellerRaekke>> vist);
     /// Reads the employee's stop marks of the counter as shown.
     void LaesStop(TaellerRaekke& r);
-    /// Reads and shows each counter's status and value row of the period again.
-    void Genlaes();
     /// Lays the row's adjustment, comment and payslip text over the value row as stored now
     /// (g): a value the user left takes what is stored; one the user changed keeps the
     /// user's, unless another workstation changed it too (a column of andres) to another
@@ -133,7 +131,7 @@ private:
     /// counter and the field with the typed and the stored value).
     bool Flet(TaellerRaekke& r, const CTaelData& g, const std::vector<std::string>& andres,
               std::string& modstrider) const;
-    /// After a refused store: reads and shows the values again with a new look, the user's
+    /// After a refused change: reads and shows the values again with a new look, the user's
     /// typing kept in every field the user changed since the last read.
     void BevarIndtastning();
     /// The row's values as read: what the page shows now.

@@ -311,6 +311,8 @@ void CTaellevaerk::OnDelete()
 {
     if (m_selected < 0 || m_selected >= m_side.GetCount())
         return;
+    // Refused, the page keeps what was typed: the field being typed in too.
+    StoreFields();
     const int n = m_side.CountValues(m_selected);
     if (ui::Message(platform::text::Format(
                         "Tælleværket er blevet brugt %d gange. Ved sletning vil tælleværket også "

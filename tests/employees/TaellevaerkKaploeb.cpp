@@ -232,6 +232,51 @@ TEST(TaellevaerkSideGem, AValueRowAnotherWroteIsNotDeletedUnseen)
     EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tael"), "0");
 }
 
+// A delete or a start refused for another workstation's change reads the counters again and
+// keeps what the user typed in the other counters.
+TEST(TaellevaerkSide, ARefusedDeleteOrStartKeepsTheTypingInTheOtherCounters)
+{
+    struct Kommando
+    {
+        const char* hvad;
+        bool start;
+        const char* sql;
+    };
+    const Kommando kommandoer[] = {
+        {"Slet", false, "update Taellevaerk set udpertxt = 'Fra B' where navn = 'Timer'"},
+        {"Start", true, "update Taeladm set ophoer = ophoer + 1"},
+    };
+    for (const Kommando& k : kommandoer)
+    {
+        SCOPED_TRACE(k.hvad);
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+            AnsatMedTaeller(to);
+            CTaellevaerkData timer;
+            timer.se_nr = kSe;
+            timer.navn = "Timer";
+            ASSERT_GT(CTaellevaerkTabel(&to.A()).InsertRow(timer), 0);
+        }
+        CTaellevaerkSide side(&to.A());
+        side.FillList(kSe);
+        side.Load(Medarbejder(to), true);
+        ASSERT_EQ(side.GetCount(), 2);
+        ASSERT_EQ(side.GetRows()[0].def.navn, "Kilometer");
+        side.SetAdjustment(0, 5);
+        // Started again: the page's own stop, then the other's change of its mark.
+        if (k.start)
+            side.Stop(1);
+        aendringer::Koer(to.B(), k.sql);
+        to.Beskeder().Nye();
+        EXPECT_FALSE(k.start ? side.Start(1) : side.Delete(1));
+        EXPECT_TRUE(aendringer::Viser(to.Beskeder().Nye(), "anden arbejdsstation"));
+        ASSERT_EQ(side.GetCount(), 2);
+        EXPECT_EQ(side.GetRows()[0].opned, 5);
+        EXPECT_EQ(Vaerdi(to, "opned"), "3");
+    }
+}
+
 // A store the pay view rolls back (its own part refused) leaves the page with the typing and
 // the look it had: the next store still writes the user's adjustment, and keeps what the
 // other workstation stored meanwhile.
