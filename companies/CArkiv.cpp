@@ -201,23 +201,36 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
 
 Raekkeudfald CArkiv::FlytFirmaTilbage(const ArkivLinje& firma)
 {
-    // Under the archive's look: a change another workstation made to the company row after it
-    // refuses the move.
+    // Under the archive's look: the archived flag is the one field written, so another
+    // workstation's store of the company's other fields since is kept; the flag moved out
+    // and back elsewhere after the look refuses the move at its commit.
     const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage", firma.stand);
     CVirksomhedsdataTabel tabel(m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     // The row the archive read, while it still has the number shown: another workstation
     // may have given that number to another archived company since.
     platform::db::Params params{false, CVariant(firma.id)};
     for (const CVariant& v : FirmaNoegle(firma.nr, firma.navn))
         params.push_back(v);
     params.push_back(true);
-    const Raekkeudfald udfald =
-        tabel.Aendr(tabel.TableSql("update %s set ophoert = ? where rowid = ? and "
-                                   + FirmaBetingelse(firma.nr) + " and ophoert = ?"),
-                    params);
+    Raekkeudfald udfald = Raekkeudfald::Fejlet;
+    const bool gjort = tabelrows::StilleTransaktion(m_database, [&] {
+        udfald = tabel.Aendr(tabel.TableSql("update %s set ophoert = ? where rowid = ? and "
+                                            + FirmaBetingelse(firma.nr) + " and ophoert = ?"),
+                             params);
+        return udfald == Raekkeudfald::Gjort;
+    });
+    if (gjort)
+        return Raekkeudfald::Gjort;
+    // Told once the write lock is let go.
     if (udfald == Raekkeudfald::Borte)
+    {
         platform::ui::Warning(BorteTekst({FirmaVist(firma), "flyttet tilbage"}));
-    return udfald;
+        return Raekkeudfald::Borte;
+    }
+    platform::ui::Warning(skrivning.Tekst(platform::text::Format(
+        "%s kunne ikke flyttes tilbage. Intet er ændret.", FirmaVist(firma).c_str())));
+    return Raekkeudfald::Fejlet;
 }
 
 ArkivSletning CArkiv::SletFirma(const ArkivLinje& firma, CSettings* settings)

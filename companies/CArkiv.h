@@ -58,7 +58,10 @@ public:
     /// Makes the archived company the line shows (Firmaer) active again: its row by its id,
     /// still under the number shown (and the name, under the placeholder number several
     /// companies share); Borte when it is no longer in the archive as shown (moved back,
-    /// deleted or given another number by another workstation), told.
+    /// deleted or given another number by another workstation), told. Only the archived
+    /// flag is written: another workstation's store of the other fields since is kept, and
+    /// only the flag moved out and back elsewhere after the archive's look refuses it
+    /// (Fejlet, told like a failure with its cause).
     [[nodiscard]] Raekkeudfald FlytFirmaTilbage(const ArkivLinje& firma);
     /// Deletes the archived company the line shows (Firmaer), its rows in every table and
     /// its settings entry, when under the write lock its row is still there under the

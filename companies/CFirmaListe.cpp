@@ -195,45 +195,44 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
     return FirmaRaekke{firma.se_nr, firma.navn, 0, vist};
 }
 
-FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const Handling& handling,
+namespace
+{
+
+std::string BorteTekst(const std::string& vist, const char* gjort)
+{
+    return platform::text::Format("Virksomheden %s findes ikke længere i databasen (slettet "
+                                  "fra en anden arbejdsstation, hvor SE-nummeret også kan være "
+                                  "ændret). Den er ikke %s.",
+                                  vist.c_str(), gjort);
+}
+
+std::string AendretTekst(const std::string& vist, const char* gjort)
+{
+    return platform::text::Format("Virksomheden %s er ændret, efter listen blev læst (måske på "
+                                  "en anden arbejdsstation). Den er ikke %s. Listen viser den "
+                                  "nu; vælg den igen, hvis den stadig skal være det.",
+                                  vist.c_str(), gjort);
+}
+
+} // namespace
+
+FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const char* goeres,
                                  const std::function<bool(std::string& afvist)>& aendring)
 {
     const platform::db::CAendring aendringsnavn("CFirmaListe::PaaVist", platform::db::kDel);
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
-    platform::db::Syn syn = platform::db::Syn::Som;
     std::string afvist;
-    const bool gjort = tabelrows::StilleTransaktion(m_db, [&] {
-        syn = platform::db::Tjek(m_db->GetDatabase(), {firma.vist});
-        return syn == platform::db::Syn::Som && aendring(afvist);
-    });
+    const bool gjort = tabelrows::StilleTransaktion(m_db, [&] { return aendring(afvist); });
     if (gjort)
         return FirmaUdfald::Gjort;
     // Told once the write lock is let go, never while a message waits.
-    if (syn == platform::db::Syn::Som && !afvist.empty())
+    if (!afvist.empty())
     {
         platform::ui::Warning(afvist);
         return FirmaUdfald::IkkeSomVist;
     }
-    switch (syn)
-    {
-    case platform::db::Syn::Borte:
-        platform::ui::Warning(platform::text::Format(
-            "Virksomheden %s findes ikke længere i databasen (slettet fra en anden "
-            "arbejdsstation, hvor SE-nummeret også kan være ændret). Den er ikke %s.",
-            Vist(firma).c_str(), handling.gjort));
-        return FirmaUdfald::IkkeSomVist;
-    case platform::db::Syn::Aendret:
-        platform::ui::Warning(platform::text::Format(
-            "Virksomheden %s er ændret, efter listen blev læst (måske på en anden "
-            "arbejdsstation). Den er ikke %s. Listen viser den nu; vælg den igen, hvis den "
-            "stadig skal være det.",
-            Vist(firma).c_str(), handling.gjort));
-        return FirmaUdfald::IkkeSomVist;
-    case platform::db::Syn::Som: break;
-    }
     platform::ui::Warning(skrivning.Tekst(platform::text::Format(
-        "Virksomheden %s kunne ikke %s. Intet er ændret.", Vist(firma).c_str(),
-        handling.goeres)));
+        "Virksomheden %s kunne ikke %s. Intet er ændret.", Vist(firma).c_str(), goeres)));
     // Refused at the commit: a row under the company was written elsewhere after the look.
     return skrivning.Afvist() ? FirmaUdfald::IkkeSomVist : FirmaUdfald::Fejlet;
 }
@@ -243,10 +242,18 @@ FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
     // Under the list's look: any row under the company that another workstation wrote since
     // (statistics rows without an SE number included) refuses the delete at its commit.
     const platform::db::CAendring aendringsnavn("CFirmaListe::Slet", firma.vist.stand);
-    return PaaVist(firma, {"slettet", "slettes"}, [&](std::string& afvist) {
+    const char* gjort = "slettet";
+    return PaaVist(firma, "slettes", [&](std::string& afvist) {
+        // The row goes whole: it must be the very row the list read, every field as shown.
+        switch (platform::db::Tjek(m_db->GetDatabase(), {firma.vist}))
+        {
+        case platform::db::Syn::Som: break;
+        case platform::db::Syn::Borte: afvist = BorteTekst(Vist(firma), gjort); return false;
+        case platform::db::Syn::Aendret: afvist = AendretTekst(Vist(firma), gjort); return false;
+        }
         // The employees go with the company: only those the list showed with it.
         const auto aendret =
-            firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte, Vist(firma), "slettet");
+            firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte, Vist(firma), gjort);
         if (!aendret)
             return false;
         afvist = *aendret;
@@ -256,14 +263,27 @@ FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
 
 FirmaUdfald CFirmaListe::Arkiver(const FirmaRaekke& firma)
 {
-    // Under the list's look: a change another workstation made to the company row after it
-    // refuses the move.
+    // Under the list's look: the archived flag is the one field written, so another
+    // workstation's store of the company's other fields since is kept; the flag moved
+    // there and back elsewhere after the look refuses the move at its commit.
     const platform::db::CAendring aendringsnavn("CFirmaListe::Arkiver", firma.vist.stand);
     CVirksomhedsdataTabel tabel(m_db);
-    return PaaVist(firma, {"flyttet til arkivet", "flyttes til arkivet"}, [&](std::string&) {
-        return tabel.ExecuteCount(tabel.TableSql("update %s set ophoert = -1 where rowid = ?"),
-                                  {CVariant(firma.vist.id)})
-               == 1;
+    const char* gjort = "flyttet til arkivet";
+    return PaaVist(firma, "flyttes til arkivet", [&](std::string& afvist) {
+        const long n =
+            tabel.ExecuteCount(tabel.TableSql("update %s set ophoert = -1 where rowid = ? "
+                                              "and ophoert = 0"),
+                               {CVariant(firma.vist.id)});
+        if (n != 0)
+            return n == 1;
+        // Nothing written: the row is gone, or archived already by another workstation.
+        bool fejlet = false;
+        const bool findes = tabelrows::ReadFirst(
+            tabel, tabel.TableSql("select rowid from %s where rowid = ?"),
+            {CVariant(firma.vist.id)}, [] {}, false, &fejlet);
+        if (!fejlet)
+            afvist = findes ? AendretTekst(Vist(firma), gjort) : BorteTekst(Vist(firma), gjort);
+        return false;
     });
 }
 

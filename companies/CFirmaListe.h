@@ -63,7 +63,10 @@ public:
     /// its row is the very row the list read, unchanged, and its employees are those the
     /// list read with it (checked in the write transaction; a difference is told).
     [[nodiscard]] FirmaUdfald Slet(const FirmaRaekke& firma, CSettings* settings);
-    /// Archives the company the row shows, on the same terms as Slet.
+    /// Archives the company the row shows: only its archived flag is written, by its row id
+    /// while it is still active, so another workstation's store of its other fields since
+    /// is kept; gone, archived meanwhile or the flag moved there and back elsewhere after the
+    /// list's look is told, nothing changed.
     [[nodiscard]] FirmaUdfald Arkiver(const FirmaRaekke& firma);
 
     /// "%d virksomheder. %d medarbejdere ialt (ekskl. ophørte)".
@@ -74,17 +77,11 @@ public:
                         int toOutput);
 
 private:
-    /// Runs the change on the company in one write transaction while its row is as shown.
-    struct Handling
-    {
-        /// "Den er ikke <gjort>."
-        const char* gjort;
-        /// "kunne ikke <goeres>."
-        const char* goeres;
-    };
-    /// aendring returns true to commit; refusing for a cause it found, it sets afvist to the
-    /// text that tells it, shown once the transaction is over.
-    FirmaUdfald PaaVist(const FirmaRaekke& firma, const Handling& handling,
+    /// Runs the change on the company in one write transaction: aendring returns true to
+    /// commit; refusing for a cause it found (the row gone or not as shown), it sets afvist
+    /// to the text that tells it, shown once the transaction is over. A failure is told as
+    /// "kunne ikke <goeres>".
+    FirmaUdfald PaaVist(const FirmaRaekke& firma, const char* goeres,
                         const std::function<bool(std::string& afvist)>& aendring);
 
     CLoenDatabase* m_db;

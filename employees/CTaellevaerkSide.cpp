@@ -4,6 +4,7 @@
 
 #include "data/Blik.h"
 #include "data/CMedarbejderData.h"
+#include "data/Fletning.h"
 #include "data/Laesefejl.h"
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
@@ -17,7 +18,6 @@
 #include "platform/db/Aendring.h"
 
 #include <algorithm>
-#include <optional>
 #include <set>
 
 using platform::CDateTime;
@@ -68,7 +68,7 @@ void CTaellevaerkSide::Load(const CMedarbejderData& record, bool editable)
     m_cprNr = record.cpr_nr;
     m_slut = record.slutdato;
     m_editable = editable;
-    Genlaes();
+    Vis(Laes());
 }
 
 void CTaellevaerkSide::LaesStop(TaellerRaekke& r)
@@ -128,11 +128,6 @@ void CTaellevaerkSide::Vis(blik::Vist<std::vector<TaellerRaekke>> vist)
         ComputePeriodValues();
 }
 
-void CTaellevaerkSide::Genlaes()
-{
-    Vis(Laes());
-}
-
 void CTaellevaerkSide::SomLaest(TaellerRaekke& r)
 {
     r.laestOpned = r.opned;
@@ -141,13 +136,15 @@ void CTaellevaerkSide::SomLaest(TaellerRaekke& r)
 }
 
 bool CTaellevaerkSide::Flet(TaellerRaekke& r, const CTaelData& g,
-                            const std::vector<std::string>& andres, std::string& felt) const
+                            const std::vector<std::string>& andres,
+                            std::string& modstrider) const
 {
     // What the page would show of the value row as stored now.
     const bool fundet = g.id != -1;
     const double opned = fundet ? m_format.Rounded(g.opned) : 0.0;
     const std::string kommentar = fundet ? g.kommentar : std::string();
     const std::string txt = fundet ? g.txt : r.def.udpertxt;
+    bool refused = false;
     const auto flet = [&](auto& vaerdi, const auto& laest, const auto& nu, const char* kolonne,
                           const char* navn, const auto& vis) {
         const bool bruger = !(vaerdi == laest);
@@ -157,9 +154,10 @@ bool CTaellevaerkSide::Flet(TaellerRaekke& r, const CTaelData& g,
         const bool anden = std::find(andres.begin(), andres.end(), kolonne) != andres.end();
         if (bruger && gemt && anden && !(vaerdi == nu))
         {
-            if (felt.empty())
-                felt = platform::text::Format("feltet «%s»: du har skrevet %s; gemt er nu %s",
-                                              navn, vis(vaerdi).c_str(), vis(nu).c_str());
+            modstrider += platform::text::Format(
+                "\nTælleværket «%s», feltet «%s»: du har skrevet %s; gemt er nu %s",
+                r.def.navn.c_str(), navn, vis(vaerdi).c_str(), vis(nu).c_str());
+            refused = true;
         }
         else if (!bruger && gemt)
             vaerdi = nu;
@@ -170,7 +168,7 @@ bool CTaellevaerkSide::Flet(TaellerRaekke& r, const CTaelData& g,
     flet(r.opned, r.laestOpned, opned, "opned", "+/- op-/nedskrivning", beloeb);
     flet(r.kommentar, r.laestKommentar, kommentar, "kommentar", "Kommentar", tekst);
     flet(r.txt, r.laestTxt, txt, "txt", "Tekst på lønafregning", tekst);
-    return felt.empty();
+    return !refused;
 }
 
 bool CTaellevaerkSide::SammeVaerdi(const CTaelData& a, const CTaelData& b)
@@ -350,7 +348,8 @@ bool CTaellevaerkSide::Delete(int row)
             platform::ui::Warning("Tælleværket eller dets værdier er ændret på en anden "
                                   "arbejdsstation, efter det blev vist. Intet er slettet; "
                                   "tælleværket er læst igen.");
-            Genlaes();
+            // What the user typed in the counters stays.
+            BevarIndtastning();
         }
         return false;
     }
@@ -384,7 +383,8 @@ bool CTaellevaerkSide::Start(int row)
         {
             platform::ui::Warning("Tælleværket er ændret på en anden arbejdsstation, efter "
                                   "det blev vist. Det er ikke startet; værdierne er læst igen.");
-            Genlaes();
+            // What the user typed in the other counters stays.
+            BevarIndtastning();
         }
         return false;
     }
@@ -465,16 +465,17 @@ bool CTaellevaerkSide::Save()
     CLoenDatabase* database = m_tael->GetLoenDatabase();
     platform::db::CDaoDatabase& db = database->GetDatabase();
     const skrivefejl::CSkrivning skriv(db);
-    bool aendret = false;
-    std::string aendretNavn;
-    std::string aendretFelt;
+    // What was refused, a line for each counter field both changed.
+    std::string modstrider;
     bool skrivFejlet = false;
-    std::optional<blik::Vist<std::vector<TaellerRaekke>>> gemt;
+    bool afvist = false;
     // Every value or none. A value row stored since the page read it takes the fields the
     // user changed; a field another workstation stored since and the user changed too
-    // refuses the whole.
+    // refuses the whole. The merge works on a copy: refused, the page still knows what its
+    // user typed against what it read.
+    std::vector<TaellerRaekke> rows = m_rows;
     const bool ok = tabelrows::InTransaction(database, CTaelTabel::kTableName, [&] {
-        for (TaellerRaekke& r : m_rows)
+        for (TaellerRaekke& r : rows)
         {
             CTaelData g;
             Find(r, g);
@@ -487,22 +488,26 @@ bool CTaellevaerkSide::Save()
                 // Another row in its place (one removed, added or made again) is merged only
                 // when this workstation made it; the row shown, field by field, taking a
                 // field as another's only when another program changed it since the look.
-                if ((g.id != r.g.id && (andenSkrev(g.id) || andenSkrev(r.g.id)))
-                    || !Flet(r, g,
-                             g.id == -1 ? std::vector<std::string>{}
-                                        : platform::db::AndreFelter(db, m_blik,
-                                                                    CTaelTabel::kTableName, g.id),
-                             aendretFelt))
+                if (g.id != r.g.id && (andenSkrev(g.id) || andenSkrev(r.g.id)))
                 {
-                    aendret = true;
-                    aendretNavn = r.def.navn;
-                    return false;
+                    modstrider += platform::text::Format(
+                        "\nTælleværket «%s»: periodens værdi er gemt på ny fra en anden "
+                        "arbejdsstation",
+                        r.def.navn.c_str());
+                    continue;
                 }
-                // Merged field by field here: the commit does not refuse the row for it.
-                if (g.id != -1)
-                    platform::db::Kendt(db, CTaelTabel::kTableName, g.id);
+                if (!Flet(r, g,
+                          g.id == -1 ? std::vector<std::string>{}
+                                     : platform::db::AndreFelter(db, m_blik,
+                                                                 CTaelTabel::kTableName, g.id),
+                          modstrider))
+                    continue;
             }
             const Skrivning skrivning = Decide(r, g);
+            // Merged field by field here: the commit does not refuse the row for it. A row
+            // deleted is no merge: one another workstation wrote after the look refuses it.
+            if (!SammeVaerdi(g, r.g) && g.id != -1 && skrivning != Skrivning::Slet)
+                platform::db::Kendt(db, CTaelTabel::kTableName, g.id);
             if (skrivning == Skrivning::Intet)
                 continue;
             if (skrivning == Skrivning::Slet)
@@ -532,18 +537,33 @@ bool CTaellevaerkSide::Save()
                 return false;
             }
         }
+        if (!modstrider.empty())
+            return false;
         // The rows as stored, with the look they were read under: under the write lock no
-        // other program's row is newer.
-        gemt = Laes();
+        // other program's row is newer. Shown once committed: a store the pay view makes
+        // with the period's row commits with it, and rolled back there the page keeps its
+        // typing over the look it had.
+        db.AfterCommit([this, vist = std::make_shared<blik::Vist<std::vector<TaellerRaekke>>>(
+                                  Laes())] {
+            Vis(std::move(*vist));
+            if (m_visLaest)
+                m_visLaest();
+        });
         return true;
-    });
-    if (aendret)
+    }, &afvist);
+    if (!modstrider.empty() || afvist)
     {
-        platform::ui::Warning(platform::text::Format(
-            "Tælleværket «%s»%s er ændret på en anden arbejdsstation, mens du rettede det. "
-            "Intet er gemt; værdierne er læst igen.",
-            aendretNavn.c_str(), aendretFelt.empty() ? "" : (": " + aendretFelt).c_str()));
-        Genlaes();
+        // Refused for another workstation's change: the page reads the values again with a
+        // new look and keeps its user's typing over them, so that a store again lays it
+        // over what the other stored.
+        const std::string tekst =
+            !modstrider.empty()
+                ? "Tælleværkerne er ændret på en anden arbejdsstation, efter at de blev vist "
+                  "her. Intet er gemt herfra."
+                      + modstrider
+                : skrivefejl::AfvisningsAarsag(db);
+        BevarIndtastning();
+        platform::ui::Warning(tekst + "\n\n" + fletning::kBevaret);
         return false;
     }
     if (!ok)
@@ -555,7 +575,28 @@ bool CTaellevaerkSide::Save()
                 skriv.Tekst("Tælleværkerne kunne ikke gemmes. Intet er gemt."));
         return false;
     }
-    // The page shows the values as stored, under the look they were read with.
-    Vis(std::move(*gemt));
     return true;
+}
+
+void CTaellevaerkSide::BevarIndtastning()
+{
+    blik::Vist<std::vector<TaellerRaekke>> nu = Laes();
+    for (TaellerRaekke& r : nu.data)
+    {
+        const auto vist = std::find_if(m_rows.begin(), m_rows.end(), [&](const TaellerRaekke& v) {
+            return v.def.id == r.def.id;
+        });
+        // A counter stopped here or elsewhere since has no typing to keep.
+        if (vist == m_rows.end() || !vist->koerer || !r.koerer)
+            continue;
+        if (m_format.Rounded(vist->opned) != vist->laestOpned)
+            r.opned = m_format.Rounded(vist->opned);
+        if (vist->kommentar != vist->laestKommentar)
+            r.kommentar = vist->kommentar;
+        if (vist->txt != vist->laestTxt)
+            r.txt = vist->txt;
+    }
+    Vis(std::move(nu));
+    if (m_visLaest)
+        m_visLaest();
 }

@@ -82,21 +82,27 @@ public:
     /// Deletes the counter with its stop marks and every employee's values in one
     /// transaction, under the page's look; false (after a warning) when that failed, or when
     /// another workstation changed or added any of them after the look (nothing deleted, the
-    /// counters read again). A definition or value deleted elsewhere meanwhile is no
-    /// hindrance.
+    /// counters read again, the user's typing kept). A definition or value deleted elsewhere
+    /// meanwhile is no hindrance.
     [[nodiscard]] bool Delete(int row);
     /// Removes the employee's stop marks of the counter under the page's look; false (told)
     /// when that failed or another workstation changed or added one after the look (the
-    /// values are then read again).
+    /// values are then read again, the user's typing kept).
     bool Start(int row);
     /// Stops the counter for the employee from this period.
     void Stop(int row);
     /// Writes the period's values in one transaction; only when editable. False when a
     /// write failed (told with its cause, nothing written) or another workstation changed
-    /// a field the user changed too since the page's look (told with both values; nothing
-    /// written, the values read again). After the store the page shows the values as stored,
-    /// with the look read with them.
+    /// a field the user changed too since the page's look (told with both values, nothing
+    /// written): the page then reads the values again with a new look and keeps its user's
+    /// typing over them, in every field the user changed, so that Save again stores it over
+    /// what the other stored. Once the store is committed (with the period's row, when the
+    /// pay view stores both) the page shows the values as stored, with the look read with
+    /// them; rolled back, it keeps the typing and its look.
     [[nodiscard]] bool Save();
+    /// Called when a store or its refusal gave the page the values it shows now, for the
+    /// window to show them.
+    void SetVisLaest(std::function<void()> vis) { m_visLaest = std::move(vis); }
     /// Save would write: the user changed a value, or a counted figure moved.
     bool HasChanges();
 
@@ -118,14 +124,16 @@ private:
     void Vis(blik::Vist<std::vector<TaellerRaekke>> vist);
     /// Reads the employee's stop marks of the counter as shown.
     void LaesStop(TaellerRaekke& r);
-    /// Reads and shows each counter's status and value row of the period again.
-    void Genlaes();
     /// Lays the row's adjustment, comment and payslip text over the value row as stored now
     /// (g): a value the user left takes what is stored; one the user changed keeps the
     /// user's, unless another workstation changed it too (a column of andres) to another
-    /// value: refused (false, felt naming it with the typed and the stored value).
+    /// value: refused (false; a line added to modstrider for each such field, naming the
+    /// counter and the field with the typed and the stored value).
     bool Flet(TaellerRaekke& r, const CTaelData& g, const std::vector<std::string>& andres,
-              std::string& felt) const;
+              std::string& modstrider) const;
+    /// After a refused change: reads and shows the values again with a new look, the user's
+    /// typing kept in every field the user changed since the last read.
+    void BevarIndtastning();
     /// The row's values as read: what the page shows now.
     static void SomLaest(TaellerRaekke& r);
     /// The same stored value row (or both none).
@@ -148,4 +156,5 @@ private:
     std::string m_cprNr;
     platform::CDateTime m_slut;
     bool m_editable = false;
+    std::function<void()> m_visLaest;
 };

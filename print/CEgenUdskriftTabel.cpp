@@ -182,14 +182,13 @@ bool CEgenUdskriftTabel::Save(const CEgenUdskriftData& row, bool addNew)
 Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& vist,
                                          const CEgenUdskriftData& row)
 {
-    const Raekkeudfald udfald = SaveRow(*this, row, false, vist.blik, [&](CTabelRecordset& rs) {
-        // Another workstation's name is not written over unseen; this workstation's own
-        // stores since are.
-        CEgenUdskriftData nu;
-        ReadRow(nu, rs);
+    const Raekkeudfald udfald = SaveRow(*this, row, false, vist.blik, [&](CTabelRecordset&) {
+        // The name is the one field written: another workstation's rename after the look
+        // (also one back to the name shown) is not written over unseen; this workstation's
+        // own renames since are, and so is a field ticked on the printout meanwhile.
         const std::vector<std::string> andre =
             platform::db::AndreFelter(m_database->GetDatabase(), vist.blik, kTableName, vist.id);
-        if (nu.navn == vist.navn || std::find(andre.begin(), andre.end(), "navn") == andre.end())
+        if (std::find(andre.begin(), andre.end(), "navn") == andre.end())
             return true;
         platform::ui::Warning("Udskriften kunne ikke omdøbes. Den er omdøbt fra en anden "
                               "arbejdsstation, efter at den blev vist her. Intet er ændret "

@@ -59,7 +59,8 @@ public:
     /// Renames the printout vist (as the user saw it, with its look) to row's name, in one
     /// transaction with the row read again: Borte when it no longer exists (deleted by
     /// another workstation), Fejlet when another workstation renamed it after vist's look
-    /// or the engine failed; each told here, nothing written.
+    /// (also back to the name shown) or the engine failed; each told here, nothing written.
+    /// Only the name is written: this workstation's own renames since are written over.
     [[nodiscard]] Raekkeudfald SkrivOver(const CEgenUdskriftData& vist,
                                          const CEgenUdskriftData& row);
     /// False (after the table's warning) when the row could not be deleted.

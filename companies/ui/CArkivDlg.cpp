@@ -120,11 +120,12 @@ void CArkiveredeVirkDlg::OnFlytTilbage()
     // ("Annuller") keeps it in the archive.
     if (!m_kontekst.switchboard.CloseAllButCompanyList())
         return;
-    // The company leaves the list once it is out of the archive; a failure (told) keeps it.
-    // One no longer in the archive as shown (told) leaves the list too.
+    // The company leaves the list once it is out of the archive; a failure or a refusal
+    // (told) keeps it, the list read again as the archive now stands. One no longer in the
+    // archive as shown (told) leaves the list too.
     switch (CArkiv(m_kontekst.db).FlytFirmaTilbage(*firma))
     {
-    case Raekkeudfald::Fejlet: return;
+    case Raekkeudfald::Fejlet: ShowCompanies(); return;
     case Raekkeudfald::Borte:
     case Raekkeudfald::Gjort: RemoveLine(sel);
     }

@@ -116,6 +116,8 @@ void CTaellevaerk::BuildControls()
     m_definerKnap->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefine(); });
     m_start->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStart(); });
     m_stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStop(); });
+    // A store, or its refusal with the typing kept, gives the page the values it shows now.
+    m_side.SetVisLaest([this] { ShowRows(); });
     m_definer = [this](int id, bool laast, bool scope) {
         CTaellevaerkDefDlg dlg(id, m_seNr, laast, scope, m_tilstand.Kontekst().database, this);
         return dlg.ShowModal() == wxID_OK;
@@ -141,6 +143,19 @@ void CTaellevaerk::FillList()
 void CTaellevaerk::ShowState(int row)
 {
     m_liste->SetItemImage(row, m_side.GetRows()[static_cast<std::size_t>(row)].koerer ? 0 : 1);
+}
+
+void CTaellevaerk::ShowRows()
+{
+    const bool loaded = IsLoaded();
+    m_tilstand.SetLoaded(false);
+    for (int i = 0; i < m_side.GetCount() && i < m_liste->GetItemCount(); ++i)
+    {
+        m_liste->SetItemText(i, U(m_side.GetRows()[static_cast<std::size_t>(i)].def.navn));
+        ShowState(i);
+    }
+    m_tilstand.SetLoaded(loaded);
+    ShowSelected();
 }
 
 void CTaellevaerk::LoadFromRecord(const CMedarbejderData& record, bool editable)
@@ -296,6 +311,8 @@ void CTaellevaerk::OnDelete()
 {
     if (m_selected < 0 || m_selected >= m_side.GetCount())
         return;
+    // Refused, the page keeps what was typed: the field being typed in too.
+    StoreFields();
     const int n = m_side.CountValues(m_selected);
     if (ui::Message(platform::text::Format(
                         "Tælleværket er blevet brugt %d gange. Ved sletning vil tælleværket også "

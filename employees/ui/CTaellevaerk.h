@@ -67,6 +67,8 @@ private:
     wxTextCtrl* Edit(int id) const;
     void FillList();
     void ShowState(int row);
+    /// Every row's name and state and the chosen row's fields as the page holds them now.
+    void ShowRows();
     void ShowSelected();
     void OnAdjustment();
     void OnItemSelected(wxListEvent& event);

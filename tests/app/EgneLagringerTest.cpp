@@ -272,8 +272,10 @@ struct Kommando
     /// as the payslip no longer shows the row (told without naming another workstation).
     bool efterEgen = true;
     /// The command writes fields the other workstation's store leaves: it goes through, and
-    /// the other's store is kept.
+    /// the other's store is kept: the query's first value is then the one given.
     bool andreFelter = false;
+    const char* bevaretSql = "select fast_lon from Medarbejdere";
+    const char* bevaret = "33000";
 };
 
 // January computed, then the company or the employee put in the archive.
@@ -322,7 +324,8 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
     const auto loenGemt = [](CToStationer& to) { LoennenGemt(to, to.A(), 31000); };
     const Kommando kommandoer[] = {
         {"the company list's \"Flyt til arkiv\"", rentFirma,
-         [](CToStationer& to) { return FirmaKommando(to, false); }, AdressenGemt, andenAdresse},
+         [](CToStationer& to) { return FirmaKommando(to, false); }, AdressenGemt, andenAdresse,
+         true, true, "select adresse1 from Virksomhedsdata", "Hjemmevej 1"},
         {"the bank tab's store after Firma oplysninger stored the same account", rentFirma,
          BankValgGemt, KontoenGemt,
          [](CToStationer& to) {
@@ -569,10 +572,7 @@ TEST(EgneLagringer, NoCommandRefusesBecauseOfThisWorkstationsOwnStore)
                 << to.Beskeder().Alle();
             if (andenImellem && k.andreFelter)
             {
-                EXPECT_EQ(aendringer::Vaerdi(to.A(), "select fast_lon from Medarbejdere "
-                                                     "where cpr_nr = ?",
-                                             {kCpr}),
-                          "33000")
+                EXPECT_EQ(aendringer::Vaerdi(to.A(), k.bevaretSql), k.bevaret)
                     << "the other workstation's store was not kept";
             }
             // Another workstation is named only when one acted.

@@ -663,3 +663,90 @@ TEST(FirmaOplysningerGem, RefusesOnlyTheFieldBothChangedAndKeepsTheTyping)
 }
 
 } // namespace
+
+namespace
+{
+
+// What the other workstation (or another screen of this one) stores in the company row
+// between the list's read and the user's command on it.
+struct KommandoTilfaelde
+{
+    const char* hvad;
+    bool egen;
+    std::vector<std::string> sql;
+    bool gjort;
+    const char* besked;
+};
+
+// The archive's "Flyt tilbage" and the list's "Arkiver" write the archived flag alone: a
+// field the other stored since is kept and refuses nothing, and this workstation's own store
+// of the flag refuses nothing either; the flag moved there and back elsewhere is refused.
+TEST(FirmaArkivering, WritesOnlyTheArchivedFlagAndKeepsTheOthersFields)
+{
+    struct Kommando
+    {
+        const char* navn;
+        bool ophoert;
+        std::function<std::function<bool()>(CToStationer&)> kig;
+        std::vector<std::string> fraTil;
+    };
+    const Kommando kommandoer[] = {
+        {"Flyt tilbage", true,
+         [](CToStationer& to) {
+             const ArkivLinje vist = Arkiveret(to, "Smeden");
+             return [&to, vist] {
+                 return CArkiv(&to.A()).FlytFirmaTilbage(vist) == Raekkeudfald::Gjort;
+             };
+         },
+         {"update Virksomhedsdata set ophoert = 0", "update Virksomhedsdata set ophoert = -1"}},
+        {"Arkiver", false,
+         [](CToStationer& to) {
+             const FirmaRaekke vist = Vist(to, "Smeden");
+             return [&to, vist] {
+                 return CFirmaListe(&to.A()).Arkiver(vist) == FirmaUdfald::Gjort;
+             };
+         },
+         {"update Virksomhedsdata set ophoert = -1", "update Virksomhedsdata set ophoert = 0"}},
+    };
+    for (const Kommando& k : kommandoer)
+    {
+        const KommandoTilfaelde tilfaelde[] = {
+            {"the other workstation stored the telephone", false,
+             {"update Virksomhedsdata set telefon = '11223344'"}, true, nullptr},
+            {"the other workstation renamed the company", false,
+             {"update Virksomhedsdata set navn = 'Smeden A/S', telefon = '11223344'"}, true,
+             nullptr},
+            {"this workstation's other screen moved the flag there and back", true, k.fraTil,
+             true, nullptr},
+            {"the other workstation moved the flag there and back", false, k.fraTil, false,
+             "En anden arbejdsstation har ændret virksomhedens oplysninger"},
+        };
+        for (const KommandoTilfaelde& t : tilfaelde)
+        {
+            SCOPED_TRACE(std::string(k.navn) + ": " + t.hvad);
+            CToStationer to;
+            aendringer::Firma(to, kSe, "Smeden", k.ophoert);
+            const std::function<bool()> skriv = k.kig(to);
+            for (const std::string& sql : t.sql)
+                aendringer::Koer(t.egen ? to.A() : to.B(), sql);
+            to.Beskeder().Nye();
+            EXPECT_EQ(skriv(), t.gjort) << to.Beskeder().Alle();
+            const std::vector<std::string> beskeder = to.Beskeder().Nye();
+            const std::string ophoert =
+                aendringer::Vaerdi(to.A(), "select ophoert from Virksomhedsdata");
+            if (t.besked == nullptr)
+            {
+                EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+                EXPECT_EQ(ophoert, k.ophoert ? "0" : "-1");
+                EXPECT_EQ(aendringer::Vaerdi(to.A(), "select telefon from Virksomhedsdata"),
+                          t.egen ? "" : "11223344");
+                continue;
+            }
+            EXPECT_EQ(ophoert, k.ophoert ? "-1" : "0");
+            EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+            EXPECT_FALSE(aendringer::Viser(beskeder, "Virksomhedsdata")) << to.Beskeder().Alle();
+        }
+    }
+}
+
+} // namespace

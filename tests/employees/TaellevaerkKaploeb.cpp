@@ -166,9 +166,10 @@ TEST(TaellevaerkSideGem, LaysTheUsersFieldsOverTheValueAsItStands)
          "update Tael set kommentar = 'Fra B'", true, "5", "Fra B", nullptr},
         {"the other workstation stored the comment", false, "update Tael set kommentar = 'Fra B'",
          true, "5", "Fra B", nullptr},
-        {"the other workstation stored the adjustment", false,
-         "update Tael set opned = 7, ialt = 7", false, "7", "",
-         "«+/- op-/nedskrivning»: du har skrevet 5,00; gemt er nu 7,00"},
+        {"the other workstation stored the adjustment and the comment", false,
+         "update Tael set opned = 7, ialt = 7, kommentar = 'Fra B'", false, "7", "Fra B",
+         "Tælleværket «Kilometer», feltet «+/- op-/nedskrivning»: du har skrevet 5,00; gemt er "
+         "nu 7,00"},
     };
     for (const Tilfaelde& t : tilfaelde)
     {
@@ -187,10 +188,122 @@ TEST(TaellevaerkSideGem, LaysTheUsersFieldsOverTheValueAsItStands)
         EXPECT_EQ(Vaerdi(to, "kommentar"), t.kommentar);
         const std::vector<std::string> beskeder = to.Beskeder().Nye();
         if (t.besked == nullptr)
+        {
             EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
-        else
-            EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+            continue;
+        }
+        EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+        // The typing stays on the page over what the other stored in the fields the user
+        // left, and the next store lays it over that.
+        EXPECT_EQ(side->GetRows()[0].opned, 5);
+        EXPECT_EQ(side->GetRows()[0].kommentar, "Fra B");
+        EXPECT_EQ(side->Status(0), 5);
+        EXPECT_TRUE(side->Save()) << to.Beskeder().Alle();
+        EXPECT_EQ(Vaerdi(to, "opned"), "5");
+        EXPECT_EQ(Vaerdi(to, "ialt"), "5");
+        EXPECT_EQ(Vaerdi(to, "kommentar"), "Fra B");
     }
+}
+
+// An adjustment taken back to nothing deletes the period's value row: one another
+// workstation stored a comment in since the page's look is not deleted unseen. The typing
+// stays, the comment is shown, and the next store deletes the row as the user now decides.
+TEST(TaellevaerkSideGem, AValueRowAnotherWroteIsNotDeletedUnseen)
+{
+    CToStationer to;
+    {
+        const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+        AnsatMedTaeller(to);
+    }
+    auto side = TaellerSide(to, to.A());
+    side->SetAdjustment(0, 0);
+    aendringer::Koer(to.B(), "update Tael set kommentar = 'Fra B'");
+    to.Beskeder().Nye();
+    EXPECT_FALSE(side->Save());
+    const std::vector<std::string> beskeder = to.Beskeder().Nye();
+    ASSERT_EQ(beskeder.size(), 1u) << to.Beskeder().Alle();
+    EXPECT_TRUE(aendringer::Viser(beskeder, "En anden arbejdsstation har ændret tællere"))
+        << to.Beskeder().Alle();
+    EXPECT_TRUE(aendringer::Viser(beskeder, "står stadig på skærmen")) << to.Beskeder().Alle();
+    EXPECT_EQ(Vaerdi(to, "kommentar"), "Fra B");
+    EXPECT_EQ(side->GetRows()[0].opned, 0);
+    EXPECT_EQ(side->GetRows()[0].kommentar, "Fra B");
+    EXPECT_TRUE(side->Save()) << to.Beskeder().Alle();
+    EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tael"), "0");
+}
+
+// A delete or a start refused for another workstation's change reads the counters again and
+// keeps what the user typed in the other counters.
+TEST(TaellevaerkSide, ARefusedDeleteOrStartKeepsTheTypingInTheOtherCounters)
+{
+    struct Kommando
+    {
+        const char* hvad;
+        bool start;
+        const char* sql;
+    };
+    const Kommando kommandoer[] = {
+        {"Slet", false, "update Taellevaerk set udpertxt = 'Fra B' where navn = 'Timer'"},
+        {"Start", true, "update Taeladm set ophoer = ophoer + 1"},
+    };
+    for (const Kommando& k : kommandoer)
+    {
+        SCOPED_TRACE(k.hvad);
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+            AnsatMedTaeller(to);
+            CTaellevaerkData timer;
+            timer.se_nr = kSe;
+            timer.navn = "Timer";
+            ASSERT_GT(CTaellevaerkTabel(&to.A()).InsertRow(timer), 0);
+        }
+        CTaellevaerkSide side(&to.A());
+        side.FillList(kSe);
+        side.Load(Medarbejder(to), true);
+        ASSERT_EQ(side.GetCount(), 2);
+        ASSERT_EQ(side.GetRows()[0].def.navn, "Kilometer");
+        side.SetAdjustment(0, 5);
+        // Started again: the page's own stop, then the other's change of its mark.
+        if (k.start)
+            side.Stop(1);
+        aendringer::Koer(to.B(), k.sql);
+        to.Beskeder().Nye();
+        EXPECT_FALSE(k.start ? side.Start(1) : side.Delete(1));
+        EXPECT_TRUE(aendringer::Viser(to.Beskeder().Nye(), "anden arbejdsstation"));
+        ASSERT_EQ(side.GetCount(), 2);
+        EXPECT_EQ(side.GetRows()[0].opned, 5);
+        EXPECT_EQ(Vaerdi(to, "opned"), "3");
+    }
+}
+
+// A store the pay view rolls back (its own part refused) leaves the page with the typing and
+// the look it had: the next store still writes the user's adjustment, and keeps what the
+// other workstation stored meanwhile.
+TEST(TaellevaerkSideGem, AStoreRolledBackAroundItKeepsTheTyping)
+{
+    CToStationer to;
+    {
+        const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+        AnsatMedTaeller(to);
+    }
+    auto side = TaellerSide(to, to.A());
+    side->SetAdjustment(0, 5);
+    {
+        // The pay view's store around the page's.
+        const platform::db::CAendring loenvisning("loenvisningens lagring",
+                                                  platform::db::kUdenSkaerm);
+        platform::db::CTransaction omkring(to.A().GetDatabase());
+        ASSERT_TRUE(side->Save()) << to.Beskeder().Alle();
+        EXPECT_EQ(side->GetRows()[0].laestOpned, 3) << "shown as stored before the commit";
+    }
+    EXPECT_EQ(Vaerdi(to, "opned"), "3");
+    aendringer::Koer(to.B(), "update Tael set kommentar = 'Fra B'");
+    EXPECT_EQ(side->GetRows()[0].opned, 5);
+    EXPECT_TRUE(side->Save()) << to.Beskeder().Alle();
+    EXPECT_EQ(Vaerdi(to, "opned"), "5");
+    EXPECT_EQ(Vaerdi(to, "kommentar"), "Fra B");
+    EXPECT_EQ(side->GetRows()[0].kommentar, "Fra B");
 }
 
 // After a store the page shows the values as stored, under the look read with them: the

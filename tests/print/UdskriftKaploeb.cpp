@@ -157,4 +157,61 @@ const bool registreret[] = {
     }),
 };
 
+// What another screen stores between the rename dialog's read and its OK.
+struct OmdoebTilfaelde
+{
+    const char* hvad;
+    bool egen;
+    std::vector<std::string> sql;
+    bool gjort;
+    const char* navn;
+    const char* besked;
+};
+
+// The rename writes the name alone: a field ticked on the printout meanwhile is kept, this
+// workstation's own rename from another window is written over, and another workstation's
+// rename (there and back too) is refused in the designer's words.
+TEST(EgenUdskriftOmdoeb, WritesTheNameAloneAndRefusesOnlyAnotherWorkstationsRename)
+{
+    const OmdoebTilfaelde tilfaelde[] = {
+        {"the other workstation ticked a field", false,
+         {"insert into EgenUdskriftFelter (selvudId, feltnavn) select id, 'Adresse' from "
+          "EgenUdskrift"},
+         true, "Timer", nullptr},
+        {"this workstation's other window renamed it", true,
+         {"update EgenUdskrift set navn = 'Løn 2'"}, true, "Timer", nullptr},
+        {"the other workstation renamed it", false, {"update EgenUdskrift set navn = 'Løn 2'"},
+         false, "Løn 2", "omdøbt fra en anden arbejdsstation"},
+        {"the other workstation renamed it and back", false,
+         {"update EgenUdskrift set navn = 'Løn 2'", "update EgenUdskrift set navn = 'Løn'"},
+         false, "Løn", "omdøbt fra en anden arbejdsstation"},
+    };
+    for (const OmdoebTilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        Forbered(to);
+        CEgenUdskriftData vist;
+        ASSERT_TRUE(CEgenUdskriftTabel(&to.A()).ReadById(Udskrift(to.A()), vist));
+        CEgenUdskriftData row = vist;
+        row.navn = "Timer";
+        for (const std::string& sql : t.sql)
+            aendringer::Koer(t.egen ? to.A() : to.B(), sql);
+        to.Beskeder().Nye();
+        EXPECT_EQ(CEgenUdskriftTabel(&to.A()).SkrivOver(vist, row) == Raekkeudfald::Gjort,
+                  t.gjort)
+            << to.Beskeder().Alle();
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from EgenUdskrift"), t.navn);
+        EXPECT_EQ(Antal(to, "EgenUdskriftFelter"), t.egen || t.gjort == false ? "1" : "2");
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        if (t.besked == nullptr)
+            EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+        else
+        {
+            EXPECT_TRUE(aendringer::Viser(beskeder, t.besked)) << to.Beskeder().Alle();
+            EXPECT_FALSE(aendringer::Viser(beskeder, "Tabellen")) << to.Beskeder().Alle();
+        }
+    }
+}
+
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
              dlg.OnFlytTilbage();
              return static_cast<std::size_t>(dlg.GetListe()->GetCount());
          },
-         "kunne ikke skrives.\n\n"},
+         "Smeden kunne ikke flyttes tilbage. Intet er ændret.\n\n"},
         {"medarbejder", "Medarbejdere",
          [this] {
              const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);

@@ -6,6 +6,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTFLinjeListe.h"
+#include "employees/CTaelTabel.h"
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CSkattekort.h"
@@ -17,6 +18,7 @@
 #include "employees/ui/CTaellevaerk.h"
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
+#include "platform/db/Aendring.h"
 #include "platform/db/StepFailure.h"
 
 #include <wx/checkbox.h>
@@ -509,6 +511,61 @@ TEST_F(TaellevaerkPageTest, ACounterThatCannotBeDeletedStaysInTheList)
     EXPECT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).ReadForCompany(kSe, defs));
     EXPECT_EQ(defs.size(), 1u);
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+// A store refused for another workstation's change of the adjustment the user typed too
+// keeps the typing on the page, shows what the other stored in the fields the user left, and
+// the next store lays the typing over it.
+TEST_F(TaellevaerkPageTest, ARefusedStoreKeepsTheTypingOnThePage)
+{
+    CTaellevaerkData d;
+    d.se_nr = kSe;
+    d.navn = "Timer";
+    d.plus = true;
+    d.udper = true;
+    d.udpertxt = "Timer";
+    CTaellevaerkTabel definitioner(m_app.GetDatabase());
+    const int id = definitioner.InsertRow(d);
+    ASSERT_GT(id, 0);
+    CTaelData vaerdi;
+    vaerdi.refid = id;
+    vaerdi.se_nr = kSe;
+    vaerdi.cpr_nr = kCpr;
+    vaerdi.slut = m_record.slutdato;
+    vaerdi.opned = 3;
+    vaerdi.ialt = 3;
+    vaerdi.txt = "Timer";
+    ASSERT_TRUE(CTaelTabel(m_app.GetDatabase()).WriteRow(vaerdi, true));
+    CTaellevaerk* page = m_sheet->GetTaellevaerk();
+    page->LoadFromRecord(m_record, true);
+    ASSERT_EQ(page->GetSelected(), 0);
+    const auto felt = [page](int feltId) {
+        return dynamic_cast<wxTextCtrl*>(page->FindWindow(feltId))->GetValue().utf8_string();
+    };
+    dynamic_cast<wxTextCtrl*>(page->FindWindow(CTaellevaerk::ID_OPNED))->SetValue("5");
+    {
+        // Another workstation stores the adjustment and a comment meanwhile.
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        const platform::db::CAendring andenStation("anden arbejdsstation",
+                                                   platform::db::kUdenSkaerm);
+        anden.GetDatabase().Execute("update Tael set opned = 7, ialt = 7, kommentar = 'Fra B'");
+        anden.CloseAll();
+    }
+    m_messages.Expect("feltet «+/- op-/nedskrivning»: du har skrevet 5,00; gemt er nu 7,00");
+    EXPECT_FALSE(page->SaveToRecord());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(felt(CTaellevaerk::ID_OPNED), "5,00");
+    EXPECT_EQ(felt(CTaellevaerk::ID_STATUS), "5,00");
+    EXPECT_EQ(felt(CTaellevaerk::ID_KOMMENTAR), "Fra B");
+
+    EXPECT_TRUE(page->SaveToRecord());
+    CTaelData gemt;
+    ASSERT_EQ(CTaelTabel(m_app.GetDatabase())
+                  .FindValueForPeriod(id, kSe, kCpr, m_record.slutdato, gemt),
+              0);
+    EXPECT_DOUBLE_EQ(gemt.opned, 5);
+    EXPECT_EQ(gemt.kommentar, "Fra B");
 }
 
 } // namespace

@@ -1156,6 +1156,50 @@ TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
     EXPECT_DOUBLE_EQ(value.opned, 2.5);
 }
 
+// The period's store refused for the counter page's adjustment another workstation stored
+// too: the page keeps the typed adjustment and shows the other's comment, and the next store
+// writes the typing over the other's adjustment and keeps its comment.
+TEST_F(DataViewTest, ARefusedCounterAdjustmentStaysTypedForTheNextStore)
+{
+    CTaellevaerkData timer;
+    timer.se_nr = kSe;
+    timer.navn = "Timer";
+    timer.plus = true;
+    ASSERT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).WriteRow(timer, true));
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    CTaellevaerk* page = view->GetSheet()->GetTaellevaerk();
+    const int id = page->GetSide().GetRows()[0].def.id;
+    Type(page, CTaellevaerk::ID_OPNED, "2,5", false);
+    EXPECT_TRUE(view->SaveCurrent(false, false));
+    ASSERT_TRUE(m_messages.AllShown());
+    Type(page, CTaellevaerk::ID_OPNED, "4", false);
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        const platform::db::CAendring andenStation("anden arbejdsstation",
+                                                   platform::db::kUdenSkaerm);
+        anden.GetDatabase().Execute("update Tael set opned = 7, ialt = 7, kommentar = 'Fra B'");
+        anden.CloseAll();
+    }
+    m_messages.Expect("«+/- op-/nedskrivning»: du har skrevet 4,00; gemt er nu 7,00");
+    m_messages.Expect("Lønperioden kunne ikke gemmes");
+    EXPECT_FALSE(view->SaveCurrent(false, false));
+    EXPECT_TRUE(m_messages.AllShown());
+    auto* opned = dynamic_cast<wxTextCtrl*>(page->FindWindow(CTaellevaerk::ID_OPNED));
+    auto* kommentar = dynamic_cast<wxTextCtrl*>(page->FindWindow(CTaellevaerk::ID_KOMMENTAR));
+    EXPECT_EQ(opned->GetValue().utf8_string(), "4,00");
+    EXPECT_EQ(kommentar->GetValue().utf8_string(), "Fra B");
+    EXPECT_TRUE(view->SaveCurrent(false, false));
+    EXPECT_TRUE(m_messages.AllShown());
+    CTaelData value;
+    ASSERT_EQ(CTaelTabel(m_app.GetDatabase())
+                  .FindValueForPeriod(id, kSe, "0101800001", CDateTime(2024, 3, 31), value),
+              0);
+    EXPECT_DOUBLE_EQ(value.opned, 4);
+    EXPECT_EQ(value.kommentar, "Fra B");
+}
+
 TEST_F(DataViewTest, ACounterDefinedElsewhereIsListedWhenTheViewReadsTheEmployeeAgain)
 {
     CTaellevaerkData timer;
