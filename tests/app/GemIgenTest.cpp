@@ -4,6 +4,7 @@
 // stores its field again. What the other stored is kept, shown by the screen, and nothing is
 // refused; one workstation alone storing twice is never refused either.
 #include "app/Aendringer.h"
+#include "common/SqlTrin.h"
 #include "employees/Taellerfixtur.h"
 
 #include "data/CMedarbejderData.h"
@@ -25,7 +26,13 @@
 #include "pay/CLoenVisning.h"
 #include "payentry/ArkTestSupport.h"
 #include "payments/CBankOverfoersel.h"
+#include "data/MedarbejdereTestSupport.h"
+#include "statistics/CDABarsel.h"
+#include "statistics/CStatEdit.h"
+#include "statistics/CStatRefresh.h"
 #include "statistics/CStatistikListe.h"
+#include "statistics/CStatistikSide.h"
+#include "statistics/CStatistikTabel.h"
 #include "taxreport/CLetRegler.h"
 
 #include "platform/Clock.h"
@@ -357,6 +364,98 @@ Aaben Ferie(CToStationer& to)
             [skaerm] { return skaerm->data.Raekker().back().memo; }};
 }
 
+// DA-Barsel's list of the quarter: the employee's scheme chosen.
+Aaben DABarsel(CToStationer& to)
+{
+    auto liste = std::make_shared<CDABarsel>(&to.A(), to.Indstillinger());
+    liste->LoadCompanies(kSe);
+    EXPECT_EQ(liste->Rows().size(), 1U);
+    return {[liste](int runde) { return liste->SetOrdning({0}, runde); }, nullptr};
+}
+
+// The run with the spell of an employee paid in August.
+void StatistikMedPeriode(CToStationer& to)
+{
+    Statistik(to);
+    CMedarbejderData m = testsupport::MakeMedarbejder(kSe, kCpr, true,
+                                                      platform::CDateTime(2024, 8, 31));
+    m.ansatdato = platform::CDateTime(2019, 1, 1);
+    m.brugdisp = false;
+    m.fast_lon = 30000.0;
+    ASSERT_TRUE(CMedarbejdereTabel(&to.A()).Save(m, true));
+    const std::vector<CStatinfoData> runs = CStatinfoTabel(&to.A()).ReadAll("select * from %s", {});
+    ASSERT_EQ(runs.size(), 1U);
+    ASSERT_TRUE(RefreshRun(&to.A(), runs.front()));
+}
+
+std::shared_ptr<CStatEdit> StatRedigering(CToStationer& to)
+{
+    const std::vector<CStatinfoData> runs = CStatinfoTabel(&to.A()).ReadAll("select * from %s", {});
+    auto edit = std::make_shared<CStatEdit>(&to.A(), kSe, runs.at(0).id);
+    EXPECT_EQ(edit->Open(), CStatEdit::Aabning::Aabnet);
+    edit->LoadEmployee(0);
+    edit->LoadSpell(0);
+    return edit;
+}
+
+// The statistics edit form on the employee's spell: the salary form chosen.
+Aaben StatPeriode(CToStationer& to)
+{
+    auto edit = StatRedigering(to);
+    return {[edit](int runde) {
+                edit->Spell().aflform = runde;
+                return edit->SaveSpell();
+            },
+            [edit] { return std::to_string(edit->Spell().ansatpaatid); }};
+}
+
+// The statistics edit form on the spell's first field: its correction typed, the fetched
+// value as the form shows it.
+Aaben StatFelt(CToStationer& to)
+{
+    auto edit = StatRedigering(to);
+    return {[edit](int runde) {
+                return edit->SaveFieldValue(0, edit->Shown().vaerdier.at(0).udtr, 100.0 * runde);
+            },
+            [edit] { return std::to_string(edit->Shown().vaerdier.at(0).udtr); }};
+}
+
+void AnsatMedStatistik(CToStationer& to)
+{
+    FirmaMedAnsat(to);
+    CStatistikData raekke;
+    raekke.se_nr = kSe;
+    raekke.cpr_nr = kCpr;
+    raekke.dato = platform::CDateTime(2026, 1, 1);
+    raekke.vilkaar = 1;
+    raekke.disco08 = "512010";
+    raekke.jobstatus = 9;
+    ASSERT_NE(CStatistikTabel(&to.A()).Save(raekke, true), -1);
+}
+
+// The statistics page of the employee's data sheet: the weekly hours typed. The page's
+// fields stay as shown and typed from one store to the next.
+Aaben StatistikSide(CToStationer& to)
+{
+    struct Side
+    {
+        explicit Side(CLoenDatabase& db) : side(&db)
+        {
+            EXPECT_TRUE(CMedarbejdereTabel(&db).ReadCurrent(kSe, kCpr, periode));
+            side.Load(periode, true, side.CountPeriods(periode), felter);
+        }
+        CStatistikSide side;
+        CMedarbejderData periode;
+        CStatistikSideFelter felter;
+    };
+    auto side = std::make_shared<Side>(to.A());
+    return {[side](int runde) {
+                side->felter.normaluge = std::to_string(40 + runde);
+                return side->side.Save(side->periode, side->felter);
+            },
+            [side] { return std::to_string(side->side.Loaded().jobstatus); }};
+}
+
 // The screens, each with the field its user changes (a) and one of the same row the other
 // workstation stores (b).
 const Skaerm kSkaerme[] = {
@@ -408,6 +507,30 @@ const Skaerm kSkaerme[] = {
      "select dage from Ferieregnskab where godtg <> 6000",
      "select memo from Ferieregnskab where godtg <> 6000",
      "23", "Fra B", "Fra B"},
+    {"Statistik (siden i medarbejderdata)", AnsatMedStatistik, StatistikSide,
+     "update Statistik set jobstatus = 3",
+     "select normaluge from Statistik", "select jobstatus from Statistik",
+     "42", "3", "3",
+     "another workstation's job status stored before the page's store, or right after its "
+     "commit, is written over with the one the page shows (after the commit the page reads "
+     "its row again while its fields keep the old job status); stored between the stores, "
+     "the next store is refused for «Antal normaltimer pr. uge», which only this page "
+     "changed"},
+    {"DA-Barsel", FirmaMedAnsat, DABarsel,
+     "update Medarbejdere set stilling = 'Smed'",
+     "select dabarsel from Medarbejdere", "select stilling from Medarbejdere",
+     "2", "Smed", nullptr},
+    {"Statistik (redigering, periode)", StatistikMedPeriode, StatPeriode,
+     "update Statcpr set ansatpaatid = -1",
+     "select aflform from Statcpr", "select ansatpaatid from Statcpr",
+     "2", "-1", "1"},
+    {"Statistik (redigering, felt)", StatistikMedPeriode, StatFelt,
+     "update Statrec set udtr = 55",
+     "select korr from Statrec", "select udtr from Statrec",
+     "200", "55", "55.000000",
+     "the store writes the fetched value as the form showed it over another workstation's, "
+     "and keeps the look of the form's read after its store, so that the next is refused "
+     "(\"Feltets korrektion er ændret\") when another workstation stored the fetched value"},
 };
 
 enum class Naar
@@ -435,24 +558,22 @@ const char* Navn(Naar naar)
 }
 
 // The first store with the other workstation's store run on a thread of its own (another
-// program, outside this workstation's change) right after its first commit.
+// program, outside this workstation's change) right after the commit of its first write.
 bool GemMedAndenVedCommit(CToStationer& to, const Aaben& aaben, const char* anden)
 {
-    bool lagt = false;
-    const auto forrige = platform::db::SetSkriveIagttager({});
-    platform::db::SetSkriveIagttager([&](const platform::db::Skrivning& s) {
-        if (forrige)
-            forrige(s);
-        if (lagt || s.tabel.empty())
-            return;
-        lagt = true;
+    const auto skriver = [](const std::string& sql) {
+        const std::size_t start = sql.find_first_not_of(" \t\r\n");
+        return start != std::string::npos
+               && (sql.compare(start, 6, "INSERT") == 0 || sql.compare(start, 6, "UPDATE") == 0
+                   || sql.compare(start, 6, "DELETE") == 0);
+    };
+    const testsupport::CSqlTrin trin(to.A().GetDatabase().Handle(), skriver, false, [&to, anden] {
         to.A().GetDatabase().AfterCommit([&to, anden] {
             std::thread([&to, anden] { aendringer::Koer(to.B(), anden); }).join();
         });
     });
     const bool gemt = aaben.gem(1);
-    platform::db::SetSkriveIagttager(forrige);
-    EXPECT_TRUE(lagt) << "the store wrote nothing";
+    EXPECT_TRUE(trin.Koert()) << "the store wrote nothing";
     return gemt;
 }
 
