@@ -6,10 +6,14 @@
 #include "app/Aendringer.h"
 #include "common/SqlTrin.h"
 #include "employees/Taellerfixtur.h"
+#include "payentry/ArkTestSupport.h"
 
+#include "bookkeeping/COekonomiskTabel.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
-#include "data/CMedarbejdereTabel.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
 #include "data/VistAnsat.h"
 #include "employees/BeskedTilFlere.h"
 #include "employees/CSkattekortSide.h"
@@ -17,16 +21,12 @@
 #include "employees/CTFLinjeListe.h"
 #include "employees/CTaellevaerkSide.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "bookkeeping/COekonomiskTabel.h"
-#include "companies/CVirksomhedsdataTabel.h"
-#include "data/CMedarbejdereExtraTabel.h"
 #include "holiday/CFerieData.h"
+#include "holiday/CFerieKontoBeloeb.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CNedskrivFerie.h"
 #include "pay/CLoenVisning.h"
-#include "payentry/ArkTestSupport.h"
 #include "payments/CBankOverfoersel.h"
-#include "data/MedarbejdereTestSupport.h"
 #include "statistics/CDABarsel.h"
 #include "statistics/CStatEdit.h"
 #include "statistics/CStatRefresh.h"
@@ -36,7 +36,6 @@
 #include "taxreport/CLetRegler.h"
 
 #include "platform/Clock.h"
-
 #include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
@@ -456,8 +455,28 @@ Aaben StatistikSide(CToStationer& to)
             [side] { return std::to_string(side->side.Loaded().jobstatus); }};
 }
 
+// The holiday account amounts form: the payment line typed.
+Aaben FerieKonto(CToStationer& to)
+{
+    auto beloeb = std::make_shared<CFerieKontoBeloeb>(&to.A(), kSe);
+    EXPECT_TRUE(beloeb->LaesTekster());
+    return {[beloeb](int runde) {
+                return beloeb->SaveBetalingslinje("Reg. 1234 konto " + std::to_string(runde))
+                       == Raekkeudfald::Gjort;
+            },
+            [beloeb] { return beloeb->MailInfo(); }};
+}
+
 // The screens, each with the field its user changes (a) and one of the same row the other
-// workstation stores (b).
+// workstation stores (b). Not here:
+// - screens that store as they close ("OK", "Luk vinduet", "Gem og afslut") and so store
+//   again only after a refusal, from the row as stored: the company dialog, the departments
+//   and staff groups, the mail settings, the ATP and DA-Barsel rates, the holiday card, the
+//   counter's definition; and the year totals, which read and show the next year after each
+//   store;
+// - screens whose rules and look live in the window, which this test cannot drive without a
+//   display: the printout fields (the field list of "Egne udskrifter"), the lines of the
+//   company's predefined additions and deductions, and the pay dialog's holiday supplement.
 const Skaerm kSkaerme[] = {
     {"Løn (lønvisningen)", FirmaMedAnsat, LoenVisning,
      "update Medarbejdere set stilling = 'Smed'",
@@ -511,11 +530,19 @@ const Skaerm kSkaerme[] = {
      "update Statistik set jobstatus = 3",
      "select normaluge from Statistik", "select jobstatus from Statistik",
      "42", "3", "3",
-     "another workstation's job status stored before the page's store, or right after its "
-     "commit, is written over with the one the page shows (after the commit the page reads "
-     "its row again while its fields keep the old job status); stored between the stores, "
-     "the next store is refused for «Antal normaltimer pr. uge», which only this page "
-     "changed"},
+     "after a store the page reads its row again (Gemt) while its fields keep the job "
+     "status shown before, so the next store takes that for the user's change and writes it "
+     "over another workstation's; and whether a field is another's is asked of the whole row, "
+     "so once another workstation stored the job status the page's own earlier weekly hours "
+     "refuse the next store (\"«Antal normaltimer pr. uge» er ændret fra en anden "
+     "arbejdsstation\")"},
+    {"Feriekonto (beløb og tekster)", [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
+     FerieKonto, "update Virksomhedsdata set mailadr = 'b@smeden.dk'",
+     "select feriebetalingslinje from Virksomhedsdata", "select mailadr from Virksomhedsdata",
+     "Reg. 1234 konto 2", "b@smeden.dk", "b@smeden.dk",
+     "a store of one text leaves the other as read when the form opened (the form shows no "
+     "text again after a store): nothing is lost, as the other text is stored only when its "
+     "user changes it, and then refused as changed on both"},
     {"DA-Barsel", FirmaMedAnsat, DABarsel,
      "update Medarbejdere set stilling = 'Smed'",
      "select dabarsel from Medarbejdere", "select stilling from Medarbejdere",
