@@ -472,8 +472,8 @@ Aaben FerieKonto(CToStationer& to)
 // - screens that store as they close ("OK", "Luk vinduet", "Gem og afslut") and so store
 //   again only after a refusal, from the row as stored: the company dialog, the departments
 //   and staff groups, the mail settings, the ATP and DA-Barsel rates, the holiday card, the
-//   counter's definition; and the year totals, which read and show the next year after each
-//   store;
+//   counter's definition, the PDF settings; the year totals, which read and show the next
+//   year after each store; the pension export, which reads the company anew at each export;
 // - screens whose rules and look live in the window, which this test cannot drive without a
 //   display: the printout fields (the field list of "Egne udskrifter"), the lines of the
 //   company's predefined additions and deductions, and the pay dialog's holiday supplement.
@@ -624,7 +624,6 @@ TEST(GemIgen, EveryScreenKeepsWhatAnotherStoredBetweenItsStores)
             if (naar == Naar::Alene)
                 to.BErA();
             const Aaben aaben = s.aabn(to);
-            to.Beskeder().Nye();
             if (naar == Naar::Foer)
                 aendringer::Koer(to.B(), s.anden);
             if (naar == Naar::VedCommit)
