@@ -46,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 using aendringer::CToStationer;
 
@@ -54,6 +55,19 @@ namespace
 
 const std::string kSe = "11111111";
 const std::string kCpr = "0101801235";
+
+/// When the other workstation stores its field.
+enum class Naar
+{
+    /// After A's screen read, before its first store.
+    Foer,
+    /// Right after the commit of A's first store, before A takes its new look.
+    VedCommit,
+    /// After A's first store, before its second.
+    Efter,
+    /// No other workstation: A's own other screen stores b between A's two stores.
+    Alene,
+};
 
 /// A screen open on workstation A.
 struct Aaben
@@ -83,8 +97,9 @@ struct Skaerm
     const char* a;
     const char* b;
     const char* bVist;
-    /// A fault the case shows, in a file another change is mending: the case is left out
-    /// until it is mended (and this is cleared).
+    /// A fault the case shows at these timings, in a file another change is mending: they
+    /// are left out until it is mended (and this is cleared).
+    std::vector<Naar> fejlVed = {};
     const char* fejl = nullptr;
 };
 
@@ -498,7 +513,7 @@ const Skaerm kSkaerme[] = {
     {"Skattekort (siden)", AnsatMedKort, SkattekortSide,
      "update Skattekort set uge = 900",
      "select md from Skattekort", "select uge from Skattekort",
-     "4200", "900", "900",
+     "4200", "900", "900", {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene},
      "the page writes the whole card as shown and refuses it when another workstation stored "
      "any field of it; alone it writes its shown values over what another page stored"},
     {"Indberetning", Indberetning, LetRegler,
@@ -529,7 +544,7 @@ const Skaerm kSkaerme[] = {
     {"Statistik (siden i medarbejderdata)", AnsatMedStatistik, StatistikSide,
      "update Statistik set jobstatus = 3",
      "select normaluge from Statistik", "select jobstatus from Statistik",
-     "42", "3", "3",
+     "42", "3", "3", {Naar::Foer, Naar::VedCommit, Naar::Efter},
      "after a store the page reads its row again (Gemt) while its fields keep the job "
      "status shown before, so the next store takes that for the user's change and writes it "
      "over another workstation's; and whether a field is another's is asked of the whole row, "
@@ -539,7 +554,7 @@ const Skaerm kSkaerme[] = {
     {"Feriekonto (beløb og tekster)", [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
      FerieKonto, "update Virksomhedsdata set mailadr = 'b@smeden.dk'",
      "select feriebetalingslinje from Virksomhedsdata", "select mailadr from Virksomhedsdata",
-     "Reg. 1234 konto 2", "b@smeden.dk", "b@smeden.dk",
+     "Reg. 1234 konto 2", "b@smeden.dk", "b@smeden.dk", {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene},
      "a store of one text leaves the other as read when the form opened (the form shows no "
      "text again after a store): nothing is lost, as the other text is stored only when its "
      "user changes it, and then refused as changed on both"},
@@ -554,22 +569,10 @@ const Skaerm kSkaerme[] = {
     {"Statistik (redigering, felt)", StatistikMedPeriode, StatFelt,
      "update Statrec set udtr = 55",
      "select korr from Statrec", "select udtr from Statrec",
-     "200", "55", "55.000000",
+     "200", "55", "55.000000", {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene},
      "the store writes the fetched value as the form showed it over another workstation's, "
      "and keeps the look of the form's read after its store, so that the next is refused "
      "(\"Feltets korrektion er ændret\") when another workstation stored the fetched value"},
-};
-
-enum class Naar
-{
-    /// After A's screen read, before its first store.
-    Foer,
-    /// Right after the commit of A's first store, before A takes its new look.
-    VedCommit,
-    /// After A's first store, before its second.
-    Efter,
-    /// No other workstation: A's own other screen stores b between A's two stores.
-    Alene,
 };
 
 const char* Navn(Naar naar)
@@ -608,13 +611,14 @@ TEST(GemIgen, EveryScreenKeepsWhatAnotherStoredBetweenItsStores)
 {
     for (const Skaerm& s : kSkaerme)
     {
-        if (s.fejl != nullptr)
-        {
-            std::cerr << "Left out: " << s.navn << ": " << s.fejl << "\n";
-            continue;
-        }
         for (const Naar naar : {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene})
         {
+            if (std::find(s.fejlVed.begin(), s.fejlVed.end(), naar) != s.fejlVed.end())
+            {
+                std::cerr << "Left out: " << s.navn << ", " << Navn(naar) << ": " << s.fejl
+                          << "\n";
+                continue;
+            }
             SCOPED_TRACE(std::string(s.navn) + ": " + Navn(naar));
             CToStationer to;
             {
