@@ -97,7 +97,7 @@ struct Skaerm
     const char* a;
     const char* b;
     const char* bVist;
-    /// A fault the case shows at these timings, in a file another change is mending: they
+    /// A fault the screen shows at these timings, left to a change of the screen itself: they
     /// are left out until it is mended (and this is cleared).
     std::vector<Naar> fejlVed = {};
     const char* fejl = nullptr;
@@ -108,6 +108,11 @@ CMedarbejderData Medarbejder(CLoenDatabase& db)
     CMedarbejderData m;
     EXPECT_TRUE(CMedarbejdereTabel(&db).ReadCurrent(kSe, kCpr, m));
     return m;
+}
+
+void KunFirma(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
 }
 
 void FirmaMedAnsat(CToStationer& to)
@@ -219,7 +224,7 @@ Aaben SkattekortSide(CToStationer& to)
 
 void Indberetning(CToStationer& to)
 {
-    aendringer::Firma(to, kSe, "Smeden");
+    KunFirma(to);
     CLetRegler regler(&to.A(), &to.Indstillinger(), false, kSe, [] {});
     regler.Init();
     ASSERT_TRUE(regler.NyRapport());
@@ -241,7 +246,7 @@ Aaben LetRegler(CToStationer& to)
 
 void Statistik(CToStationer& to)
 {
-    aendringer::Firma(to, kSe, "Smeden");
+    KunFirma(to);
     CStatinfoData run;
     run.se_nr = kSe;
     run.type = 1;
@@ -532,8 +537,8 @@ const Skaerm kSkaerme[] = {
      "update Medarbejdere set stilling = 'Smed'",
      "select fast_lon from Medarbejdere", "select stilling from Medarbejdere",
      "33000", "Smed", "Smed"},
-    {"Bankoverførsel (bankfanen)", [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
-     Bank, "update Virksomhedsdata set bankpens = -1",
+    {"Bankoverførsel (bankfanen)", KunFirma, Bank,
+     "update Virksomhedsdata set bankpens = -1",
      "select underskrift from Virksomhedsdata", "select bankpens from Virksomhedsdata",
      "Underskrift 2", "-1", "1"},
     {"Ferieregnskab (gammel ferielov)", FerieRegnskab, Ferie,
@@ -551,10 +556,11 @@ const Skaerm kSkaerme[] = {
      "so once another workstation stored the job status the page's own earlier weekly hours "
      "refuse the next store (\"«Antal normaltimer pr. uge» er ændret fra en anden "
      "arbejdsstation\")"},
-    {"Feriekonto (beløb og tekster)", [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
-     FerieKonto, "update Virksomhedsdata set mailadr = 'b@smeden.dk'",
+    {"Feriekonto (beløb og tekster)", KunFirma, FerieKonto,
+     "update Virksomhedsdata set mailadr = 'b@smeden.dk'",
      "select feriebetalingslinje from Virksomhedsdata", "select mailadr from Virksomhedsdata",
-     "Reg. 1234 konto 2", "b@smeden.dk", "b@smeden.dk", {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene},
+     "Reg. 1234 konto 2", "b@smeden.dk", "b@smeden.dk",
+     {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene},
      "a store of one text leaves the other as read when the form opened (the form shows no "
      "text again after a store): nothing is lost, as the other text is stored only when its "
      "user changes it, and then refused as changed on both"},
