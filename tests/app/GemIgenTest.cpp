@@ -428,6 +428,15 @@ Aaben StatPeriode(CToStationer& to)
             [edit] { return std::to_string(edit->Spell().ansatpaatid); }};
 }
 
+// The spell with a correction of its first field stored, so that its row is there for the
+// other workstation to store the fetched value in.
+void StatistikMedRettelse(CToStationer& to)
+{
+    StatistikMedPeriode(to);
+    auto edit = StatRedigering(to);
+    ASSERT_TRUE(edit->SaveFieldValue(0, edit->Shown().vaerdier.at(0).udtr, 50.0));
+}
+
 // The statistics edit form on the spell's first field: its correction typed, the fetched
 // value as the form shows it.
 Aaben StatFelt(CToStationer& to)
@@ -518,9 +527,7 @@ const Skaerm kSkaerme[] = {
     {"Skattekort (siden)", AnsatMedKort, SkattekortSide,
      "update Skattekort set uge = 900",
      "select md from Skattekort", "select uge from Skattekort",
-     "4200", "900", "900", {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene},
-     "the page writes the whole card as shown and refuses it when another workstation stored "
-     "any field of it; alone it writes its shown values over what another page stored"},
+     "4200", "900", "900"},
     {"Indberetning", Indberetning, LetRegler,
      "update Letloendata set brugdato = 2",
      "select filnavn from Letloendata", "select brugdato from Letloendata",
@@ -572,13 +579,10 @@ const Skaerm kSkaerme[] = {
      "update Statcpr set ansatpaatid = -1",
      "select aflform from Statcpr", "select ansatpaatid from Statcpr",
      "2", "-1", "1"},
-    {"Statistik (redigering, felt)", StatistikMedPeriode, StatFelt,
+    {"Statistik (redigering, felt)", StatistikMedRettelse, StatFelt,
      "update Statrec set udtr = 55",
      "select korr from Statrec", "select udtr from Statrec",
-     "200", "55", "55.000000", {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene},
-     "the store writes the fetched value as the form showed it over another workstation's, "
-     "and keeps the look of the form's read after its store, so that the next is refused "
-     "(\"Feltets korrektion er ændret\") when another workstation stored the fetched value"},
+     "200", "55", "55.000000"},
 };
 
 const char* Navn(Naar naar)
