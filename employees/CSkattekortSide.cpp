@@ -370,13 +370,17 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
                 platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
                 return Kortudfald::Fejlet;
             }
-            // Deleted, or moved to another date or employee, elsewhere.
-            if (!fundet || nu.cpr_nr != vist->cpr_nr || nu.se_nr != vist->se_nr
-                || nu.dato != vist->dato)
+            if (!fundet)
+                return Kortudfald::Aendret;
+            // Moved to another date or employee by another workstation: refused. Moved by
+            // this workstation, the card is written where it now stands.
+            const std::vector<std::string> andre = platform::db::AndreFelter(db, m_blik, tabel, id);
+            if ((nu.cpr_nr != vist->cpr_nr && HarFelt(andre, "cpr_nr"))
+                || (nu.se_nr != vist->se_nr && HarFelt(andre, "se_nr"))
+                || (nu.dato != vist->dato && HarFelt(andre, "dato")))
                 return Kortudfald::Aendret;
             // The fields the user changed over the card as stored; one another workstation
             // changed too after the look, to another value, is refused by its label.
-            const std::vector<std::string> andre = platform::db::AndreFelter(db, m_blik, tabel, id);
             CSkattekortData flettet = nu;
             for (const KortFelt& f : kKortFelter)
             {
