@@ -292,9 +292,9 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
         Reload(id);
         return true;
     case Kortudfald::Modstrid:
+    {
         // The fields keep the user's typing; the page holds the cards as stored now, so that
         // a store again writes the typing over them.
-    {
         platform::ui::Warning(fletning::BevaretTekst(modstrider));
         const CSkattekortData vist = card;
         Reload(id);
@@ -317,7 +317,8 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
     return false;
 }
 
-std::string CSkattekortSide::VisFelt(const CSkattekortData& card, double CSkattekortData::*member) const
+std::string CSkattekortSide::VisFelt(const CSkattekortData& card,
+                                     double CSkattekortData::*member) const
 {
     if (member == &CSkattekortData::traekpct)
         return std::to_string(static_cast<int>(card.traekpct));
@@ -374,7 +375,8 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
                 return Kortudfald::Aendret;
             // Moved to another date or employee by another workstation: refused. Moved by
             // this workstation, the card is written where it now stands.
-            const std::vector<std::string> andre = platform::db::AndreFelter(db, m_blik, tabel, id);
+            const std::vector<std::string> andre =
+                platform::db::AndreFelter(db, m_blik, tabel, id);
             if ((nu.cpr_nr != vist->cpr_nr && HarFelt(andre, "cpr_nr"))
                 || (nu.se_nr != vist->se_nr && HarFelt(andre, "se_nr"))
                 || (nu.dato != vist->dato && HarFelt(andre, "dato")))

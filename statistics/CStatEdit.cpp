@@ -210,8 +210,8 @@ bool CStatEdit::SaveSpell()
 
 bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
 {
-    // Under the look the field values shown were read under: a correction another
-    // workstation stored since refuses the store at its commit.
+    // Under the look the field values shown were read under: a value the user changed that
+    // another workstation stored since refuses the store.
     const platform::db::CAendring aendringsnavn("CStatEdit::SaveFieldValue", m_feltBlik);
     m_feltLaestIgen = false;
     m_feltBevaret = false;
@@ -259,6 +259,7 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
     CStatrecData nu;
     std::vector<CStatrecData> rettelser;
     platform::db::Stand efter;
+    bool rettelserLaest = false;
     platform::db::CDaoDatabase& db = m_database->GetDatabase();
     const auto laesEfter = [&] {
         efter = platform::db::LaesStand(db);
@@ -345,7 +346,7 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
             if (!modstrider.empty())
             {
                 syn = Syn::Modstrid;
-                (void)laesEfter();
+                rettelserLaest = laesEfter();
                 return false;
             }
             // Merged here field by field: the commit does not refuse the row for it.
@@ -365,7 +366,12 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
             // The form shows the values as stored, with the user's typing where the user
             // typed: a store again writes it over them.
             platform::ui::Warning(fletning::BevaretTekst(modstrider));
-            VisRettelser(rettelser, nu, std::move(efter));
+            // Without every stored correction a field's row would not be known: all are
+            // read again then.
+            if (rettelserLaest)
+                VisRettelser(rettelser, nu, std::move(efter));
+            else
+                (void)Recompute();
             m_feltLaestIgen = true;
             m_feltBevaret = true;
         }
@@ -385,8 +391,8 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
     return true;
 }
 
-void CStatEdit::VisRettelser(const std::vector<CStatrecData>& rettelser, const CStatrecData& raekke,
-                             platform::db::Stand blik)
+void CStatEdit::VisRettelser(const std::vector<CStatrecData>& rettelser,
+                             const CStatrecData& raekke, platform::db::Stand blik)
 {
     // Every field's stored correction as read under the new look; the fetched values are
     // the form's own (computed), but the row stored or refused shows as it stands.

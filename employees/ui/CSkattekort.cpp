@@ -375,7 +375,8 @@ void CSkattekort::OnSelectCard()
         return;
     m_tilstand.SetLoaded(false);
     const int entry = m_anvendFra->GetSelection();
-    const std::string valgt = entry != wxNOT_FOUND ? m_anvendFra->GetString(entry).utf8_string() : "";
+    const std::string valgt =
+        entry != wxNOT_FOUND ? m_anvendFra->GetString(entry).utf8_string() : "";
     // The card left is stored first; refused, it stays with the user's typing.
     if (!Commit() && m_side.Bevaret())
     {
