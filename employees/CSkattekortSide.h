@@ -174,8 +174,8 @@ private:
     std::vector<long long> m_ider;
     bool m_bevaret = false;
     SkattekortVaerdiFelter m_bevaretFelter;
-    /// The stored cards of each date shown (by OLE date), as read with them or as this page
-    /// last wrote them: what a store checks it writes over.
+    /// The row ids of the stored cards of each date shown (by OLE date), read with them: what
+    /// a store or delete of the date depends on.
     std::map<double, std::vector<long long>> m_viste;
     /// Where the count of changes stood when the cards were read: the page's changes run
     /// under it.
