@@ -351,6 +351,10 @@ TEST_F(SkattekortSideTest, AStoreActsOnlyOnTheCardsOfTheDateAsShown)
         {"another workstation gives the card to another employee",
          [&] { anden("update Skattekort set cpr_nr = '0202802222' where md = 4000"); }, false,
          "5000/37"},
+        // Moved to another date: nothing written into it there.
+        {"another workstation moves the card to another date",
+         [&] { anden("update Skattekort set dato = dato + 31 where md = 4000"); }, false,
+         "5000/37,4000/37"},
         {"another workstation adds a card of the same date",
          [&, this] { andenStation([&, this](CLoenDatabase& db) { Store(db, jan, 4200); }); },
          false, "5000/37,4000/37,4200/37"},
