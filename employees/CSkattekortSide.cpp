@@ -8,8 +8,10 @@
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 #include "data/Blik.h"
+#include "data/Fletning.h"
 
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
@@ -33,6 +35,32 @@ constexpr const char* kIkkeSlettet =
 bool IsZero(const CDateTime& date)
 {
     return date.GetOleDate() == 0.0;
+}
+
+// The card's value fields as the page labels them, with their columns: a store writes those
+// its user changed and refuses one another workstation changed too.
+struct KortFelt
+{
+    const char* etiket;
+    double CSkattekortData::*member;
+    const char* kolonne;
+    std::string SkattekortVaerdiFelter::*tekst;
+};
+using V = SkattekortVaerdiFelter;
+const KortFelt kKortFelter[] = {
+    {"Månedsfradrag", &CSkattekortData::md, "md", &V::md},
+    {"14 dages fradrag", &CSkattekortData::_14dag, "_14dag", &V::_14dag},
+    {"Ugefradrag", &CSkattekortData::uge, "uge", &V::uge},
+    {"Dagfradrag", &CSkattekortData::dag, "dag", &V::dag},
+    {"Trækprocent", &CSkattekortData::traekpct, "traekpct", &V::traekpct},
+    {"Frikort restbeløb", &CSkattekortData::frikort, "frikort", &V::frikort},
+};
+
+bool HarFelt(const std::vector<std::string>& felter, const char* kolonne)
+{
+    return std::any_of(felter.begin(), felter.end(), [kolonne](const std::string& felt) {
+        return felt == "*" || platform::text::EqualsNoCase(felt, kolonne);
+    });
 }
 
 } // namespace
@@ -81,25 +109,26 @@ void CSkattekortSide::Load(const CMedarbejderData& record)
     ReadCards();
 }
 
-void CSkattekortSide::ReadCards()
+void CSkattekortSide::ReadCards(long long behold)
 {
     m_cards.clear();
+    m_ider.clear();
     m_viste.clear();
     // The look first, then the cards and their rows in one read: the page's changes run
     // under the look, and every change committed after it counts against what is shown.
     const platform::db::CReadTransaction laesning(m_tabel->GetLoenDatabase()->GetDatabase());
     m_blik = blik::Laes(m_tabel->GetLoenDatabase()->GetDatabase());
-    if (m_tabel->OpenHistory(m_seNr, m_cprNr))
-    {
-        CTabelCloser closer(*m_tabel);
-        CSkattekortData card;
-        bool read = m_tabel->ReadCurrent(card);
-        while (read)
-        {
+    // Each card with its row id, the newest date first (a date's cards in the order added).
+    (void)tabelrows::ReadAll(
+        *m_tabel,
+        m_tabel->TableSql("select rowid, * from %s where cpr_nr = ? and se_nr = ? "
+                          "order by dato desc, rowid"),
+        {m_cprNr, m_seNr}, [this](CTabelRecordset& rs) {
+            CSkattekortData card;
+            CSkattekortTabel::ReadRow(card, rs);
             m_cards.push_back(card);
-            read = m_tabel->ReadNext(card);
-        }
-    }
+            m_ider.push_back(rs.GetFieldValue("rowid").AsLong());
+        });
     try
     {
         for (const CSkattekortData& card : m_cards)
@@ -114,11 +143,15 @@ void CSkattekortSide::ReadCards()
     const int valid = ValidCard();
     m_kunPerioden = valid < 0;
     m_selection = m_kunPerioden ? 0 : valid;
+    // The card the page stood on stays selected.
+    for (std::size_t i = 0; behold != 0 && i < m_ider.size(); ++i)
+        if (m_ider[i] == behold)
+            m_selection = static_cast<int>(i) + (m_kunPerioden ? 1 : 0);
 }
 
-void CSkattekortSide::Reload()
+void CSkattekortSide::Reload(long long behold)
 {
-    ReadCards();
+    ReadCards(behold);
 }
 
 std::vector<long long> CSkattekortSide::LaesViste(const CDateTime& dato) const
@@ -218,6 +251,7 @@ std::optional<int> CSkattekortSide::ParseTraekpct(const std::string& text) const
 
 bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
 {
+    m_bevaret = false;
     if (m_selection < 0 || m_selection >= GetEntryCount())
         return true;
     const int index = CardIndex(m_selection);
@@ -239,47 +273,73 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
         values.frikort = *frikort;
 
     if (index < 0)
-        card.type = -1;
-    else if (card.md == values.md && card._14dag == values._14dag && card.uge == values.uge &&
-             card.dag == values.dag && card.traekpct == values.traekpct &&
-             card.frikort == values.frikort)
-        return true;
-    CSkattekortData copy = card;
-    copy.md = values.md;
-    copy._14dag = values._14dag;
-    copy.uge = values.uge;
-    copy.dag = values.dag;
-    copy.traekpct = values.traekpct;
-    copy.frikort = values.frikort;
-    if (index >= 0)
     {
-        switch (SkrivSomVist(card, copy))
-        {
-        case Kortudfald::Skrevet: break;
-        case Kortudfald::Aendret:
-            platform::ui::Warning("Skattekortet er ændret fra en anden arbejdsstation (eller "
-                                  "slettet der), siden det blev vist. Intet er gemt; "
-                                  "skattekortene er læst igen fra databasen.");
-            Reload();
-            return false;
-        case Kortudfald::Fejlet: Reload(); return false;
-        }
+        // The period's own card lives in the period's record, stored with it.
+        values.type = -1;
+        card = values;
+        return true;
     }
-    card = copy;
-    return true;
+    if (std::all_of(std::begin(kKortFelter), std::end(kKortFelter), [&](const KortFelt& f) {
+            return values.*f.member == card.*f.member;
+        }))
+        return true;
+    const long long id = m_ider[static_cast<std::size_t>(index)];
+    std::vector<fletning::Modstrid> modstrider;
+    switch (SkrivSomVist(card, values, id, modstrider))
+    {
+    case Kortudfald::Skrevet:
+        // The cards as stored, with the look they were read under.
+        Reload(id);
+        return true;
+    case Kortudfald::Modstrid:
+    {
+        // The fields keep the user's typing; the page holds the cards as stored now, so that
+        // a store again writes the typing over them.
+        platform::ui::Warning(fletning::BevaretTekst(modstrider));
+        const CSkattekortData vist = card;
+        Reload(id);
+        m_bevaret = true;
+        // The card as stored now, with what the user typed in the fields the user changed.
+        m_bevaretFelter = Felter(m_selection);
+        for (const KortFelt& f : kKortFelter)
+            if (values.*f.member != vist.*f.member)
+                m_bevaretFelter.*f.tekst = felter.*f.tekst;
+        return false;
+    }
+    case Kortudfald::Aendret:
+        platform::ui::Warning("Skattekortet er ændret fra en anden arbejdsstation (eller "
+                              "slettet der), siden det blev vist. Intet er gemt; "
+                              "skattekortene er læst igen fra databasen.");
+        Reload(id);
+        return false;
+    case Kortudfald::Fejlet: Reload(id); return false;
+    }
+    return false;
+}
+
+std::string CSkattekortSide::VisFelt(const CSkattekortData& card,
+                                     double CSkattekortData::*member) const
+{
+    if (member == &CSkattekortData::traekpct)
+        return std::to_string(static_cast<int>(card.traekpct));
+    if (member == &CSkattekortData::frikort)
+        return m_format.Format(card.frikort);
+    return m_format.FormatNoDecimals(card.*member);
 }
 
 CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
-    const std::optional<CSkattekortData>& vist, const CSkattekortData& ny)
+    const std::optional<CSkattekortData>& vist, const CSkattekortData& ny, long long id,
+    std::vector<fletning::Modstrid>& modstrider)
 {
     const platform::db::CAendring aendringsnavn("CSkattekortSide::SkrivSomVist", m_blik);
     platform::db::CDaoDatabase& db = m_tabel->GetLoenDatabase()->GetDatabase();
+    const std::string tabel = m_tabel->GetTableName();
     const skrivefejl::CSkrivning skrivning(db);
     Kortudfald udfald = Kortudfald::Fejlet;
     // The cards of the date as shown: none for a new card. A stored card whose rows were
     // not read with it is not written.
     const auto viste = m_viste.find(ny.dato.GetOleDate());
-    if (vist && viste == m_viste.end())
+    if (vist && (viste == m_viste.end() || id == 0))
     {
         platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
         return Kortudfald::Fejlet;
@@ -287,20 +347,74 @@ CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
     try
     {
         platform::db::CTransaction transaktion(db);
-        // The date's cards as shown, by identity: the commit refuses the store when another
-        // workstation changed, moved, deleted or added a card of the date after the look, so
-        // that a card is never written over unseen, nor a deleted one added back.
+        // The date's cards as shown, by identity, and every card of the date now: the commit
+        // refuses the store when another workstation changed, moved, deleted or added a card
+        // of the date after the look, so that a card is never written over unseen, nor a
+        // deleted one added back. The card written is merged field by field below instead.
         if (viste != m_viste.end())
-            for (long long id : viste->second)
-                platform::db::Afhaenger(db, m_tabel->GetTableName(), id);
-        platform::db::Afhaenger(db, m_tabel->GetTableName(), kDatoensKort,
-                                {m_cprNr, m_seNr, ny.dato});
-        if (m_tabel->WriteCard(ny, !vist))
+            for (long long shown : viste->second)
+                platform::db::Afhaenger(db, tabel, shown);
+        platform::db::Afhaenger(db, tabel, kDatoensKort, {m_cprNr, m_seNr, ny.dato});
+        bool skrevet = false;
+        if (!vist)
+            skrevet = m_tabel->WriteCard(ny, true);
+        else
         {
-            // The page's own card as written: a later store or delete finds it as shown.
-            const std::vector<long long> skrevet = LaesViste(ny.dato);
+            // The card as it stands now, under the write lock.
+            CSkattekortData nu;
+            bool fejlet = false;
+            const bool fundet = tabelrows::ReadFirst(
+                *m_tabel, m_tabel->TableSql("select * from %s where rowid = ?"), {id},
+                [&] { CSkattekortTabel::ReadRow(nu, m_tabel->Recordset()); }, false, &fejlet);
+            if (fejlet)
+            {
+                platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
+                return Kortudfald::Fejlet;
+            }
+            if (!fundet)
+                return Kortudfald::Aendret;
+            // Moved to another date or employee by another workstation: refused. Moved by
+            // this workstation, the card is written where it now stands.
+            const std::vector<std::string> andre =
+                platform::db::AndreFelter(db, m_blik, tabel, id);
+            if ((nu.cpr_nr != vist->cpr_nr && HarFelt(andre, "cpr_nr"))
+                || (nu.se_nr != vist->se_nr && HarFelt(andre, "se_nr"))
+                || (nu.dato != vist->dato && HarFelt(andre, "dato")))
+                return Kortudfald::Aendret;
+            // The fields the user changed over the card as stored; one another workstation
+            // changed too after the look, to another value, is refused by its label.
+            CSkattekortData flettet = nu;
+            for (const KortFelt& f : kKortFelter)
+            {
+                if (ny.*f.member == (*vist).*f.member)
+                    continue;
+                if (nu.*f.member != (*vist).*f.member && nu.*f.member != ny.*f.member
+                    && HarFelt(andre, f.kolonne))
+                    modstrider.push_back({std::string(fletning::kFeltet) + "«" + f.etiket + "»",
+                                          f.etiket, VisFelt(ny, f.member), VisFelt(nu, f.member)});
+                flettet.*f.member = ny.*f.member;
+            }
+            if (!modstrider.empty())
+                return Kortudfald::Modstrid;
+            // Merged here field by field: the commit does not refuse the card for it.
+            platform::db::Kendt(db, tabel, id);
+            // A failed write is told once, below.
+            const CStilleSkrivefejl stille;
+            skrevet = std::all_of(std::begin(kKortFelter), std::end(kKortFelter),
+                                  [&](const KortFelt& f) {
+                                      return flettet.*f.member == nu.*f.member;
+                                  })
+                      || m_tabel->ExecuteCount(
+                             m_tabel->TableSql("update %s set md = ?, _14dag = ?, uge = ?, "
+                                               "dag = ?, traekpct = ?, frikort = ? "
+                                               "where rowid = ?"),
+                             {flettet.md, flettet._14dag, flettet.uge, flettet.dag,
+                              flettet.traekpct, flettet.frikort, id})
+                             == 1;
+        }
+        if (skrevet)
+        {
             transaktion.Commit();
-            m_viste[ny.dato.GetOleDate()] = skrevet;
             udfald = Kortudfald::Skrevet;
         }
     }
@@ -349,9 +463,11 @@ bool CSkattekortSide::AddCard(const CDateTime& dato)
     card.se_nr = m_seNr;
     card.dato = dag;
     card.type = -1;
-    switch (SkrivSomVist(std::nullopt, card))
+    std::vector<fletning::Modstrid> modstrider;
+    switch (SkrivSomVist(std::nullopt, card, 0, modstrider))
     {
     case Kortudfald::Skrevet: break;
+    case Kortudfald::Modstrid:
     case Kortudfald::Aendret:
         platform::ui::Warning("Der er allerede et skattekort fra denne dato (oprettet fra en "
                               "anden arbejdsstation). Skattekortene er læst igen fra "
@@ -360,10 +476,14 @@ bool CSkattekortSide::AddCard(const CDateTime& dato)
         return false;
     case Kortudfald::Fejlet: Reload(); return false;
     }
-    if (!IsZero(m_refDisp) && dag <= m_refDato)
-        m_kunPerioden = false;
-    m_cards.insert(m_cards.begin(), card);
-    m_selection = m_kunPerioden ? 1 : 0;
+    // The cards as stored, with the look they were read under; the new card selected.
+    Reload();
+    for (std::size_t i = 0; i < m_cards.size(); ++i)
+        if (m_cards[i].dato == dag)
+        {
+            m_selection = static_cast<int>(i) + (m_kunPerioden ? 1 : 0);
+            break;
+        }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/FeltArt.h"
+#include "data/Fletning.h"
 #include "employees/CSkattekortData.h"
 
 #include "platform/DateTime.h"
@@ -55,10 +56,20 @@ public:
     /// The value fields of an entry's card as the page shows them.
     SkattekortVaerdiFelter Felter(int entry);
     /// Stores what the fields show into the selected entry's card (a field whose text does
-    /// not fit its kind keeps the card's value); an edited stored card
-    /// is written at once (type and serial number kept). False, after a Danish message,
-    /// when it could not be written: the cards are then read again.
+    /// not fit its kind keeps the card's value). A stored card is written at once, only the
+    /// fields the user changed over the card as it stands (what another workstation or
+    /// another page stored in the others is kept); the cards are then read again with a new
+    /// look and the card stays selected. False, after a Danish message, when it could not
+    /// be written, or when another workstation changed a field the user changed too (named
+    /// by its label with both values; Bevaret() then tells the fields to keep the typing,
+    /// BevaretFelter, which a store again writes): the cards are then read again.
     bool CommitCard(const SkattekortVaerdiFelter& felter);
+    /// The last CommitCard refused fields changed here and elsewhere: the fields keep what
+    /// the user typed, the page the cards as stored.
+    bool Bevaret() const { return m_bevaret; }
+    /// After such a refusal, what the fields show: the card as stored now, with the user's
+    /// typing in the fields the user changed.
+    const SkattekortVaerdiFelter& BevaretFelter() const { return m_bevaretFelter; }
     /// The selection changes without a commit (the caller commits first).
     void Select(int entry) { m_selection = entry; }
 
@@ -127,31 +138,44 @@ private:
     enum class Kortudfald
     {
         Skrevet,
-        /// Refused: another workstation wrote a card of the date after the look.
+        /// Refused: another workstation deleted or moved the card, or wrote another card of
+        /// the date, after the look.
         Aendret,
+        /// Refused: a field the user changed another workstation changed too.
+        Modstrid,
         /// Told, with the cause.
         Fejlet
     };
-    /// Writes ny over the stored card of its date (with no vist, adds it), in one write
-    /// transaction under the page's look: refused when another workstation wrote a card of
-    /// that date after it.
+    /// In one write transaction under the page's look: with no vist, adds ny; else lays
+    /// the fields of ny that differ from vist over the card of row id as it stands.
+    /// Refused (Aendret) when another workstation deleted or moved that card or wrote
+    /// another card of the date after the look; Modstrid, with modstrider, for fields it
+    /// changed too.
     Kortudfald SkrivSomVist(const std::optional<CSkattekortData>& vist,
-                            const CSkattekortData& ny);
+                            const CSkattekortData& ny, long long id,
+                            std::vector<fletning::Modstrid>& modstrider);
+    /// A card's field as the page shows it.
+    std::string VisFelt(const CSkattekortData& card, double CSkattekortData::*member) const;
 
     /// The card index of an entry; -1 for "Kun perioden" or outside the entries.
     int CardIndex(int entry) const;
     /// Index of the card valid at the reference date; -1 when none.
     int ValidCard() const;
-    void ReadCards();
-    void Reload();
+    /// Reads the cards with a new look; the card of row id behold stays selected.
+    void ReadCards(long long behold = 0);
+    void Reload(long long behold = 0);
     /// The row ids of the employee's stored cards of a date as they are now.
     std::vector<long long> LaesViste(const platform::CDateTime& dato) const;
 
     std::unique_ptr<CSkattekortTabel> m_tabel;
     mutable CBeloebFormat m_format;
     std::vector<CSkattekortData> m_cards;
-    /// The stored cards of each date shown (by OLE date), as read with them or as this page
-    /// last wrote them: what a store checks it writes over.
+    /// The row id of each card.
+    std::vector<long long> m_ider;
+    bool m_bevaret = false;
+    SkattekortVaerdiFelter m_bevaretFelter;
+    /// The row ids of the stored cards of each date shown (by OLE date), read with them: what
+    /// a store or delete of the date depends on.
     std::map<double, std::vector<long long>> m_viste;
     /// Where the count of changes stood when the cards were read: the page's changes run
     /// under it.

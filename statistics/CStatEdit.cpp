@@ -3,6 +3,7 @@
 #include "statistics/CStatRefresh.h"
 
 #include "data/Blik.h"
+#include "data/CBeloebFormat.h"
 #include "data/CLoenDatabase.h"
 #include "data/Fletning.h"
 #include "data/Laesefejl.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Aendring.h"
 #include "platform/db/Aendringslog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace text = platform::text;
@@ -208,10 +210,11 @@ bool CStatEdit::SaveSpell()
 
 bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
 {
-    // Under the look the field values shown were read under: a correction another
-    // workstation stored since refuses the store at its commit.
+    // Under the look the field values shown were read under: a value the user changed that
+    // another workstation stored since refuses the store.
     const platform::db::CAendring aendringsnavn("CStatEdit::SaveFieldValue", m_feltBlik);
     m_feltLaestIgen = false;
+    m_feltBevaret = false;
     CStatFeltListe& liste = Shown();
     if (index < 0 || index >= static_cast<int>(liste.vaerdier.size()))
         return true;
@@ -238,18 +241,34 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
     CStatrecTabel& statrec = m_tabeller->statrec;
     // Under the write lock the spell must still be there, and the field's row the one the
     // form read (a field has one row; a first correction stored since is that row). Only
-    // the values the user changed are written over it as it stands; the commit refuses one
-    // another workstation stored after the look, and this workstation's own stores never
-    // refuse.
+    // the values the user changed are laid over the row as it stands, and the total is
+    // computed again from them; a value the user changed that another workstation stored too
+    // after the look refuses the store, and this workstation's own stores never do.
     enum class Syn
     {
         Som,
         SpellVaek,
-        Aendret
+        Aendret,
+        Modstrid
     };
     Syn syn = Syn::Som;
     int id = -1;
-    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    std::vector<fletning::Modstrid> modstrider;
+    // The row as stored (or as it stands, refused), the spell's corrections and the look
+    // they were read under, under the write lock.
+    CStatrecData nu;
+    std::vector<CStatrecData> rettelser;
+    platform::db::Stand efter;
+    bool rettelserLaest = false;
+    platform::db::CDaoDatabase& db = m_database->GetDatabase();
+    const auto laesEfter = [&] {
+        efter = platform::db::LaesStand(db);
+        bool komplet = true;
+        rettelser = statrec.ReadAll("select * from %s where statid = ? and statcprid = ?",
+                                    {m_statid, m_loadedSpell.id}, &komplet);
+        return komplet;
+    };
+    const skrivefejl::CSkrivning skrivning(db);
     const bool gemt = tabelrows::StilleTransaktion(m_database, [&] {
         bool fejlet = false;
         if (!tabelrows::ReadFirst(m_statcpr, m_statcpr.TableSql("select id from %s where id = ?"),
@@ -258,7 +277,6 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
             syn = fejlet ? Syn::Som : Syn::SpellVaek;
             return false;
         }
-        CStatrecData nu;
         const bool fundet =
             loaded.id != -1
                 ? tabelrows::ReadFirst(statrec, statrec.TableSql("select * from %s where id = ?"),
@@ -282,26 +300,81 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
                 return false;
             }
             id = statrec.Save(edit, true);
-            return id != -1;
+            nu = edit;
+            nu.id = id;
+            return id != -1 && laesEfter();
         }
-        // A first correction stored since: the commit refuses it when another workstation
-        // stored it after the look.
-        if (loaded.id == -1)
-            platform::db::Afhaenger(m_database->GetDatabase(), statrec.GetTableName(), nu.id);
         CStatrecData ny = nu;
-        if (differs(udtr, loaded.udtr) || loaded.id == -1)
+        if (loaded.id == -1)
+        {
+            // A first correction stored since: the commit refuses it when another workstation
+            // stored it after the look.
+            platform::db::Afhaenger(db, statrec.GetTableName(), nu.id);
             ny.udtr = udtr;
-        if (differs(korr, loaded.korr) || loaded.id == -1)
             ny.korr = korr;
+        }
+        else
+        {
+            // The values the user changed, each refused only when another workstation
+            // changed it too after the look, to another value.
+            const std::vector<std::string> andre =
+                platform::db::AndreFelter(db, m_feltBlik, statrec.GetTableName(), nu.id);
+            const auto andres = [&andre](const char* kolonne) {
+                return std::any_of(andre.begin(), andre.end(), [kolonne](const std::string& f) {
+                    return f == "*" || text::EqualsNoCase(f, kolonne);
+                });
+            };
+            const struct
+            {
+                const char* etiket;
+                const char* kolonne;
+                double CStatrecData::*member;
+                double vaerdi;
+            } felter[] = {{"Hentet værdi", "udtr", &CStatrecData::udtr, udtr},
+                          {"Korrektion (+/-)", "korr", &CStatrecData::korr, korr}};
+            for (const auto& f : felter)
+            {
+                if (!differs(f.vaerdi, loaded.*f.member))
+                    continue;
+                if (differs(nu.*f.member, loaded.*f.member) && differs(f.vaerdi, nu.*f.member)
+                    && andres(f.kolonne))
+                    modstrider.push_back({std::string(fletning::kFeltet) + "«" + f.etiket + "»",
+                                          f.etiket, CBeloebFormat().Format(f.vaerdi),
+                                          CBeloebFormat().Format(nu.*f.member)});
+                ny.*f.member = f.vaerdi;
+            }
+            if (!modstrider.empty())
+            {
+                syn = Syn::Modstrid;
+                rettelserLaest = laesEfter();
+                return false;
+            }
+            // Merged here field by field: the commit does not refuse the row for it.
+            platform::db::Kendt(db, statrec.GetTableName(), nu.id);
+        }
         ny.ialt = ny.udtr + ny.korr;
         id = statrec.Save(ny, false, &nu);
-        edit = ny;
-        return id != -1;
+        nu = ny;
+        return id != -1 && laesEfter();
     });
     if (!gemt)
     {
         if (syn == Syn::SpellVaek)
             platform::ui::Warning(kSpellVaek);
+        else if (syn == Syn::Modstrid)
+        {
+            // The form shows the values as stored, with the user's typing where the user
+            // typed: a store again writes it over them.
+            platform::ui::Warning(fletning::BevaretTekst(modstrider));
+            // Without every stored correction a field's row would not be known: all are
+            // read again then.
+            if (rettelserLaest)
+                VisRettelser(rettelser, nu, std::move(efter));
+            else
+                (void)Recompute();
+            m_feltLaestIgen = true;
+            m_feltBevaret = true;
+        }
         else if (syn == Syn::Aendret || skrivning.Afvist())
         {
             // The form shows the field's values as stored now.
@@ -313,12 +386,33 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
             platform::ui::Warning(skrivning.Tekst(kKorrektionIkkeGemt));
         return false;
     }
-    edit.id = id;
-    loaded = edit;
-    // The other list's record of the same field shares the stored row.
-    for (CStatFeltListe* other : {&m_koder.time, &m_koder.generel})
-        for (CStatrecData& v : other->vaerdier)
-            if (v.felt == edit.felt && v.beloeb == edit.beloeb)
-                v = edit;
+    nu.id = id;
+    VisRettelser(rettelser, nu, std::move(efter));
     return true;
+}
+
+void CStatEdit::VisRettelser(const std::vector<CStatrecData>& rettelser,
+                             const CStatrecData& raekke, platform::db::Stand blik)
+{
+    // Every field's stored correction as read under the new look; the fetched values are
+    // the form's own (computed), but the row stored or refused shows as it stands.
+    for (CStatFeltListe* liste : {&m_koder.time, &m_koder.generel})
+        for (CStatrecData& v : liste->vaerdier)
+        {
+            if (v.felt == raekke.felt && v.beloeb == raekke.beloeb)
+            {
+                v = raekke;
+                continue;
+            }
+            v.id = -1;
+            v.korr = 0.0;
+            for (const CStatrecData& r : rettelser)
+                if (v.felt == r.felt && v.beloeb == r.beloeb)
+                {
+                    v.id = r.id;
+                    v.korr = r.korr;
+                }
+            v.ialt = v.udtr + v.korr;
+        }
+    m_feltBlik = std::move(blik);
 }

@@ -91,11 +91,20 @@ public:
     /// The last SaveFieldValue was refused for a change elsewhere and the shown list was
     /// read again: the form shows the stored values rather than the typed ones.
     bool FeltLaestIgen() const { return m_feltLaestIgen; }
+    /// That refusal was for a value the user changed that another workstation changed too:
+    /// the form keeps the user's correction as typed over the stored values, and a store
+    /// again writes it.
+    bool FeltBevaret() const { return m_feltBevaret; }
     /// Computes the chosen spell's values again (after the extract dialog). False when they
     /// could not all be read (told by the tables); corrections are not stored until they are.
     bool Recompute();
 
 private:
+    /// The spell's corrections (rettelser) and the row stored or refused (raekke), as read
+    /// under blik, into both lists of values; blik becomes the values' look.
+    void VisRettelser(const std::vector<CStatrecData>& rettelser, const CStatrecData& raekke,
+                      platform::db::Stand blik);
+
     CLoenDatabase* m_database;
     std::string m_seNr;
     int m_statid;
@@ -114,6 +123,7 @@ private:
     CStatcprData m_loadedSpell;
     bool m_hourly = false;
     bool m_feltLaestIgen = false;
+    bool m_feltBevaret = false;
     /// The cause the spell's values could not all be read for; "" when they were read.
     std::string m_ikkeLaest;
 };

@@ -11,6 +11,8 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -333,26 +335,35 @@ SkattekortVaerdiFelter CSkattekort::ReadFelter() const
     return felter;
 }
 
-void CSkattekort::Commit()
+bool CSkattekort::Commit()
 {
-    if (!m_side.CommitCard(ReadFelter()))
-    {
-        FillCombo();
+    const bool gemt = m_side.CommitCard(ReadFelter());
+    FillCombo();
+    if (!gemt && m_side.Bevaret())
+        VisFelter(m_side.BevaretFelter());
+    else
         ShowCard(m_side.GetSelection());
-    }
+    return gemt;
 }
 
-void CSkattekort::ShowCard(int entry)
+void CSkattekort::VisFelter(const SkattekortVaerdiFelter& felter)
 {
     const bool loaded = IsLoaded();
     m_tilstand.SetLoaded(false);
-    const SkattekortVaerdiFelter felter = m_side.Felter(entry);
     Edit(ID_MD)->ChangeValue(U(felter.md));
     Edit(ID_14DAGE)->ChangeValue(U(felter._14dag));
     Edit(ID_UGE)->ChangeValue(U(felter.uge));
     Edit(ID_DAG)->ChangeValue(U(felter.dag));
     Edit(ID_TRAEKPCT)->ChangeValue(U(felter.traekpct));
     Edit(ID_FRIKORT)->ChangeValue(U(felter.frikort));
+    m_tilstand.SetLoaded(loaded);
+}
+
+void CSkattekort::ShowCard(int entry)
+{
+    const bool loaded = IsLoaded();
+    m_tilstand.SetLoaded(false);
+    VisFelter(m_side.Felter(entry));
     m_slet->Enable(m_editable && m_side.IsStoredSelected());
     ShowType();
     m_tilstand.SetLoaded(loaded);
@@ -364,9 +375,18 @@ void CSkattekort::OnSelectCard()
         return;
     m_tilstand.SetLoaded(false);
     const int entry = m_anvendFra->GetSelection();
-    Commit();
-    if (entry != wxNOT_FOUND && entry < m_side.GetEntryCount())
-        m_side.Select(entry);
+    const std::string valgt =
+        entry != wxNOT_FOUND ? m_anvendFra->GetString(entry).utf8_string() : "";
+    // The card left is stored first; refused, it stays with the user's typing.
+    if (!Commit() && m_side.Bevaret())
+    {
+        m_tilstand.SetLoaded(true);
+        return;
+    }
+    // The entry chosen, as the cards now stand.
+    const std::vector<std::string> entries = m_side.GetEntries();
+    if (const auto it = std::find(entries.begin(), entries.end(), valgt); it != entries.end())
+        m_side.Select(static_cast<int>(it - entries.begin()));
     m_anvendFra->SetSelection(m_side.GetSelection());
     ShowCard(m_side.GetSelection());
     m_tilstand.SetLoaded(true);
@@ -418,7 +438,12 @@ void CSkattekort::OnNewCard()
         m_tilstand.SetLoaded(true);
         return;
     }
-    Commit();
+    // A refused store keeps the user's typing on the card shown: no new card then.
+    if (!Commit() && m_side.Bevaret())
+    {
+        m_tilstand.SetLoaded(true);
+        return;
+    }
     const bool added = m_side.AddCard(dato);
     FillCombo();
     if (added)

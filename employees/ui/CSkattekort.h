@@ -93,9 +93,11 @@ private:
     void ShowCard(int entry);
     void ShowType();
     SkattekortVaerdiFelter ReadFelter() const;
-    /// Commits the selected card; a failed write leaves the page showing the cards read
-    /// again.
-    void Commit();
+    /// Stores the fields into the selected card and shows the cards as stored; false when
+    /// refused, the fields then keeping the user's typing where the page says so.
+    bool Commit();
+    /// Shows the card's value fields as given.
+    void VisFelter(const SkattekortVaerdiFelter& felter);
     void OnEgenBoks(int boks, int edit);
     void OnAngivDage();
     std::array<int, 4> Counts() const;

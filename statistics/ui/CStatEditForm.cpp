@@ -323,12 +323,23 @@ bool CStatEditForm::SaveFieldValue()
     // A correction that is not an amount was refused where it was typed: nothing is stored.
     if (!static_cast<const CTekstFelt*>(m_korrektion)->Tal())
         return true;
+    const wxString skrevet = m_korrektion->GetValue();
     if (m_edit->SaveFieldValue(m_field, Parse(m_hentet), Parse(m_korrektion)))
+    {
+        // The values as stored (the field chosen next, when the store came from a choice).
+        ShowField();
         return true;
+    }
     if (m_edit->FeltLaestIgen())
     {
         m_felter->SetSelection(m_field);
         ShowField();
+        // Changed here and elsewhere: the stored values, with the correction as typed.
+        if (m_edit->FeltBevaret())
+        {
+            m_korrektion->ChangeValue(skrevet);
+            UpdateIalt();
+        }
     }
     return false;
 }

@@ -544,14 +544,14 @@ const bool registreret[] = {
     }),
     aendringer::Registrer({
         "employees/CSkattekortSide.cpp CSkattekortSide::SkrivSomVist",
-        "changes the percentage of the card shown",
+        "changes the percentage of the card shown, which this page changes too",
         AnsatMedKort,
         [](CToStationer& to) {
             auto side = KortSide(to);
             SkattekortVaerdiFelter felter;
             felter.md = "5.000,00";
             felter._14dag = felter.uge = felter.dag = "0,00";
-            felter.traekpct = "38";
+            felter.traekpct = "39";
             felter.frikort = "0,00";
             return [side, felter] { return side->CommitCard(felter); };
         },

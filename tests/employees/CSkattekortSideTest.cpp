@@ -165,9 +165,10 @@ TEST_F(SkattekortSideTest, NewCardOnOrBeforeTheReferenceDateReplacesThePeriodAnd
     ASSERT_TRUE(side.AddCard(CDateTime(2024, 5, 1)));
     side.Load(m_record);
     ASSERT_TRUE(side.AddCard(CDateTime(2024, 3, 15)));
+    // The cards as stored, the newest first, with the new one selected.
     EXPECT_EQ(side.GetEntries(),
-              (std::vector<std::string>{"15-03-2024", "01-05-2024", "01-04-2024"}));
-    EXPECT_EQ(side.GetSelection(), 0);
+              (std::vector<std::string>{"01-05-2024", "01-04-2024", "15-03-2024"}));
+    EXPECT_EQ(side.GetSelection(), 2);
     const auto stored = Stored();
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[2].type, -1);
@@ -335,9 +336,14 @@ TEST_F(SkattekortSideTest, AStoreActsOnlyOnTheCardsOfTheDateAsShown)
     };
     const Tilfaelde tilfaelde[] = {
         {"nothing", [] {}, true, "5000/37,4500/37"},
+        // Another field of the card: both kept.
         {"another workstation changes the rate",
-         [&] { anden("update Skattekort set traekpct = 40 where md = 4000"); }, false,
-         "5000/37,4000/40"},
+         [&] { anden("update Skattekort set traekpct = 40 where md = 4000"); }, true,
+         "5000/37,4500/40"},
+        // To the value typed here: nothing to refuse.
+        {"another workstation stores the same deduction",
+         [&] { anden("update Skattekort set md = 4500 where md = 4000"); }, true,
+         "5000/37,4500/37"},
         // A card deleted elsewhere is not added back.
         {"another workstation deletes the card",
          [&] { anden("delete from Skattekort where md = 4000"); }, false, "5000/37"},
@@ -345,6 +351,10 @@ TEST_F(SkattekortSideTest, AStoreActsOnlyOnTheCardsOfTheDateAsShown)
         {"another workstation gives the card to another employee",
          [&] { anden("update Skattekort set cpr_nr = '0202802222' where md = 4000"); }, false,
          "5000/37"},
+        // Moved to another date: nothing written into it there.
+        {"another workstation moves the card to another date",
+         [&] { anden("update Skattekort set dato = dato + 31 where md = 4000"); }, false,
+         "5000/37,4000/37"},
         {"another workstation adds a card of the same date",
          [&, this] { andenStation([&, this](CLoenDatabase& db) { Store(db, jan, 4200); }); },
          false, "5000/37,4000/37,4200/37"},
@@ -354,7 +364,7 @@ TEST_F(SkattekortSideTest, AStoreActsOnlyOnTheCardsOfTheDateAsShown)
              const platform::db::CAendring egen("opsætning", platform::db::kUdenSkaerm);
              m_db.GetDatabase().Execute("update Skattekort set traekpct = 40 where md = 4000");
          },
-         true, "5000/37,4500/37"},
+         true, "5000/37,4500/40"},
     };
     for (const Tilfaelde& t : tilfaelde)
     {
@@ -368,7 +378,7 @@ TEST_F(SkattekortSideTest, AStoreActsOnlyOnTheCardsOfTheDateAsShown)
         SkattekortVaerdiFelter felter = side.Felter(1);
         felter.md = "4.500";
         if (!t.gemt)
-            m_messages.Expect("Skattekortet er ændret fra en anden arbejdsstation");
+            m_messages.Expect("ændret fra en anden arbejdsstation");
         EXPECT_EQ(side.CommitCard(felter), t.gemt);
         EXPECT_TRUE(m_messages.AllShown());
         std::string kort;
@@ -376,6 +386,34 @@ TEST_F(SkattekortSideTest, AStoreActsOnlyOnTheCardsOfTheDateAsShown)
             kort += (kort.empty() ? "" : ",") + std::to_string(static_cast<int>(c.md)) + "/"
                     + std::to_string(static_cast<int>(c.traekpct));
         EXPECT_EQ(kort, t.kort);
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+        m_db.GetDatabase().Execute("delete from Skattekort");
+    }
+
+    // The deduction typed here and stored elsewhere: refused by its label with both values;
+    // the page then holds the card as stored, so that a store again writes the typing.
+    {
+        Store(jan, 4000);
+        CSkattekortSide side(&m_db);
+        side.Load(m_record);
+        anden("update Skattekort set md = 4100, uge = 900");
+        SkattekortVaerdiFelter felter = side.Felter(0);
+        felter.md = "4.500";
+        m_messages.Expect("«Månedsfradrag» er ændret fra en anden arbejdsstation");
+        EXPECT_FALSE(side.CommitCard(felter));
+        EXPECT_TRUE(side.Bevaret());
+        EXPECT_NE(m_messages.Shown().back().find("du har skrevet 4.500; gemt er nu 4.100"),
+                  std::string::npos)
+            << m_messages.Shown().back();
+        EXPECT_EQ(Stored()[0].md, 4100);
+        EXPECT_EQ(side.Felter(0).md, "4.100");
+        // The fields show the typing where the user typed and the card as stored elsewhere.
+        EXPECT_EQ(side.BevaretFelter().md, "4.500");
+        EXPECT_EQ(side.BevaretFelter().uge, "900");
+        ASSERT_TRUE(side.CommitCard(side.BevaretFelter()));
+        EXPECT_FALSE(side.Bevaret());
+        EXPECT_EQ(Stored()[0].md, 4500);
+        EXPECT_EQ(Stored()[0].uge, 900);
         const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
         m_db.GetDatabase().Execute("delete from Skattekort");
     }

@@ -609,3 +609,65 @@ TEST_F(StatRefreshTest, TheEditFormWritesOnlyTheSpellsChangesOverAnotherWorkstat
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(CountRows(m_db, "statcpr"), 0);
 }
+
+TEST_F(StatRefreshTest, TheEditFormRefusesOnlyACorrectionBothChangedAndShowsWhatIsStored)
+{
+    PayMonths(kCpr, 2024, 8, 8);
+    const CStatinfoData run = Run(1, 2024, 2);
+    ASSERT_TRUE(RefreshRun(&m_db, run));
+    // Two fields corrected here, so that both have their row.
+    {
+        CStatEdit foer(&m_db, kSeA, run.id);
+        ASSERT_EQ(foer.Open(), CStatEdit::Aabning::Aabnet);
+        foer.LoadEmployee(0);
+        foer.LoadSpell(0);
+        ASSERT_GE(foer.Shown().vaerdier.size(), 2U);
+        for (int i : {0, 1})
+            ASSERT_TRUE(foer.SaveFieldValue(i, foer.Shown().vaerdier.at(i).udtr, 10.0));
+    }
+    CStatEdit edit(&m_db, kSeA, run.id);
+    ASSERT_EQ(edit.Open(), CStatEdit::Aabning::Aabnet);
+    edit.LoadEmployee(0);
+    edit.LoadSpell(0);
+    const auto andetSted = [&](int i, double korr) {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        CStatEdit b(&anden, kSeA, run.id);
+        ASSERT_EQ(b.Open(), CStatEdit::Aabning::Aabnet);
+        b.LoadEmployee(0);
+        b.LoadSpell(0);
+        ASSERT_TRUE(b.SaveFieldValue(i, b.Shown().vaerdier.at(i).udtr, korr));
+        anden.CloseAll();
+    };
+    const auto gemt = [&](int i) {
+        return m_statrec.ReadAll("select * from %s where id = ?", {edit.Shown().vaerdier.at(i).id})
+            .at(0)
+            .korr;
+    };
+    // Another workstation corrects the second field; this one the first: both kept, and the
+    // form then shows the other's correction with the look it was read under.
+    andetSted(1, 20.0);
+    ASSERT_TRUE(edit.SaveFieldValue(0, edit.Shown().vaerdier.at(0).udtr, 30.0));
+    EXPECT_EQ(gemt(0), 30.0);
+    EXPECT_EQ(gemt(1), 20.0);
+    EXPECT_EQ(edit.Shown().vaerdier.at(1).korr, 20.0);
+    // A correction of it from here now is no one else's: stored.
+    ASSERT_TRUE(edit.SaveFieldValue(1, edit.Shown().vaerdier.at(1).udtr, 25.0));
+    EXPECT_EQ(gemt(1), 25.0);
+
+    // Both correct the first field: refused by its label with both values, the stored value
+    // held by the form, so that a store again writes the typed one.
+    andetSted(0, 40.0);
+    m_messages.Expect("«Korrektion (+/-)» er ændret fra en anden arbejdsstation");
+    EXPECT_FALSE(edit.SaveFieldValue(0, edit.Shown().vaerdier.at(0).udtr, 50.0));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("du har skrevet 50,00; gemt er nu 40,00"),
+              std::string::npos)
+        << m_messages.Shown().back();
+    EXPECT_TRUE(edit.FeltLaestIgen());
+    EXPECT_TRUE(edit.FeltBevaret());
+    EXPECT_EQ(gemt(0), 40.0);
+    EXPECT_EQ(edit.Shown().vaerdier.at(0).korr, 40.0);
+    ASSERT_TRUE(edit.SaveFieldValue(0, edit.Shown().vaerdier.at(0).udtr, 50.0));
+    EXPECT_EQ(gemt(0), 50.0);
+}

@@ -12,6 +12,9 @@
 #include "employees/ui/CStamdata.h"
 #include "data/ui/CFeltKontrol.h"
 #include "common/TestSupport.h"
+#include "data/CLoenDatabase.h"
+#include "platform/db/Aendring.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -121,6 +124,51 @@ TEST_F(SkattekortPageTest, DeductionsAreStoredAsTheAmountTheFieldAccepted)
     CMedarbejderData saved = m_record;
     m_page->SaveToRecord(saved);
     EXPECT_EQ(saved.md_fradrag, 4300);
+}
+
+TEST_F(SkattekortPageTest, AFieldChangedHereAndElsewhereIsRefusedKeepingTheTyping)
+{
+    CSkattekortData kort;
+    kort.se_nr = kSe;
+    kort.cpr_nr = kCpr;
+    kort.dato = CDateTime(2024, 1, 1);
+    kort.type = 2;
+    kort.traekpct = 38;
+    kort.md = 4000;
+    {
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+        ASSERT_TRUE(CSkattekortTabel(m_app.GetDatabase()).WriteCard(kort, true));
+    }
+    // The period holds the card's values, as the pay view's last store left them.
+    m_record.md_fradrag = 4000;
+    m_page->LoadFromRecord(m_record, true);
+    ASSERT_EQ(Edit(CSkattekort::ID_MD)->GetValue(), "4.000");
+    // Another workstation stores the monthly and the weekly deduction of the card.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+        anden.GetDatabase().Execute("update Skattekort set md = 4100, uge = 900");
+        anden.CloseAll();
+    }
+    Edit(CSkattekort::ID_MD)->SetValue("4.500");
+    LeaveField(CSkattekort::ID_MD);
+    m_messages.Expect("«Månedsfradrag» er ændret fra en anden arbejdsstation");
+    CMedarbejderData saved = m_record;
+    m_page->SaveToRecord(saved);
+    EXPECT_TRUE(m_messages.AllShown());
+    // The typing stays; the field the user left shows what the other stored.
+    EXPECT_EQ(Edit(CSkattekort::ID_MD)->GetValue(), "4.500");
+    EXPECT_EQ(Edit(CSkattekort::ID_UGE)->GetValue(), "900");
+    // A store again writes the typing over the other's value and keeps the rest.
+    saved = m_record;
+    m_page->SaveToRecord(saved);
+    EXPECT_EQ(saved.md_fradrag, 4500);
+    EXPECT_EQ(saved.uge_fradrag, 900);
+    CSkattekortData gemt;
+    ASSERT_TRUE(CSkattekortTabel(m_app.GetDatabase()).FindByDate(kSe, kCpr, kort.dato, gemt));
+    EXPECT_EQ(gemt.md, 4500);
+    EXPECT_EQ(gemt.uge, 900);
 }
 
 TEST_F(SkattekortPageTest, MasterDataPeriodChangeSwitchesTheDeductionCounts)
