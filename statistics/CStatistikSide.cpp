@@ -91,10 +91,14 @@ bool CStatistikSide::HarIngenKonvertering()
 
 void CStatistikSide::ReadLoaded(const CMedarbejderData& record)
 {
-    m_blik = blik::Laes(m_database->GetDatabase());
-    m_loadedRow = CStatistikData();
-    if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, m_loadedRow))
-        m_loadedRow = CStatistikData();
+    // The look first, then the row from the same snapshot: a change committed after the
+    // look counts against the row shown.
+    m_laest = blik::Vis(m_database->GetDatabase(), [&] {
+        CStatistikData row;
+        if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, row))
+            row = CStatistikData();
+        return row;
+    });
 }
 
 int CStatistikSide::CountPeriods(const CMedarbejderData& record)
@@ -138,14 +142,14 @@ void CStatistikSide::Load(const CMedarbejderData& record, bool hasPeriod, int pe
     m_vist = felter;
     if (!hasPeriod)
     {
-        m_blik = m_database != nullptr ? blik::Laes(m_database->GetDatabase())
-                                       : platform::db::Stand();
-        m_loadedRow = CStatistikData();
+        m_laest = {m_database != nullptr ? blik::Laes(m_database->GetDatabase())
+                                         : platform::db::Stand(),
+                   CStatistikData()};
         return;
     }
     ReadLoaded(record);
-    if (m_loadedRow.id != -1)
-        Show(m_loadedRow, felter);
+    if (m_laest.data.id != -1)
+        Show(m_laest.data, felter);
     else if (periodCount > 1 && record.nyeste)
         m_warning = true;
     m_vist = felter;
@@ -182,16 +186,16 @@ CStatistikData CStatistikSide::Byg(const CStatistikSideFelter& felter) const
     const std::string sted = text::Trim(felter.arbejdssted);
     const bool stedPasser = !ArbejdsstedArt().Kontroller({}, sted);
     if (m_arbejdssted)
-        ny.ds_kode = stedPasser ? sted : m_loadedRow.ds_kode;
+        ny.ds_kode = stedPasser ? sted : m_laest.data.ds_kode;
     else
-        ny.pnummer = stedPasser ? sted : m_loadedRow.pnummer;
+        ny.pnummer = stedPasser ? sted : m_laest.data.pnummer;
     ny.vilkaar = felter.vilkaar >= 0 ? felter.vilkaar + 1 : 0;
     ny.disco = Digits(text::Left(text::Trim(felter.disco), 6));
     ny.disco08 = Digits(text::Left(text::Trim(felter.disco08), 6));
     ny.jobstatus = felter.jobstatus >= 0 && felter.jobstatus < 4 ? kJobstatus[felter.jobstatus] : 0;
-    ny.normaluge = NormalugeArt().Tal(felter.normaluge).value_or(m_loadedRow.normaluge);
-    ny.feriedageaar = FeriedageArt().Tal(felter.feriedageaar).value_or(m_loadedRow.feriedageaar);
-    ny.saerligfpct = SaerligfArt().Tal(SaerligfTal(felter)).value_or(m_loadedRow.saerligfpct);
+    ny.normaluge = NormalugeArt().Tal(felter.normaluge).value_or(m_laest.data.normaluge);
+    ny.feriedageaar = FeriedageArt().Tal(felter.feriedageaar).value_or(m_laest.data.feriedageaar);
+    ny.saerligfpct = SaerligfArt().Tal(SaerligfTal(felter)).value_or(m_laest.data.saerligfpct);
     ny.stbededag = m_storeBededag && felter.stbededag >= 0 ? felter.stbededag + 1 : 3;
     return ny;
 }
@@ -236,20 +240,19 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
     CStatistikData vist = Byg(m_vist);
     if (nu != nullptr)
     {
-        // Read again under the write lock (nu): a field changed since only by this
-        // workstation's own stores takes the user's value.
-        const long long id = nu->id != -1 ? nu->id : m_loadedRow.id;
+        // Read again under the write lock (nu): a field is another workstation's only when
+        // it changed that column after the page's look.
+        const long long id = nu->id != -1 ? nu->id : m_laest.data.id;
         ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid,
-                                  id == -1
-                                      || platform::db::AndreFelter(m_database->GetDatabase(),
-                                                                   m_blik,
-                                                                   m_statistik.GetTableName(), id)
-                                             .empty());
+                                  id == -1 ? std::vector<std::string>()
+                                           : platform::db::AndreFelter(
+                                                 m_database->GetDatabase(), m_laest.blik,
+                                                 m_statistik.GetTableName(), id));
         if (!plan.modstrid.empty())
             return plan;
     }
     const std::vector<std::string> mangler = Mangler(ny);
-    const CStatistikData& old = nu != nullptr ? *nu : m_loadedRow;
+    const CStatistikData& old = nu != nullptr ? *nu : m_laest.data;
     if (!mangler.empty())
     {
         // Only the row made for this very period goes. Other edits cannot be stored, yet
@@ -323,11 +326,11 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
             return Skrivning::Fejlet;
         nu = CStatistikData();
     }
-    if (m_loadedRow.id != -1 && nu.id != m_loadedRow.id)
+    if (m_laest.data.id != -1 && nu.id != m_laest.data.id)
     {
         bool komplet = false;
         const std::vector<CStatistikData> vist = m_statistik.ReadAll(
-            "select * from %s where id = ?", {m_loadedRow.id}, &komplet);
+            "select * from %s where id = ?", {m_laest.data.id}, &komplet);
         if (!komplet)
             return Skrivning::Fejlet;
         if (vist.empty())
@@ -344,7 +347,7 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
             return Skrivning::Afvist;
         }
     }
-    if (!nu.IsEqual(m_loadedRow))
+    if (!nu.IsEqual(m_laest.data))
     {
         plan = Planlaeg(record, felter, &nu);
         if (!plan.modstrid.empty())
@@ -386,16 +389,21 @@ bool CStatistikSide::Skriv(const CMedarbejderData& record, const CStatistikSideF
     return SkrivRaekker(record, felter) == Skrivning::Gjort;
 }
 
-void CStatistikSide::Gemt(const CMedarbejderData& record)
+void CStatistikSide::Gemt(const CMedarbejderData& record, CStatistikSideFelter& felter)
 {
-    if (m_loaded && m_hasPeriod)
-        ReadLoaded(record);
+    if (!m_loaded || !m_hasPeriod || Planlaeg(record, felter).handling == Handling::Mangler)
+        return;
+    ReadLoaded(record);
+    felter = CStatistikSideFelter();
+    if (m_laest.data.id != -1)
+        Show(m_laest.data, felter);
+    m_vist = felter;
 }
 
-bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+bool CStatistikSide::Save(const CMedarbejderData& record, CStatistikSideFelter& felter)
 {
     // Under the look the page read its row under.
-    const platform::db::CAendring aendringsnavn("CStatistikSide::Save", m_blik);
+    const platform::db::CAendring aendringsnavn("CStatistikSide::Save", m_laest.blik);
     if (!HarAendringer(record, felter))
         return true;
     skrivefejl::Nulstil(*m_database);
@@ -418,6 +426,6 @@ bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFe
         platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
     if (udfald != Skrivning::Gjort)
         return false;
-    Gemt(record);
+    Gemt(record, felter);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Blik.h"
 #include "data/FeltArt.h"
 #include "statistics/CDiscoTabel.h"
 #include "statistics/CStatistikTabel.h"
@@ -67,8 +68,9 @@ public:
     int CountPeriods(const CMedarbejderData& record);
     /// Stores the fields as the row of the period when they differ from the row in
     /// force; incomplete fields delete the row made for this very period. Nothing unless
-    /// loaded. One transaction; false when it failed (nothing is changed).
-    bool Save(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// loaded. One transaction; false when it failed or was refused (nothing is changed,
+    /// felter keep the typing). Stored, felter show the row in force as stored (Gemt).
+    bool Save(const CMedarbejderData& record, CStatistikSideFelter& felter);
     /// The fields differ from what the load showed: Save would write, or they are
     /// incomplete and Save cannot store them (Mangler names what they lack).
     bool HarAendringer(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
@@ -91,8 +93,11 @@ public:
         "her. Ændringerne på siden \"Statistik\" er ikke gemt.";
     static constexpr const char* kIkkeGemt =
         "Statistik-oplysningerne kunne ikke gemmes. Intet er gemt.";
-    /// Reads the row in force again after a committed Skriv.
-    void Gemt(const CMedarbejderData& record);
+    /// After a committed Skriv of felter: the row in force is read again under a new look,
+    /// in one step, and felter show it (what another workstation stored in a field the user
+    /// left included), so that the next store measures the user's change from what is
+    /// shown. Fields that lack what a store needs were not stored and stay as typed.
+    void Gemt(const CMedarbejderData& record, CStatistikSideFelter& felter);
     void ResetLoaded() { m_loaded = false; }
 
     bool IsLoaded() const { return m_loaded; }
@@ -116,12 +121,12 @@ public:
     bool GammelDiscoMode() const { return m_gammelDisco; }
     bool StoreBededagMode() const { return m_storeBededag; }
     /// The older DISCO row is shown: older-code mode, or the row in force has an old code.
-    bool ShowGammelDisco() const { return m_gammelDisco || !m_loadedRow.disco.empty(); }
+    bool ShowGammelDisco() const { return m_gammelDisco || !m_laest.data.disco.empty(); }
     bool HasPeriod() const { return m_hasPeriod; }
     const std::string& Info() const { return m_info; }
     /// True once per load when the warning about the first period is due.
     bool TakeWarning();
-    const CStatistikData& Loaded() const { return m_loadedRow; }
+    const CStatistikData& Loaded() const { return m_laest.data; }
 
     /// The code with its text after two blanks ("" for no code).
     std::string DiscoTekst(bool gammel, const std::string& code);
@@ -181,10 +186,9 @@ private:
     CDiscoTabel m_disco;
     CDisco08Tabel m_disco08;
     CDiscoKonvTabel m_konv;
-    CStatistikData m_loadedRow;
-    /// The look m_loadedRow was read under.
-    platform::db::Stand m_blik;
-    /// The fields as the last load showed them.
+    /// The row in force as last read, with the look it was read under.
+    blik::Vist<CStatistikData> m_laest;
+    /// The fields as the last read showed them.
     CStatistikSideFelter m_vist;
     bool m_loaded = false;
     bool m_hasPeriod = false;

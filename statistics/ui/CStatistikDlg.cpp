@@ -247,7 +247,10 @@ bool CStatistikDlg::DoWriteOwn()
 
 void CStatistikDlg::OwnStored()
 {
-    m_side.Gemt(m_record);
+    // The page shows the row in force as stored, as read under the page's new look.
+    CStatistikSideFelter felter = Felter();
+    m_side.Gemt(m_record, felter);
+    Show(felter);
 }
 
 void CStatistikDlg::DiscardOwnChanges()
@@ -258,7 +261,13 @@ void CStatistikDlg::DiscardOwnChanges()
 
 bool CStatistikDlg::SaveToRecord()
 {
-    return m_showing || m_side.Save(m_record, Felter());
+    if (m_showing)
+        return true;
+    CStatistikSideFelter felter = Felter();
+    if (!m_side.Save(m_record, felter))
+        return false;
+    Show(felter);
+    return true;
 }
 
 void CStatistikDlg::SetPNummer(const std::string& pnummer)

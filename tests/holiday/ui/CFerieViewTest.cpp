@@ -86,10 +86,12 @@ TEST_F(FerieViewTest, FerieKontoFormStepsMonthsAndKeepsThePaymentLine)
     EXPECT_EQ(form->GetMaaned()->GetLabel().utf8_string(), month);
     EXPECT_EQ(form->GetText(CFerieKontoForm::ID_TIL15)->GetValue(), "0,00");
 
-    EXPECT_EQ(form->GetBeloeb()->SaveBetalingslinje(" +71<42> "), Raekkeudfald::Gjort);
+    form->GetText(CFerieKontoForm::ID_BETALINGSLINJE)->ChangeValue(" +71<42> ");
+    EXPECT_EQ(form->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
     CFirmaData firma;
     ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &firma));
     EXPECT_EQ(firma.feriebetalingslinje, "+71<42>");
+    EXPECT_EQ(form->GetText(CFerieKontoForm::ID_BETALINGSLINJE)->GetValue(), "+71<42>");
 }
 
 TEST_F(FerieViewTest, AFerieKontoTextThatCannotBeStoredStaysAndIsToldOnce)
