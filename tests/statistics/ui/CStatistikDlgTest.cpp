@@ -6,7 +6,10 @@
 
 #include "data/ui/CFeltKontrol.h"
 
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereExtraData.h"
+
+#include "platform/db/Aendring.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -70,6 +73,45 @@ TEST_F(StatistikDlgTest, ThePageIsPlugInAndStoresWhatIsChosen)
     static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_DISCO))->ChangeValue("5120");
     m_messages.Expect("konverteringsnøgle");
     page->OnKillFocusDisco();
+}
+
+TEST_F(StatistikDlgTest, AStoreShowsTheRowAsStoredAndTheNextKeepsWhatAnotherStored)
+{
+    MakeSheet(false);
+    auto* page = dynamic_cast<CStatistikDlg*>(m_sheet->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(page, nullptr);
+    const CMedarbejderData marts = Periode(2024, 3);
+    page->LoadPage(marts, CMedarbejdereExtraData(), {});
+    auto* jobstatus = static_cast<wxChoice*>(page->Control(CStatistikDlg::ID_JOBSTATUS));
+    auto* normaluge = static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_NORMALUGE));
+    static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_DISCO08))->ChangeValue("512010");
+    static_cast<wxChoice*>(page->Control(CStatistikDlg::ID_VILKAAR))->SetSelection(0);
+    jobstatus->SetSelection(3);
+    ASSERT_TRUE(page->SaveToRecord());
+    // Another workstation stores the job status; this page stores its weekly hours twice.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        {
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+            anden.GetDatabase().Execute("update Statistik set jobstatus = 3", {});
+        }
+        anden.CloseAll();
+    }
+    for (const char* timer : {"37", "38"})
+    {
+        normaluge->ChangeValue(timer);
+        // A message here (a refusal) fails the test: none is expected.
+        EXPECT_TRUE(page->SaveToRecord());
+        // Shown as stored: the other's job status beside this page's hours.
+        EXPECT_EQ(jobstatus->GetSelection(), 1);
+        EXPECT_EQ(normaluge->GetValue(), timer);
+    }
+    CStatistikData row;
+    ASSERT_TRUE(CStatistikTabel(m_app.GetDatabase())
+                    .FindValidAt(marts.se_nr, marts.cpr_nr, marts.startdato, row));
+    EXPECT_EQ(row.jobstatus, 3);
+    EXPECT_EQ(row.normaluge, 38.0);
 }
 
 } // namespace
