@@ -311,7 +311,7 @@ std::string CStatistikSide::Mangler(const CMedarbejderData& record,
 }
 
 CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& record,
-                                                       const CStatistikSideFelter& felter)
+                                                       CStatistikSideFelter& felter)
 {
     Plan plan = Planlaeg(record, felter);
     if (plan.handling == Handling::Intet || plan.handling == Handling::Mangler)
@@ -352,7 +352,11 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
         plan = Planlaeg(record, felter, &nu);
         if (!plan.modstrid.empty())
         {
-            platform::ui::Warning(fletning::ModstridTekst(plan.modstrid, ""));
+            platform::ui::Warning(fletning::ModstridTekst(plan.modstrid, fletning::kBevaret));
+            // Read under the write lock, nu is the newest row: the look taken now goes with
+            // it. The page shows it in the fields its user left; the typing stays, and
+            // storing it again is the user's choice over what was told.
+            VisIgen({blik::Laes(m_database->GetDatabase()), nu}, felter);
             return Skrivning::Afvist;
         }
         if (plan.handling == Handling::Intet || plan.handling == Handling::Mangler)
@@ -384,7 +388,7 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
                                                                               : Skrivning::Fejlet;
 }
 
-bool CStatistikSide::Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+bool CStatistikSide::Skriv(const CMedarbejderData& record, CStatistikSideFelter& felter)
 {
     return SkrivRaekker(record, felter) == Skrivning::Gjort;
 }
@@ -398,6 +402,33 @@ void CStatistikSide::Gemt(const CMedarbejderData& record, CStatistikSideFelter& 
     if (m_laest.data.id != -1)
         Show(m_laest.data, felter);
     m_vist = felter;
+}
+
+void CStatistikSide::VisIgen(blik::Vist<CStatistikData> laest, CStatistikSideFelter& felter)
+{
+    CStatistikSideFelter vises;
+    if (laest.data.id != -1)
+        Show(laest.data, vises);
+    const auto ladt = [&](auto felt) {
+        if (felter.*felt == m_vist.*felt)
+            felter.*felt = vises.*felt;
+    };
+    ladt(&CStatistikSideFelter::arbejdssted);
+    ladt(&CStatistikSideFelter::vilkaar);
+    ladt(&CStatistikSideFelter::disco);
+    ladt(&CStatistikSideFelter::disco08);
+    ladt(&CStatistikSideFelter::jobstatus);
+    ladt(&CStatistikSideFelter::normaluge);
+    ladt(&CStatistikSideFelter::feriedageaar);
+    ladt(&CStatistikSideFelter::stbededag);
+    // The allowance is one value, chosen or typed.
+    if (SaerligfTal(felter) == SaerligfTal(m_vist))
+    {
+        felter.saerligf = vises.saerligf;
+        felter.saerligfTekst = vises.saerligfTekst;
+    }
+    m_laest = std::move(laest);
+    m_vist = vises;
 }
 
 bool CStatistikSide::Save(const CMedarbejderData& record, CStatistikSideFelter& felter)

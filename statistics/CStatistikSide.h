@@ -68,8 +68,9 @@ public:
     int CountPeriods(const CMedarbejderData& record);
     /// Stores the fields as the row of the period when they differ from the row in
     /// force; incomplete fields delete the row made for this very period. Nothing unless
-    /// loaded. One transaction; false when it failed or was refused (nothing is changed,
-    /// felter keep the typing). Stored, felter show the row in force as stored (Gemt).
+    /// loaded. One transaction (Skriv); false when it failed or was refused (nothing is
+    /// changed; felter keep the typing, refused as Skriv leaves them). Stored, felter show
+    /// the row in force as stored (Gemt).
     bool Save(const CMedarbejderData& record, CStatistikSideFelter& felter);
     /// The fields differ from what the load showed: Save would write, or they are
     /// incomplete and Save cannot store them (Mangler names what they lack).
@@ -82,9 +83,12 @@ public:
     /// there: what another workstation stored since the load is kept, and only the fields
     /// the user changed are written over it. False on an engine failure, and when the row
     /// the page showed was deleted elsewhere (told with kFindesIkke) or now stands under
-    /// another employee or company (told with kAendret). Gemt follows once
-    /// the caller's transaction is committed.
-    [[nodiscard]] bool Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// another employee or company (told with kAendret). A field the user changed whose
+    /// column another workstation changed too since the page's look is refused and told:
+    /// the row as it stands then becomes the page's read, felter show it in the fields the
+    /// user left and keep the typing in the others, and the next store writes the typing.
+    /// Gemt follows once the caller's transaction is committed.
+    [[nodiscard]] bool Skriv(const CMedarbejderData& record, CStatistikSideFelter& felter);
     static constexpr const char* kFindesIkke =
         "Statistik-oplysningerne findes ikke længere i databasen (slettet fra en anden "
         "arbejdsstation). Ændringerne på siden \"Statistik\" er ikke gemt.";
@@ -173,7 +177,10 @@ private:
         /// Refused for a reason of its own, told.
         Afvist
     };
-    Skrivning SkrivRaekker(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    Skrivning SkrivRaekker(const CMedarbejderData& record, CStatistikSideFelter& felter);
+    /// After a refusal: laest becomes the page's read and what it shows; the fields the user
+    /// left as shown show it, the others keep the typing.
+    void VisIgen(blik::Vist<CStatistikData> laest, CStatistikSideFelter& felter);
     /// The row the fields give, as Save would build it.
     CStatistikData Byg(const CStatistikSideFelter& felter) const;
     /// The required fields the row lacks in the current modes.

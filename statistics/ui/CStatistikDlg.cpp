@@ -242,7 +242,14 @@ std::string CStatistikDlg::OwnChangesMissing()
 
 bool CStatistikDlg::DoWriteOwn()
 {
-    return m_showing || m_side.Skriv(m_record, Felter());
+    if (m_showing)
+        return true;
+    CStatistikSideFelter felter = Felter();
+    if (m_side.Skriv(m_record, felter))
+        return true;
+    // Refused: the fields the user left show the row as it stands, the typing stays.
+    Show(felter);
+    return false;
 }
 
 void CStatistikDlg::OwnStored()
@@ -264,10 +271,9 @@ bool CStatistikDlg::SaveToRecord()
     if (m_showing)
         return true;
     CStatistikSideFelter felter = Felter();
-    if (!m_side.Save(m_record, felter))
-        return false;
+    const bool gemt = m_side.Save(m_record, felter);
     Show(felter);
-    return true;
+    return gemt;
 }
 
 void CStatistikDlg::SetPNummer(const std::string& pnummer)
