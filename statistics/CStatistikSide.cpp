@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace text = platform::text;
 
@@ -243,11 +244,10 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
         // Read again under the write lock (nu): a field is another workstation's only when
         // it changed that column after the page's look.
         const long long id = nu->id != -1 ? nu->id : m_laest.data.id;
-        ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid,
-                                  id == -1 ? std::vector<std::string>()
-                                           : platform::db::AndreFelter(
-                                                 m_database->GetDatabase(), m_laest.blik,
-                                                 m_statistik.GetTableName(), id));
+        if (id != -1)
+            plan.andre = platform::db::AndreFelter(m_database->GetDatabase(), m_laest.blik,
+                                                   m_statistik.GetTableName(), id);
+        ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid, plan.andre);
         if (!plan.modstrid.empty())
             return plan;
     }
@@ -352,7 +352,13 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
         plan = Planlaeg(record, felter, &nu);
         if (!plan.modstrid.empty())
         {
-            platform::ui::Warning(fletning::ModstridTekst(plan.modstrid, fletning::kBevaret));
+            CStatistikSideFelter gemt;
+            if (nu.id != -1)
+                Show(nu, gemt);
+            const std::vector<fletning::Modstrid> modstrider = Modstrider(felter, gemt, plan.andre);
+            platform::ui::Warning(modstrider.empty()
+                                      ? fletning::ModstridTekst(plan.modstrid, fletning::kBevaret)
+                                      : fletning::BevaretTekst(modstrider));
             // Read under the write lock, nu is the newest row: the look taken now goes with
             // it. The page shows it in the fields its user left; the typing stays, and
             // storing it again is the user's choice over what was told.
@@ -402,6 +408,63 @@ void CStatistikSide::Gemt(const CMedarbejderData& record, CStatistikSideFelter& 
     if (m_laest.data.id != -1)
         Show(m_laest.data, felter);
     m_vist = felter;
+}
+
+std::vector<fletning::Modstrid> CStatistikSide::Modstrider(const CStatistikSideFelter& felter,
+                                                           const CStatistikSideFelter& gemt,
+                                                           std::span<const std::string> andre) const
+{
+    using Vis = std::function<std::string(const CStatistikSideFelter&)>;
+    const auto valg = [](std::span<const char* const> tekster, int CStatistikSideFelter::*felt) {
+        return Vis([tekster, felt](const CStatistikSideFelter& f) {
+            const int i = f.*felt;
+            return i >= 0 && i < static_cast<int>(tekster.size()) ? std::string(tekster[i])
+                                                                   : std::string("intet valgt");
+        });
+    };
+    const auto tekst = [](std::string CStatistikSideFelter::*felt) {
+        return Vis([felt](const CStatistikSideFelter& f) {
+            const std::string t = text::Trim(f.*felt);
+            return t.empty() ? std::string("intet") : t;
+        });
+    };
+    struct Felt
+    {
+        const char* kolonne;
+        const char* etiket;
+        Vis vis;
+    };
+    std::vector<Felt> sidensFelter = {
+        {m_arbejdssted ? "ds_kode" : "pnummer",
+         m_arbejdssted ? "Danmarks Statistiks arbejdsstedskode"
+                       : "P-nummer (produktionsenhedsnummer)",
+         tekst(&CStatistikSideFelter::arbejdssted)},
+        {"vilkaar", "Ansættelsesvilkår", valg(kVilkaarTekster, &CStatistikSideFelter::vilkaar)},
+        {"disco", "Arbejdsfunktion (DISCO-kode). Indtil 2009", tekst(&CStatistikSideFelter::disco)},
+        {"disco08", "Arbejdsfunktion (DISCO-kode)", tekst(&CStatistikSideFelter::disco08)},
+        {"jobstatus", "Jobstatus", valg(kJobstatusTekster, &CStatistikSideFelter::jobstatus)},
+        {"normaluge", "Antal normaltimer pr. uge", tekst(&CStatistikSideFelter::normaluge)},
+        {"feriedageaar", "Antal feriedage pr. år", tekst(&CStatistikSideFelter::feriedageaar)},
+        {"saerligfpct", "Særlig feriegodtgørelse (%)",
+         [](const CStatistikSideFelter& f) { return SaerligfTal(f) + " %"; }},
+    };
+    if (m_storeBededag)
+        sidensFelter.push_back({"stbededag", "Løntillæg for Store Bededag",
+                                valg(kStoreBededagTekster, &CStatistikSideFelter::stbededag)});
+    std::vector<fletning::Modstrid> modstrider;
+    for (const Felt& felt : sidensFelter)
+    {
+        const std::string skrevet = felt.vis(felter);
+        const std::string vist = felt.vis(m_vist);
+        const std::string nu = felt.vis(gemt);
+        const bool andres = std::any_of(andre.begin(), andre.end(), [&](const std::string& k) {
+            return text::EqualsNoCase(k, felt.kolonne);
+        });
+        if (skrevet != vist && nu != vist && skrevet != nu && andres)
+            modstrider.push_back({std::string(fletning::kFeltet) + "«" + felt.etiket + "»",
+                                  felt.etiket, skrevet, nu});
+    }
+    return modstrider;
 }
 
 void CStatistikSide::VisIgen(blik::Vist<CStatistikData> laest, CStatistikSideFelter& felter)

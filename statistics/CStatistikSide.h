@@ -2,11 +2,13 @@
 
 #include "data/Blik.h"
 #include "data/FeltArt.h"
+#include "data/Fletning.h"
 #include "statistics/CDiscoTabel.h"
 #include "statistics/CStatistikTabel.h"
 
 #include "platform/db/Stand.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,11 @@ public:
     static constexpr const char* kJobstatusTekster[] = {
         "Elever og lærlinge", "Ledere og mellemledere", "Medarbejdere med særligt ansvar",
         "Øvrige/almindelige medarbejdere"};
+    /// The choices of the Great Prayer Day supplement, stored as 1 to 4.
+    static constexpr const char* kStoreBededagTekster[] = {
+        "Udbetales to gange årligt (maj og august måned)", "Udbetales hver lønperiode",
+        "Er indarbejdet i lønnen og kan ikke indberettes særskilt",
+        "Medarbejder er ikke berettiget til et løntillæg"};
     /// The text of a code; empty for a code without one.
     static std::string VilkaarTekst(int vilkaar);
     static std::string JobstatusTekst(int jobstatus);
@@ -164,7 +171,15 @@ private:
         /// A field the user changed that another workstation changed too: nothing is
         /// written (fletning::ModstridTekst names it).
         std::string modstrid;
+        /// The columns another workstation changed after the page's look, when merged.
+        std::vector<std::string> andre;
     };
+    /// The fields both the user (felter against what the page showed) and another
+    /// workstation (gemt, the row as it stands, shown; its column among andre) changed, to
+    /// different values: each by its label, with both values as the page shows them.
+    std::vector<fletning::Modstrid> Modstrider(const CStatistikSideFelter& felter,
+                                               const CStatistikSideFelter& gemt,
+                                               std::span<const std::string> andre) const;
     /// nu, when given, is the row in force as it stands now: the plan then writes the
     /// fields the user changed over it.
     Plan Planlaeg(const CMedarbejderData& record, const CStatistikSideFelter& felter,

@@ -28,10 +28,6 @@ const bool kRegistered = CDataPropertySheet::RegisterPage(
         return new CStatistikDlg(parent, host, kontekst);
     });
 
-constexpr const char* kStoreBededag[] = {
-    "Udbetales to gange årligt (maj og august måned)", "Udbetales hver lønperiode",
-    "Er indarbejdet i lønnen og kan ikke indberettes særskilt",
-    "Medarbejder er ikke berettiget til et løntillæg"};
 
 wxString Text(const wxWindow* w)
 {
@@ -121,7 +117,7 @@ void CStatistikDlg::CreateControls()
     });
     row(wxID_ANY, CStatistikSide::kSaerligfLabel, saerligf, nullptr);
     row(ID_STOREBEDEDAG_TEKST, "Løntillæg for Store Bededag (kun fastlønnede)",
-        choice(ID_STOREBEDEDAG, kStoreBededag), nullptr);
+        choice(ID_STOREBEDEDAG, CStatistikSide::kStoreBededagTekster), nullptr);
     main->Add(grid, wxSizerFlags().Border(wxALL, FromDIP(6)));
     SetSizer(main);
 

@@ -309,7 +309,11 @@ TEST_F(StatistikSideTest, AFieldBothChangedIsRefusedTheTypingStaysAndTheNextStor
         anden.CloseAll();
     }
     f.normaluge = "37";
-    m_messages.Expect("«Antal normaltimer pr. uge» er ændret fra en anden arbejdsstation",
+    // Named by its label, with both values; the job status only the other changed is not.
+    m_messages.Expect("Feltet «Antal normaltimer pr. uge» er ændret fra en anden arbejdsstation, "
+                      "efter at det blev vist her. Intet er gemt herfra.\n\n"
+                      "Antal normaltimer pr. uge: du har skrevet 37; gemt er nu 30\n\n"
+                      "Det, du har skrevet, står stadig på skærmen",
                       platform::ui::Answer::Ok);
     EXPECT_FALSE(side.Save(marts, f));
     EXPECT_TRUE(m_messages.AllShown());
