@@ -75,7 +75,7 @@ TEST_F(StatistikDlgTest, ThePageIsPlugInAndStoresWhatIsChosen)
     page->OnKillFocusDisco();
 }
 
-TEST_F(StatistikDlgTest, AStoreShowsTheRowAsStoredAndTheNextKeepsWhatAnotherStored)
+TEST_F(StatistikDlgTest, AStoreShowsTheRowAsStoredAndARefusalKeepsTheTyping)
 {
     MakeSheet(false);
     auto* page = dynamic_cast<CStatistikDlg*>(m_sheet->GetPage(CDataPropertySheet::kStatistik));
@@ -88,16 +88,17 @@ TEST_F(StatistikDlgTest, AStoreShowsTheRowAsStoredAndTheNextKeepsWhatAnotherStor
     static_cast<wxChoice*>(page->Control(CStatistikDlg::ID_VILKAAR))->SetSelection(0);
     jobstatus->SetSelection(3);
     ASSERT_TRUE(page->SaveToRecord());
-    // Another workstation stores the job status; this page stores its weekly hours twice.
-    {
-        CLoenDatabase anden;
-        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+    const auto anden = [this](const std::string& sql) {
+        CLoenDatabase db;
+        db.Open(m_app.GetDatabase()->GetName(), false, "");
         {
             const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
-            anden.GetDatabase().Execute("update Statistik set jobstatus = 3", {});
+            db.GetDatabase().Execute(sql, {});
         }
-        anden.CloseAll();
-    }
+        db.CloseAll();
+    };
+    // Another workstation stores the job status; this page stores its weekly hours twice.
+    anden("update Statistik set jobstatus = 3");
     for (const char* timer : {"37", "38"})
     {
         normaluge->ChangeValue(timer);
@@ -112,6 +113,22 @@ TEST_F(StatistikDlgTest, AStoreShowsTheRowAsStoredAndTheNextKeepsWhatAnotherStor
                     .FindValidAt(marts.se_nr, marts.cpr_nr, marts.startdato, row));
     EXPECT_EQ(row.jobstatus, 3);
     EXPECT_EQ(row.normaluge, 38.0);
+
+    // Both change the weekly hours: refused and told, the typing stays, the holiday days only
+    // the other changed are shown; stored again, the typing is written.
+    anden("update Statistik set normaluge = 30, feriedageaar = 25");
+    normaluge->ChangeValue("39");
+    m_messages.Expect("Antal normaltimer pr. uge: du har skrevet 39; gemt er nu 30");
+    EXPECT_FALSE(page->SaveToRecord());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(normaluge->GetValue(), "39");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_FERIEDAGE))->GetValue(),
+              "25");
+    EXPECT_TRUE(page->SaveToRecord());
+    ASSERT_TRUE(CStatistikTabel(m_app.GetDatabase())
+                    .FindValidAt(marts.se_nr, marts.cpr_nr, marts.startdato, row));
+    EXPECT_EQ(row.normaluge, 39.0);
+    EXPECT_EQ(row.feriedageaar, 25.0);
 }
 
 } // namespace
