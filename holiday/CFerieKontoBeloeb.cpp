@@ -22,7 +22,9 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
 
+#include <iterator>
 #include <set>
+#include <utility>
 
 using platform::CDateTime;
 using platform::text::Format;
@@ -37,6 +39,11 @@ bool IsFerieKonto(const std::string& kode)
 {
     return kode.empty() || kode == CMedarbejdereExtraData::kStandardUdbetaler;
 }
+
+/// The form's texts and the columns of the company row they are stored in.
+constexpr std::pair<std::string CFerieKontoTekster::*, std::string CFirmaData::*> kTekster[] = {
+    {&CFerieKontoTekster::betalingslinje, &CFirmaData::feriebetalingslinje},
+    {&CFerieKontoTekster::mailInfo, &CFirmaData::mailadr}};
 } // namespace
 
 CFerieKontoBeloeb::CFerieKontoBeloeb(CLoenDatabase* database, std::string seNr)
@@ -154,45 +161,54 @@ void CFerieKontoBeloeb::Recalculate()
     m_iAlt = m_format.Rounded(m_fratraadt + m_til15);
 }
 
-bool CFerieKontoBeloeb::LaesTekster()
+bool CFerieKontoBeloeb::LaesTekster(CFerieKontoTekster& felter)
 {
     if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &m_laestFirma, &m_vistFirma))
         return false;
-    m_betalingslinje = m_laestFirma.feriebetalingslinje;
-    m_mailInfo = m_laestFirma.mailadr;
+    for (const auto& [tekst, kolonne] : kTekster)
+        m_vist.*tekst = m_laestFirma.*kolonne;
+    felter = m_vist;
     return true;
 }
 
-Raekkeudfald CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member,
-                                                std::string& gemt, const std::string& text)
+Raekkeudfald CFerieKontoBeloeb::SaveCompanyText(CFerieKontoTekster& felter)
 {
-    const platform::db::CAendring aendringsnavn("CFerieKontoBeloeb::SaveCompanyText", m_vistFirma.stand);
-    const std::string trimmed = platform::text::Trim(text);
+    const platform::db::CAendring aendringsnavn("CFerieKontoBeloeb::SaveCompanyText",
+                                                m_vistFirma.stand);
     // A text the user left as it was shown writes nothing: closing the form untouched
     // never puts back what another workstation changed meanwhile.
-    if (trimmed == platform::text::Trim(gemt))
+    bool rettet[std::size(kTekster)] = {};
+    bool nogen = false;
+    for (std::size_t i = 0; i < std::size(kTekster); ++i)
+    {
+        const auto tekst = kTekster[i].first;
+        rettet[i] = platform::text::Trim(felter.*tekst) != platform::text::Trim(m_vist.*tekst);
+        nogen = nogen || rettet[i];
+    }
+    if (!nogen)
         return Raekkeudfald::Gjort;
-    // The text as shown is what the user changed: one another workstation changed too since
-    // is refused and told, not written over.
-    m_laestFirma.*member = gemt;
+    // Only the texts the user changed are laid over the row as it stands: one another
+    // workstation changed too since it was shown is refused and told, not written over.
     const FirmaGemning udfald = CVirksomhedsdataTabel(m_database).GemRettet(
-        m_vistFirma, m_laestFirma, [&](CFirmaData& firma) { firma.*member = trimmed; },
+        m_vistFirma, m_laestFirma,
+        [&](CFirmaData& firma) {
+            for (std::size_t i = 0; i < std::size(kTekster); ++i)
+                if (rettet[i])
+                    firma.*kTekster[i].second = platform::text::Trim(felter.*kTekster[i].first);
+        },
         {"Teksten kunne ikke gemmes i databasen.", lagring::kVinduetLukkes, ""});
-    // Stored, or refused and told: the text now stored is the one the next store is compared
-    // with, so that storing it again is the user's choice over what was told.
+    // Stored or refused, m_laestFirma is the row as it now stands: the form shows it, but for
+    // a refused text, whose typing stays. That text then differs from the one shown, so that
+    // storing it again is the user's choice over what was told.
     if (udfald == FirmaGemning::Gemt || udfald == FirmaGemning::Afvist)
-        gemt = m_laestFirma.*member;
+        for (std::size_t i = 0; i < std::size(kTekster); ++i)
+        {
+            const auto [tekst, kolonne] = kTekster[i];
+            m_vist.*tekst = m_laestFirma.*kolonne;
+            if (!rettet[i] || udfald == FirmaGemning::Gemt)
+                felter.*tekst = m_vist.*tekst;
+        }
     return CVirksomhedsdataTabel::Raekke(udfald);
-}
-
-Raekkeudfald CFerieKontoBeloeb::SaveBetalingslinje(const std::string& text)
-{
-    return SaveCompanyText(&CFirmaData::feriebetalingslinje, m_betalingslinje, text);
-}
-
-Raekkeudfald CFerieKontoBeloeb::SaveMailInfo(const std::string& text)
-{
-    return SaveCompanyText(&CFirmaData::mailadr, m_mailInfo, text);
 }
 
 void CFerieKontoBeloeb::Draw(CUdskrift& w, int& page, int toOutput)

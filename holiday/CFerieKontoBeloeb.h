@@ -16,6 +16,15 @@ class CMedarbejdereExtraTabel;
 class CMedarbejdereTabel;
 class CUdskrift;
 
+/// The company's payment line and mail/info text as the form's fields hold them.
+struct CFerieKontoTekster
+{
+    std::string betalingslinje;
+    std::string mailInfo;
+
+    bool operator==(const CFerieKontoTekster&) const = default;
+};
+
 /// The amounts a company pays to FerieKonto for one month and their deadlines: the net
 /// holiday pay of the periods ending by the 15th, the balance of resigning salaried staff,
 /// their total, and the net holiday pay of the periods ending after the 15th.
@@ -42,25 +51,25 @@ public:
     double Fratraadt() const { return m_fratraadt; }
     double IAlt() const { return m_iAlt; }
 
-    /// Reads the company's payment line and mail/info text, which the screen shows; false
-    /// when the company could not be read. The row read is the one the texts are stored to.
-    [[nodiscard]] bool LaesTekster();
-    const std::string& Betalingslinje() const { return m_betalingslinje; }
-    const std::string& MailInfo() const { return m_mailInfo; }
-    /// Stores the company's payment line or mail/info text when the trimmed text differs
-    /// from the one read or last stored here: what another workstation stored meanwhile is
-    /// kept unless the user changed the text, and a text both changed is refused
-    /// (CVirksomhedsdataTabel::GemRettet). Borte when the company row LaesTekster read is
-    /// gone or carries another SE number now, Fejlet when refused or not stored; each told.
-    [[nodiscard]] Raekkeudfald SaveBetalingslinje(const std::string& text);
-    [[nodiscard]] Raekkeudfald SaveMailInfo(const std::string& text);
+    /// Reads the company's payment line and mail/info text into felter, for the form to show
+    /// them; false when the company could not be read (felter as they were). The row read is
+    /// the one the texts are stored to, and the look it was read under the one its stores
+    /// run under.
+    [[nodiscard]] bool LaesTekster(CFerieKontoTekster& felter);
+    /// Stores each text of felter whose trimmed text differs from the one last shown, in one
+    /// store: what another workstation stored meanwhile is kept unless the user changed that
+    /// text, and a text both changed is refused and told (CVirksomhedsdataTabel::GemRettet).
+    /// Stored, felter shows the row as stored: the texts stored, trimmed, and every text the
+    /// user left as shown as it stands now (another workstation's included). Refused, the
+    /// texts the user changed keep the typing (the next store writes them: the user's choice
+    /// over what was told) and the others show the row as it stands. Borte when the company
+    /// row LaesTekster read is gone or carries another SE number now, Fejlet when refused or
+    /// not stored; each told.
+    [[nodiscard]] Raekkeudfald SaveCompanyText(CFerieKontoTekster& felter);
     /// The sheet as last computed.
     void Draw(CUdskrift& writer, int& page, int toOutput);
 
 private:
-    Raekkeudfald SaveCompanyText(std::string CFirmaData::*member, std::string& gemt,
-                                 const std::string& text);
-
     CLoenDatabase* m_database;
     std::string m_seNr;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
@@ -77,9 +86,9 @@ private:
     double m_efter15 = 0.0;
     double m_fratraadt = 0.0;
     double m_iAlt = 0.0;
-    /// The texts as read or last stored here.
-    std::string m_betalingslinje;
-    std::string m_mailInfo;
+    /// The texts as the form last showed them from the company row: a text differing from
+    /// its shown one is the user's change.
+    CFerieKontoTekster m_vist;
     /// The company row LaesTekster read.
     VistFirma m_vistFirma;
     /// The company row as LaesTekster read it, or as a store last found it.

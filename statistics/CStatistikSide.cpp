@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace text = platform::text;
 
@@ -91,10 +92,14 @@ bool CStatistikSide::HarIngenKonvertering()
 
 void CStatistikSide::ReadLoaded(const CMedarbejderData& record)
 {
-    m_blik = blik::Laes(m_database->GetDatabase());
-    m_loadedRow = CStatistikData();
-    if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, m_loadedRow))
-        m_loadedRow = CStatistikData();
+    // The look first, then the row from the same snapshot: a change committed after the
+    // look counts against the row shown.
+    m_laest = blik::Vis(m_database->GetDatabase(), [&] {
+        CStatistikData row;
+        if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, row))
+            row = CStatistikData();
+        return row;
+    });
 }
 
 int CStatistikSide::CountPeriods(const CMedarbejderData& record)
@@ -138,14 +143,14 @@ void CStatistikSide::Load(const CMedarbejderData& record, bool hasPeriod, int pe
     m_vist = felter;
     if (!hasPeriod)
     {
-        m_blik = m_database != nullptr ? blik::Laes(m_database->GetDatabase())
-                                       : platform::db::Stand();
-        m_loadedRow = CStatistikData();
+        m_laest = {m_database != nullptr ? blik::Laes(m_database->GetDatabase())
+                                         : platform::db::Stand(),
+                   CStatistikData()};
         return;
     }
     ReadLoaded(record);
-    if (m_loadedRow.id != -1)
-        Show(m_loadedRow, felter);
+    if (m_laest.data.id != -1)
+        Show(m_laest.data, felter);
     else if (periodCount > 1 && record.nyeste)
         m_warning = true;
     m_vist = felter;
@@ -182,16 +187,16 @@ CStatistikData CStatistikSide::Byg(const CStatistikSideFelter& felter) const
     const std::string sted = text::Trim(felter.arbejdssted);
     const bool stedPasser = !ArbejdsstedArt().Kontroller({}, sted);
     if (m_arbejdssted)
-        ny.ds_kode = stedPasser ? sted : m_loadedRow.ds_kode;
+        ny.ds_kode = stedPasser ? sted : m_laest.data.ds_kode;
     else
-        ny.pnummer = stedPasser ? sted : m_loadedRow.pnummer;
+        ny.pnummer = stedPasser ? sted : m_laest.data.pnummer;
     ny.vilkaar = felter.vilkaar >= 0 ? felter.vilkaar + 1 : 0;
     ny.disco = Digits(text::Left(text::Trim(felter.disco), 6));
     ny.disco08 = Digits(text::Left(text::Trim(felter.disco08), 6));
     ny.jobstatus = felter.jobstatus >= 0 && felter.jobstatus < 4 ? kJobstatus[felter.jobstatus] : 0;
-    ny.normaluge = NormalugeArt().Tal(felter.normaluge).value_or(m_loadedRow.normaluge);
-    ny.feriedageaar = FeriedageArt().Tal(felter.feriedageaar).value_or(m_loadedRow.feriedageaar);
-    ny.saerligfpct = SaerligfArt().Tal(SaerligfTal(felter)).value_or(m_loadedRow.saerligfpct);
+    ny.normaluge = NormalugeArt().Tal(felter.normaluge).value_or(m_laest.data.normaluge);
+    ny.feriedageaar = FeriedageArt().Tal(felter.feriedageaar).value_or(m_laest.data.feriedageaar);
+    ny.saerligfpct = SaerligfArt().Tal(SaerligfTal(felter)).value_or(m_laest.data.saerligfpct);
     ny.stbededag = m_storeBededag && felter.stbededag >= 0 ? felter.stbededag + 1 : 3;
     return ny;
 }
@@ -236,20 +241,18 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
     CStatistikData vist = Byg(m_vist);
     if (nu != nullptr)
     {
-        // Read again under the write lock (nu): a field changed since only by this
-        // workstation's own stores takes the user's value.
-        const long long id = nu->id != -1 ? nu->id : m_loadedRow.id;
-        ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid,
-                                  id == -1
-                                      || platform::db::AndreFelter(m_database->GetDatabase(),
-                                                                   m_blik,
-                                                                   m_statistik.GetTableName(), id)
-                                             .empty());
+        // Read again under the write lock (nu): a field is another workstation's only when
+        // it changed that column after the page's look.
+        const long long id = nu->id != -1 ? nu->id : m_laest.data.id;
+        if (id != -1)
+            plan.andre = platform::db::AndreFelter(m_database->GetDatabase(), m_laest.blik,
+                                                   m_statistik.GetTableName(), id);
+        ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid, plan.andre);
         if (!plan.modstrid.empty())
             return plan;
     }
     const std::vector<std::string> mangler = Mangler(ny);
-    const CStatistikData& old = nu != nullptr ? *nu : m_loadedRow;
+    const CStatistikData& old = nu != nullptr ? *nu : m_laest.data;
     if (!mangler.empty())
     {
         // Only the row made for this very period goes. Other edits cannot be stored, yet
@@ -308,7 +311,7 @@ std::string CStatistikSide::Mangler(const CMedarbejderData& record,
 }
 
 CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& record,
-                                                       const CStatistikSideFelter& felter)
+                                                       CStatistikSideFelter& felter)
 {
     Plan plan = Planlaeg(record, felter);
     if (plan.handling == Handling::Intet || plan.handling == Handling::Mangler)
@@ -323,11 +326,11 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
             return Skrivning::Fejlet;
         nu = CStatistikData();
     }
-    if (m_loadedRow.id != -1 && nu.id != m_loadedRow.id)
+    if (m_laest.data.id != -1 && nu.id != m_laest.data.id)
     {
         bool komplet = false;
         const std::vector<CStatistikData> vist = m_statistik.ReadAll(
-            "select * from %s where id = ?", {m_loadedRow.id}, &komplet);
+            "select * from %s where id = ?", {m_laest.data.id}, &komplet);
         if (!komplet)
             return Skrivning::Fejlet;
         if (vist.empty())
@@ -344,12 +347,22 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
             return Skrivning::Afvist;
         }
     }
-    if (!nu.IsEqual(m_loadedRow))
+    if (!nu.IsEqual(m_laest.data))
     {
         plan = Planlaeg(record, felter, &nu);
         if (!plan.modstrid.empty())
         {
-            platform::ui::Warning(fletning::ModstridTekst(plan.modstrid, ""));
+            CStatistikSideFelter gemt;
+            if (nu.id != -1)
+                Show(nu, gemt);
+            const std::vector<fletning::Modstrid> modstrider = Modstrider(felter, gemt, plan.andre);
+            platform::ui::Warning(modstrider.empty()
+                                      ? fletning::ModstridTekst(plan.modstrid, fletning::kBevaret)
+                                      : fletning::BevaretTekst(modstrider));
+            // Read under the write lock, nu is the newest row: the look taken now goes with
+            // it. The page shows it in the fields its user left; the typing stays, and
+            // storing it again is the user's choice over what was told.
+            VisIgen({blik::Laes(m_database->GetDatabase()), nu}, felter);
             return Skrivning::Afvist;
         }
         if (plan.handling == Handling::Intet || plan.handling == Handling::Mangler)
@@ -381,21 +394,110 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
                                                                               : Skrivning::Fejlet;
 }
 
-bool CStatistikSide::Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+bool CStatistikSide::Skriv(const CMedarbejderData& record, CStatistikSideFelter& felter)
 {
     return SkrivRaekker(record, felter) == Skrivning::Gjort;
 }
 
-void CStatistikSide::Gemt(const CMedarbejderData& record)
+void CStatistikSide::Gemt(const CMedarbejderData& record, CStatistikSideFelter& felter)
 {
-    if (m_loaded && m_hasPeriod)
-        ReadLoaded(record);
+    if (!m_loaded || !m_hasPeriod || Planlaeg(record, felter).handling == Handling::Mangler)
+        return;
+    ReadLoaded(record);
+    felter = CStatistikSideFelter();
+    if (m_laest.data.id != -1)
+        Show(m_laest.data, felter);
+    m_vist = felter;
 }
 
-bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+std::vector<fletning::Modstrid> CStatistikSide::Modstrider(const CStatistikSideFelter& felter,
+                                                           const CStatistikSideFelter& gemt,
+                                                           std::span<const std::string> andre) const
+{
+    using Vis = std::function<std::string(const CStatistikSideFelter&)>;
+    const auto valg = [](std::span<const char* const> tekster, int CStatistikSideFelter::*felt) {
+        return Vis([tekster, felt](const CStatistikSideFelter& f) {
+            const int i = f.*felt;
+            return i >= 0 && i < static_cast<int>(tekster.size()) ? std::string(tekster[i])
+                                                                   : std::string("intet valgt");
+        });
+    };
+    const auto tekst = [](std::string CStatistikSideFelter::*felt) {
+        return Vis([felt](const CStatistikSideFelter& f) {
+            const std::string t = text::Trim(f.*felt);
+            return t.empty() ? std::string("intet") : t;
+        });
+    };
+    struct Felt
+    {
+        const char* kolonne;
+        const char* etiket;
+        Vis vis;
+    };
+    std::vector<Felt> sidensFelter = {
+        {m_arbejdssted ? "ds_kode" : "pnummer",
+         m_arbejdssted ? "Danmarks Statistiks arbejdsstedskode"
+                       : "P-nummer (produktionsenhedsnummer)",
+         tekst(&CStatistikSideFelter::arbejdssted)},
+        {"vilkaar", "Ansættelsesvilkår", valg(kVilkaarTekster, &CStatistikSideFelter::vilkaar)},
+        {"disco", "Arbejdsfunktion (DISCO-kode). Indtil 2009", tekst(&CStatistikSideFelter::disco)},
+        {"disco08", "Arbejdsfunktion (DISCO-kode)", tekst(&CStatistikSideFelter::disco08)},
+        {"jobstatus", "Jobstatus", valg(kJobstatusTekster, &CStatistikSideFelter::jobstatus)},
+        {"normaluge", "Antal normaltimer pr. uge", tekst(&CStatistikSideFelter::normaluge)},
+        {"feriedageaar", "Antal feriedage pr. år", tekst(&CStatistikSideFelter::feriedageaar)},
+        {"saerligfpct", "Særlig feriegodtgørelse (%)",
+         [](const CStatistikSideFelter& f) { return SaerligfTal(f) + " %"; }},
+    };
+    if (m_storeBededag)
+        sidensFelter.push_back({"stbededag", "Løntillæg for Store Bededag",
+                                valg(kStoreBededagTekster, &CStatistikSideFelter::stbededag)});
+    std::vector<fletning::Modstrid> modstrider;
+    for (const Felt& felt : sidensFelter)
+    {
+        const std::string skrevet = felt.vis(felter);
+        const std::string vist = felt.vis(m_vist);
+        const std::string nu = felt.vis(gemt);
+        const bool andres = std::any_of(andre.begin(), andre.end(), [&](const std::string& k) {
+            return text::EqualsNoCase(k, felt.kolonne);
+        });
+        if (skrevet != vist && nu != vist && skrevet != nu && andres)
+            modstrider.push_back({std::string(fletning::kFeltet) + "«" + felt.etiket + "»",
+                                  felt.etiket, skrevet, nu});
+    }
+    return modstrider;
+}
+
+void CStatistikSide::VisIgen(blik::Vist<CStatistikData> laest, CStatistikSideFelter& felter)
+{
+    CStatistikSideFelter vises;
+    if (laest.data.id != -1)
+        Show(laest.data, vises);
+    const auto ladt = [&](auto felt) {
+        if (felter.*felt == m_vist.*felt)
+            felter.*felt = vises.*felt;
+    };
+    ladt(&CStatistikSideFelter::arbejdssted);
+    ladt(&CStatistikSideFelter::vilkaar);
+    ladt(&CStatistikSideFelter::disco);
+    ladt(&CStatistikSideFelter::disco08);
+    ladt(&CStatistikSideFelter::jobstatus);
+    ladt(&CStatistikSideFelter::normaluge);
+    ladt(&CStatistikSideFelter::feriedageaar);
+    ladt(&CStatistikSideFelter::stbededag);
+    // The allowance is one value, chosen or typed.
+    if (SaerligfTal(felter) == SaerligfTal(m_vist))
+    {
+        felter.saerligf = vises.saerligf;
+        felter.saerligfTekst = vises.saerligfTekst;
+    }
+    m_laest = std::move(laest);
+    m_vist = vises;
+}
+
+bool CStatistikSide::Save(const CMedarbejderData& record, CStatistikSideFelter& felter)
 {
     // Under the look the page read its row under.
-    const platform::db::CAendring aendringsnavn("CStatistikSide::Save", m_blik);
+    const platform::db::CAendring aendringsnavn("CStatistikSide::Save", m_laest.blik);
     if (!HarAendringer(record, felter))
         return true;
     skrivefejl::Nulstil(*m_database);
@@ -418,6 +520,6 @@ bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFe
         platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
     if (udfald != Skrivning::Gjort)
         return false;
-    Gemt(record);
+    Gemt(record, felter);
     return true;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/Blik.h"
 #include "data/FeltArt.h"
+#include "data/Fletning.h"
 #include "statistics/CDiscoTabel.h"
 #include "statistics/CStatistikTabel.h"
 
 #include "platform/db/Stand.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,11 @@ public:
     static constexpr const char* kJobstatusTekster[] = {
         "Elever og lærlinge", "Ledere og mellemledere", "Medarbejdere med særligt ansvar",
         "Øvrige/almindelige medarbejdere"};
+    /// The choices of the Great Prayer Day supplement, stored as 1 to 4.
+    static constexpr const char* kStoreBededagTekster[] = {
+        "Udbetales to gange årligt (maj og august måned)", "Udbetales hver lønperiode",
+        "Er indarbejdet i lønnen og kan ikke indberettes særskilt",
+        "Medarbejder er ikke berettiget til et løntillæg"};
     /// The text of a code; empty for a code without one.
     static std::string VilkaarTekst(int vilkaar);
     static std::string JobstatusTekst(int jobstatus);
@@ -67,8 +75,10 @@ public:
     int CountPeriods(const CMedarbejderData& record);
     /// Stores the fields as the row of the period when they differ from the row in
     /// force; incomplete fields delete the row made for this very period. Nothing unless
-    /// loaded. One transaction; false when it failed (nothing is changed).
-    bool Save(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// loaded. One transaction (Skriv); false when it failed or was refused (nothing is
+    /// changed; felter keep the typing, refused as Skriv leaves them). Stored, felter show
+    /// the row in force as stored (Gemt).
+    bool Save(const CMedarbejderData& record, CStatistikSideFelter& felter);
     /// The fields differ from what the load showed: Save would write, or they are
     /// incomplete and Save cannot store them (Mangler names what they lack).
     bool HarAendringer(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
@@ -80,9 +90,12 @@ public:
     /// there: what another workstation stored since the load is kept, and only the fields
     /// the user changed are written over it. False on an engine failure, and when the row
     /// the page showed was deleted elsewhere (told with kFindesIkke) or now stands under
-    /// another employee or company (told with kAendret). Gemt follows once
-    /// the caller's transaction is committed.
-    [[nodiscard]] bool Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// another employee or company (told with kAendret). A field the user changed whose
+    /// column another workstation changed too since the page's look is refused and told:
+    /// the row as it stands then becomes the page's read, felter show it in the fields the
+    /// user left and keep the typing in the others, and the next store writes the typing.
+    /// Gemt follows once the caller's transaction is committed.
+    [[nodiscard]] bool Skriv(const CMedarbejderData& record, CStatistikSideFelter& felter);
     static constexpr const char* kFindesIkke =
         "Statistik-oplysningerne findes ikke længere i databasen (slettet fra en anden "
         "arbejdsstation). Ændringerne på siden \"Statistik\" er ikke gemt.";
@@ -91,8 +104,11 @@ public:
         "her. Ændringerne på siden \"Statistik\" er ikke gemt.";
     static constexpr const char* kIkkeGemt =
         "Statistik-oplysningerne kunne ikke gemmes. Intet er gemt.";
-    /// Reads the row in force again after a committed Skriv.
-    void Gemt(const CMedarbejderData& record);
+    /// After a committed Skriv of felter: the row in force is read again under a new look,
+    /// in one step, and felter show it (what another workstation stored in a field the user
+    /// left included), so that the next store measures the user's change from what is
+    /// shown. Fields that lack what a store needs were not stored and stay as typed.
+    void Gemt(const CMedarbejderData& record, CStatistikSideFelter& felter);
     void ResetLoaded() { m_loaded = false; }
 
     bool IsLoaded() const { return m_loaded; }
@@ -116,12 +132,12 @@ public:
     bool GammelDiscoMode() const { return m_gammelDisco; }
     bool StoreBededagMode() const { return m_storeBededag; }
     /// The older DISCO row is shown: older-code mode, or the row in force has an old code.
-    bool ShowGammelDisco() const { return m_gammelDisco || !m_loadedRow.disco.empty(); }
+    bool ShowGammelDisco() const { return m_gammelDisco || !m_laest.data.disco.empty(); }
     bool HasPeriod() const { return m_hasPeriod; }
     const std::string& Info() const { return m_info; }
     /// True once per load when the warning about the first period is due.
     bool TakeWarning();
-    const CStatistikData& Loaded() const { return m_loadedRow; }
+    const CStatistikData& Loaded() const { return m_laest.data; }
 
     /// The code with its text after two blanks ("" for no code).
     std::string DiscoTekst(bool gammel, const std::string& code);
@@ -155,7 +171,15 @@ private:
         /// A field the user changed that another workstation changed too: nothing is
         /// written (fletning::ModstridTekst names it).
         std::string modstrid;
+        /// The columns another workstation changed after the page's look, when merged.
+        std::vector<std::string> andre;
     };
+    /// The fields both the user (felter against what the page showed) and another
+    /// workstation (gemt, the row as it stands, shown; its column among andre) changed, to
+    /// different values: each by its label, with both values as the page shows them.
+    std::vector<fletning::Modstrid> Modstrider(const CStatistikSideFelter& felter,
+                                               const CStatistikSideFelter& gemt,
+                                               std::span<const std::string> andre) const;
     /// nu, when given, is the row in force as it stands now: the plan then writes the
     /// fields the user changed over it.
     Plan Planlaeg(const CMedarbejderData& record, const CStatistikSideFelter& felter,
@@ -168,7 +192,10 @@ private:
         /// Refused for a reason of its own, told.
         Afvist
     };
-    Skrivning SkrivRaekker(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    Skrivning SkrivRaekker(const CMedarbejderData& record, CStatistikSideFelter& felter);
+    /// After a refusal: laest becomes the page's read and what it shows; the fields the user
+    /// left as shown show it, the others keep the typing.
+    void VisIgen(blik::Vist<CStatistikData> laest, CStatistikSideFelter& felter);
     /// The row the fields give, as Save would build it.
     CStatistikData Byg(const CStatistikSideFelter& felter) const;
     /// The required fields the row lacks in the current modes.
@@ -181,10 +208,9 @@ private:
     CDiscoTabel m_disco;
     CDisco08Tabel m_disco08;
     CDiscoKonvTabel m_konv;
-    CStatistikData m_loadedRow;
-    /// The look m_loadedRow was read under.
-    platform::db::Stand m_blik;
-    /// The fields as the last load showed them.
+    /// The row in force as last read, with the look it was read under.
+    blik::Vist<CStatistikData> m_laest;
+    /// The fields as the last read showed them.
     CStatistikSideFelter m_vist;
     bool m_loaded = false;
     bool m_hasPeriod = false;

@@ -69,8 +69,8 @@ CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, const SkaermKo
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
         auto* edit = new CTekstFelt(this, id, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(300), -1));
-        edit->Bind(wxEVT_KILL_FOCUS, [this, id = id](wxFocusEvent& e) {
-            OnTextLeft(id);
+        edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            OnTextLeft();
             e.Skip();
         });
         grid->Add(edit);
@@ -107,51 +107,58 @@ void CFerieKontoForm::OnInitialUpdate()
     m_beloeb->ChooseStartMonth(platform::clock::Today());
     m_beloeb->Recalculate();
     ShowFigures();
-    if (m_beloeb->LaesTekster())
-    {
-        GetText(ID_BETALINGSLINJE)->ChangeValue(U(m_beloeb->Betalingslinje()));
-        GetText(ID_MAIL)->ChangeValue(U(m_beloeb->MailInfo()));
-    }
+    CFerieKontoTekster tekster;
+    if (m_beloeb->LaesTekster(tekster))
+        ShowTexts(tekster);
 }
 
-lagring::Udfald CFerieKontoForm::SaveText(int id)
+CFerieKontoTekster CFerieKontoForm::Tekster() const
+{
+    return {GetText(ID_BETALINGSLINJE)->GetValue().utf8_string(),
+            GetText(ID_MAIL)->GetValue().utf8_string()};
+}
+
+void CFerieKontoForm::ShowTexts(const CFerieKontoTekster& tekster)
+{
+    // A field already holding its text is left alone, caret and all.
+    const std::pair<int, const std::string*> felter[] = {
+        {ID_BETALINGSLINJE, &tekster.betalingslinje}, {ID_MAIL, &tekster.mailInfo}};
+    for (const auto& [id, tekst] : felter)
+        if (GetText(id)->GetValue().utf8_string() != *tekst)
+            GetText(id)->ChangeValue(U(*tekst));
+}
+
+lagring::Udfald CFerieKontoForm::SaveTexts()
 {
     if (!m_beloeb)
         return lagring::Udfald::Gemt;
-    // A company found gone is told once: the other text is not tried on it.
+    // A company found gone is told once: the texts are not tried on it again.
     if (FirmaErVaek())
         return lagring::Udfald::Fejlet;
-    const std::string value = GetText(id)->GetValue().utf8_string();
-    const Raekkeudfald gemt = id == ID_BETALINGSLINJE ? m_beloeb->SaveBetalingslinje(value)
-                                                      : m_beloeb->SaveMailInfo(value);
+    CFerieKontoTekster tekster = Tekster();
+    const Raekkeudfald gemt = m_beloeb->SaveCompanyText(tekster);
+    ShowTexts(tekster);
     return gemt == Raekkeudfald::Borte ? FirmaVaekFortalt()
                                        : lagring::Skrevet(gemt == Raekkeudfald::Gjort);
 }
 
-void CFerieKontoForm::OnTextLeft(int id)
+void CFerieKontoForm::OnTextLeft()
 {
-    // The text stays in the field whatever the store came to; a failure is told once, not
-    // again each time the field is left with that text (the message itself takes the focus
-    // away and gives it back). The screen's own store (closing, printing) tries it again.
-    const std::string tekst = GetText(id)->GetValue().utf8_string();
-    const auto fejlet = m_ikkeGemt.find(id);
-    if (fejlet != m_ikkeGemt.end() && fejlet->second == tekst)
+    // The texts stay in the fields whatever the store came to; a failure is told once, not
+    // again each time a field is left with those texts (the message itself takes the focus
+    // away and gives it back). The screen's own store (closing, printing) tries them again.
+    if (m_ikkeGemt == Tekster())
         return;
-    if (SaveText(id) == lagring::Udfald::Gemt)
-        m_ikkeGemt.erase(id);
+    if (SaveTexts() == lagring::Udfald::Gemt)
+        m_ikkeGemt.reset();
     else
-        m_ikkeGemt[id] = tekst;
+        m_ikkeGemt = Tekster();
 }
 
-lagring::Udfald CFerieKontoForm::DoStore(lagring::Lukning lukning)
+lagring::Udfald CFerieKontoForm::DoStore(lagring::Lukning)
 {
-    // A text still being typed in has not been left. One that cannot be stored keeps a tab
-    // that can stay open with it, told once; at the program's end the other is still tried.
-    const lagring::Udfald linje = SaveText(ID_BETALINGSLINJE);
-    if (linje != lagring::Udfald::Gemt && lukning == lagring::Lukning::KanBlive)
-        return linje;
-    const lagring::Udfald mail = SaveText(ID_MAIL);
-    return linje != lagring::Udfald::Gemt ? linje : mail;
+    // A text still being typed in has not been left: it is stored with the other.
+    return SaveTexts();
 }
 
 std::string CFerieKontoForm::GetTitle()

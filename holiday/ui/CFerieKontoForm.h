@@ -4,7 +4,7 @@
 
 #include "data/ui/CView.h"
 
-#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -47,24 +47,25 @@ public:
     void Print(bool preview) override;
     wxTextCtrl* GetText(int id) const;
     wxStaticText* GetMaaned() const { return m_maaned; }
-    CFerieKontoBeloeb* GetBeloeb() { return m_beloeb.get(); }
 
 private:
     /// The payment line and the mail text are stored as they are left, and as the screen
-    /// closes or prints; Fejlet when one could not be stored (told).
+    /// closes or prints; Fejlet when they could not be stored (told).
     lagring::Udfald DoStore(lagring::Lukning lukning) override;
     void ShowFigures();
-    /// Stores the text of the payment line or the mail field (id) when the user changed it;
-    /// Fejlet when it could not be stored (told), or the company is gone (told, the tab
-    /// closes).
-    [[nodiscard]] lagring::Udfald SaveText(int id);
-    /// The field (id) was left: its text is stored, unless it is the very text whose store
-    /// failed and was told already; that one stays in the field for the screen's store.
-    void OnTextLeft(int id);
+    /// The texts as the fields hold them, and shown in them.
+    CFerieKontoTekster Tekster() const;
+    void ShowTexts(const CFerieKontoTekster& tekster);
+    /// Stores the texts the user changed and shows the company's texts as stored; Fejlet
+    /// when they could not be stored (told), or the company is gone (told, the tab closes).
+    [[nodiscard]] lagring::Udfald SaveTexts();
+    /// A text field was left: the texts are stored, unless they are the very texts whose
+    /// store failed and was told already; those stay in the fields for the screen's store.
+    void OnTextLeft();
 
     CLoenDatabase* m_db;
-    /// Per field, the text whose store failed (told).
-    std::map<int, std::string> m_ikkeGemt;
+    /// The texts whose store failed (told).
+    std::optional<CFerieKontoTekster> m_ikkeGemt;
     CSettings* m_settings;
     std::unique_ptr<CFerieKontoBeloeb> m_beloeb;
     std::string m_title;

@@ -28,10 +28,6 @@ const bool kRegistered = CDataPropertySheet::RegisterPage(
         return new CStatistikDlg(parent, host, kontekst);
     });
 
-constexpr const char* kStoreBededag[] = {
-    "Udbetales to gange årligt (maj og august måned)", "Udbetales hver lønperiode",
-    "Er indarbejdet i lønnen og kan ikke indberettes særskilt",
-    "Medarbejder er ikke berettiget til et løntillæg"};
 
 wxString Text(const wxWindow* w)
 {
@@ -121,7 +117,7 @@ void CStatistikDlg::CreateControls()
     });
     row(wxID_ANY, CStatistikSide::kSaerligfLabel, saerligf, nullptr);
     row(ID_STOREBEDEDAG_TEKST, "Løntillæg for Store Bededag (kun fastlønnede)",
-        choice(ID_STOREBEDEDAG, kStoreBededag), nullptr);
+        choice(ID_STOREBEDEDAG, CStatistikSide::kStoreBededagTekster), nullptr);
     main->Add(grid, wxSizerFlags().Border(wxALL, FromDIP(6)));
     SetSizer(main);
 
@@ -242,12 +238,22 @@ std::string CStatistikDlg::OwnChangesMissing()
 
 bool CStatistikDlg::DoWriteOwn()
 {
-    return m_showing || m_side.Skriv(m_record, Felter());
+    if (m_showing)
+        return true;
+    CStatistikSideFelter felter = Felter();
+    if (m_side.Skriv(m_record, felter))
+        return true;
+    // Refused: the fields the user left show the row as it stands, the typing stays.
+    Show(felter);
+    return false;
 }
 
 void CStatistikDlg::OwnStored()
 {
-    m_side.Gemt(m_record);
+    // The page shows the row in force as stored, as read under the page's new look.
+    CStatistikSideFelter felter = Felter();
+    m_side.Gemt(m_record, felter);
+    Show(felter);
 }
 
 void CStatistikDlg::DiscardOwnChanges()
@@ -258,7 +264,12 @@ void CStatistikDlg::DiscardOwnChanges()
 
 bool CStatistikDlg::SaveToRecord()
 {
-    return m_showing || m_side.Save(m_record, Felter());
+    if (m_showing)
+        return true;
+    CStatistikSideFelter felter = Felter();
+    const bool gemt = m_side.Save(m_record, felter);
+    Show(felter);
+    return gemt;
 }
 
 void CStatistikDlg::SetPNummer(const std::string& pnummer)

@@ -461,8 +461,8 @@ void AnsatMedStatistik(CToStationer& to)
     ASSERT_NE(CStatistikTabel(&to.A()).Save(raekke, true), -1);
 }
 
-// The statistics page of the employee's data sheet: the weekly hours typed. The page's
-// fields stay as shown and typed from one store to the next.
+// The statistics page of the employee's data sheet: the weekly hours typed into the fields
+// as the page shows them.
 Aaben StatistikSide(CToStationer& to)
 {
     struct Side
@@ -481,19 +481,25 @@ Aaben StatistikSide(CToStationer& to)
                 side->felter.normaluge = std::to_string(40 + runde);
                 return side->side.Save(side->periode, side->felter);
             },
-            [side] { return std::to_string(side->side.Loaded().jobstatus); }};
+            [side] {
+                return side->felter.jobstatus < 0
+                           ? std::string("ingen")
+                           : std::to_string(CStatistikSide::kJobstatus[side->felter.jobstatus]);
+            }};
 }
 
-// The holiday account amounts form: the payment line typed.
+// The holiday account amounts form: the payment line typed into the texts as the form shows
+// them.
 Aaben FerieKonto(CToStationer& to)
 {
     auto beloeb = std::make_shared<CFerieKontoBeloeb>(&to.A(), kSe);
-    EXPECT_TRUE(beloeb->LaesTekster());
-    return {[beloeb](int runde) {
-                return beloeb->SaveBetalingslinje("Reg. 1234 konto " + std::to_string(runde))
-                       == Raekkeudfald::Gjort;
+    auto felter = std::make_shared<CFerieKontoTekster>();
+    EXPECT_TRUE(beloeb->LaesTekster(*felter));
+    return {[beloeb, felter](int runde) {
+                felter->betalingslinje = "Reg. 1234 konto " + std::to_string(runde);
+                return beloeb->SaveCompanyText(*felter) == Raekkeudfald::Gjort;
             },
-            [beloeb] { return beloeb->MailInfo(); }};
+            [felter] { return felter->mailInfo; }};
 }
 
 // The screens, each with the field its user changes (a) and one of the same row the other
@@ -556,21 +562,11 @@ const Skaerm kSkaerme[] = {
     {"Statistik (siden i medarbejderdata)", AnsatMedStatistik, StatistikSide,
      "update Statistik set jobstatus = 3",
      "select normaluge from Statistik", "select jobstatus from Statistik",
-     "42", "3", "3", {Naar::Foer, Naar::VedCommit, Naar::Efter},
-     "after a store the page reads its row again (Gemt) while its fields keep the job "
-     "status shown before, so the next store takes that for the user's change and writes it "
-     "over another workstation's; and whether a field is another's is asked of the whole row, "
-     "so once another workstation stored the job status the page's own earlier weekly hours "
-     "refuse the next store (\"«Antal normaltimer pr. uge» er ændret fra en anden "
-     "arbejdsstation\")"},
+     "42", "3", "3"},
     {"Feriekonto (beløb og tekster)", KunFirma, FerieKonto,
      "update Virksomhedsdata set mailadr = 'b@smeden.dk'",
      "select feriebetalingslinje from Virksomhedsdata", "select mailadr from Virksomhedsdata",
-     "Reg. 1234 konto 2", "b@smeden.dk", "b@smeden.dk",
-     {Naar::Foer, Naar::VedCommit, Naar::Efter, Naar::Alene},
-     "a store of one text leaves the other as read when the form opened (the form shows no "
-     "text again after a store): nothing is lost, as the other text is stored only when its "
-     "user changes it, and then refused as changed on both"},
+     "Reg. 1234 konto 2", "b@smeden.dk", "b@smeden.dk"},
     {"DA-Barsel", FirmaMedAnsat, DABarsel,
      "update Medarbejdere set stilling = 'Smed'",
      "select dabarsel from Medarbejdere", "select stilling from Medarbejdere",

@@ -141,20 +141,25 @@ TEST_F(FerieKontoBeloebTest, PaymentLineIsStoredTrimmedOnlyWhenChanged)
 {
     CFerieKontoBeloeb b(&m_db, kSeA);
     CVirksomhedsdataTabel firmaer(&m_db);
-    ASSERT_TRUE(b.LaesTekster());
-    EXPECT_EQ(b.SaveBetalingslinje("  +71<999>  "), Raekkeudfald::Gjort);
-    EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
+    CFerieKontoTekster felter;
+    ASSERT_TRUE(b.LaesTekster(felter));
+    felter.betalingslinje = "  +71<999>  ";
+    felter.mailInfo = "info@bageriet.dk";
+    EXPECT_EQ(b.SaveCompanyText(felter), Raekkeudfald::Gjort);
     CFirmaData firma;
     ASSERT_TRUE(firmaer.ReadBySeNr(kSeA, &firma));
     EXPECT_EQ(firma.feriebetalingslinje, "+71<999>");
     EXPECT_EQ(firma.mailadr, "info@bageriet.dk");
+    // The fields show the texts as stored.
+    EXPECT_EQ(felter, (CFerieKontoTekster{"+71<999>", "info@bageriet.dk"}));
 }
 
 TEST_F(FerieKontoBeloebTest, ATextChangedHereAndElsewhereIsRefusedAndToldAnotherIsKept)
 {
     CFerieKontoBeloeb b(&m_db, kSeA);
-    ASSERT_TRUE(b.LaesTekster());
-    EXPECT_EQ(b.Betalingslinje(), "+71<123>");
+    CFerieKontoTekster felter;
+    ASSERT_TRUE(b.LaesTekster(felter));
+    EXPECT_EQ(felter.betalingslinje, "+71<123>");
     const auto elsewhere = [this](const std::string& sql) {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
@@ -170,31 +175,37 @@ TEST_F(FerieKontoBeloebTest, ATextChangedHereAndElsewhereIsRefusedAndToldAnother
         return std::make_pair(firma.feriebetalingslinje, firma.mailadr);
     };
     // A text only this screen changed is stored beside another workstation's change of the
-    // other.
+    // other, which the form then shows.
     elsewhere("update Virksomhedsdata set mailadr = 'a@b.dk' where se_nr = ?");
-    EXPECT_EQ(b.SaveBetalingslinje("+71<456>"), Raekkeudfald::Gjort);
+    felter.betalingslinje = "+71<456>";
+    EXPECT_EQ(b.SaveCompanyText(felter), Raekkeudfald::Gjort);
     EXPECT_EQ(stored(), std::make_pair(std::string("+71<456>"), std::string("a@b.dk")));
+    EXPECT_EQ(felter, (CFerieKontoTekster{"+71<456>", "a@b.dk"}));
     // The payment line left as shown writes nothing; the mail text changed here and there
-    // is refused and told, and neither is written over.
+    // is refused and told, and neither is written over. The typed mail text stays; the line
+    // shows what is stored.
     elsewhere("update Virksomhedsdata set feriebetalingslinje = 'B-linje', mailadr = 'c@d.dk' "
               "where se_nr = ?");
-    EXPECT_EQ(b.SaveBetalingslinje(" +71<456> "), Raekkeudfald::Gjort);
+    felter.betalingslinje = " +71<456> ";
+    felter.mailInfo = "info@bageriet.dk";
     m_messages.Expect("Feltet «Mail-adresse / info-felt» er ændret fra en anden arbejdsstation");
-    EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Fejlet);
+    EXPECT_EQ(b.SaveCompanyText(felter), Raekkeudfald::Fejlet);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(stored(), std::make_pair(std::string("B-linje"), std::string("c@d.dk")));
+    EXPECT_EQ(felter, (CFerieKontoTekster{"B-linje", "info@bageriet.dk"}));
     // Stored again once told, it is the user's choice.
-    EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
-    EXPECT_EQ(stored().second, "info@bageriet.dk");
+    EXPECT_EQ(b.SaveCompanyText(felter), Raekkeudfald::Gjort);
+    EXPECT_EQ(stored(), std::make_pair(std::string("B-linje"), std::string("info@bageriet.dk")));
     // Stored once, the text is not written again while it stays.
     elsewhere("update Virksomhedsdata set mailadr = 'e@f.dk' where se_nr = ?");
-    EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
+    EXPECT_EQ(b.SaveCompanyText(felter), Raekkeudfald::Gjort);
     EXPECT_EQ(stored().second, "e@f.dk");
 
     // A company deleted elsewhere is said to be gone, and gets no row.
     elsewhere("delete from Virksomhedsdata where se_nr = ?");
     m_messages.Expect("Virksomheden findes ikke længere");
-    EXPECT_EQ(b.SaveBetalingslinje("+71<999>"), Raekkeudfald::Borte);
+    felter.betalingslinje = "+71<999>";
+    EXPECT_EQ(b.SaveCompanyText(felter), Raekkeudfald::Borte);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_FALSE(CVirksomhedsdataTabel(&m_db).Exists(kSeA));
 }

@@ -378,10 +378,11 @@ const bool registreret[] = {
         omnummerering::ToFirmaer,
         [](CToStationer& to) {
             auto beloeb = std::make_shared<CFerieKontoBeloeb>(&to.A(), omnummerering::kBageren);
-            EXPECT_TRUE(beloeb->LaesTekster());
-            return [beloeb] {
-                return beloeb->SaveBetalingslinje("Reg. 1234 konto 567890")
-                       == Raekkeudfald::Gjort;
+            auto felter = std::make_shared<CFerieKontoTekster>();
+            EXPECT_TRUE(beloeb->LaesTekster(*felter));
+            return [beloeb, felter] {
+                felter->betalingslinje = "Reg. 1234 konto 567890";
+                return beloeb->SaveCompanyText(*felter) == Raekkeudfald::Gjort;
             };
         },
         omnummerering::Byt,
@@ -397,10 +398,11 @@ const bool registreret[] = {
         [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
         [](CToStationer& to) {
             auto beloeb = std::make_shared<CFerieKontoBeloeb>(&to.A(), kSe);
-            EXPECT_TRUE(beloeb->LaesTekster());
-            return [beloeb] {
-                return beloeb->SaveBetalingslinje("Reg. 1234 konto 567890")
-                       == Raekkeudfald::Gjort;
+            auto felter = std::make_shared<CFerieKontoTekster>();
+            EXPECT_TRUE(beloeb->LaesTekster(*felter));
+            return [beloeb, felter] {
+                felter->betalingslinje = "Reg. 1234 konto 567890";
+                return beloeb->SaveCompanyText(*felter) == Raekkeudfald::Gjort;
             };
         },
         AndenMail,

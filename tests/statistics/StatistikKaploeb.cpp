@@ -107,7 +107,7 @@ const bool registreret[] = {
                 CLoenVisning visning(&to.A(), to.Indstillinger());
                 if (!visning.GemSider([a] { return a->side.Skriv(a->periode, a->felter); }))
                     return false;
-                a->side.Gemt(a->periode);
+                a->side.Gemt(a->periode, a->felter);
                 return true;
             };
         },

@@ -1,5 +1,6 @@
 #include "statistics/CStatistikSide.h"
 
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
@@ -282,3 +283,50 @@ TEST_F(StatistikSideTest, AStoreOnARowDeletedElsewhereIsRefusedAndTold)
     EXPECT_FALSE(side.Save(marts, f));
     EXPECT_TRUE(Rows().empty());
 }
+
+namespace
+{
+
+// Another workstation stores the weekly hours and the job status of the row the page shows,
+// while the page's user changes the weekly hours.
+TEST_F(StatistikSideTest, AFieldBothChangedIsRefusedTheTypingStaysAndTheNextStoreWritesIt)
+{
+    CStatistikSide side(&m_db);
+    CStatistikSideFelter f;
+    const CMedarbejderData marts = Periode(3);
+    side.Load(marts, true, 1, f);
+    f.vilkaar = 1;
+    f.disco08 = "512010";
+    f.jobstatus = 3;
+    ASSERT_TRUE(side.Save(marts, f));
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        {
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+            anden.GetDatabase().Execute("update Statistik set normaluge = 30, jobstatus = 1");
+        }
+        anden.CloseAll();
+    }
+    f.normaluge = "37";
+    // Named by its label, with both values; the job status only the other changed is not.
+    m_messages.Expect("Feltet «Antal normaltimer pr. uge» er ændret fra en anden arbejdsstation, "
+                      "efter at det blev vist her. Intet er gemt herfra.\n\n"
+                      "Antal normaltimer pr. uge: du har skrevet 37; gemt er nu 30\n\n"
+                      "Det, du har skrevet, står stadig på skærmen",
+                      platform::ui::Answer::Ok);
+    EXPECT_FALSE(side.Save(marts, f));
+    EXPECT_TRUE(m_messages.AllShown());
+    ASSERT_EQ(Rows().size(), 1U);
+    EXPECT_EQ(Rows().front().normaluge, 30.0);
+    // The typed hours stay; the job status the user left shows the other's.
+    EXPECT_EQ(f.normaluge, "37");
+    EXPECT_EQ(f.jobstatus, 0);
+    // Stored again, the typing is the user's choice; the other's job status is kept.
+    EXPECT_TRUE(side.Save(marts, f));
+    ASSERT_EQ(Rows().size(), 1U);
+    EXPECT_EQ(Rows().front().normaluge, 37.0);
+    EXPECT_EQ(Rows().front().jobstatus, 1);
+}
+
+} // namespace

@@ -65,6 +65,7 @@ TEST_F(FerieViewTest, ModeChoosesTheSchemeAndAnEmptyPeriodSaysSo)
 
 #include "holiday/ui/CFerieKontoForm.h"
 
+#include "platform/db/Aendring.h"
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
@@ -86,10 +87,44 @@ TEST_F(FerieViewTest, FerieKontoFormStepsMonthsAndKeepsThePaymentLine)
     EXPECT_EQ(form->GetMaaned()->GetLabel().utf8_string(), month);
     EXPECT_EQ(form->GetText(CFerieKontoForm::ID_TIL15)->GetValue(), "0,00");
 
-    EXPECT_EQ(form->GetBeloeb()->SaveBetalingslinje(" +71<42> "), Raekkeudfald::Gjort);
+    form->GetText(CFerieKontoForm::ID_BETALINGSLINJE)->ChangeValue(" +71<42> ");
+    EXPECT_EQ(form->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
     CFirmaData firma;
     ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &firma));
     EXPECT_EQ(firma.feriebetalingslinje, "+71<42>");
+    EXPECT_EQ(form->GetText(CFerieKontoForm::ID_BETALINGSLINJE)->GetValue(), "+71<42>");
+}
+
+TEST_F(FerieViewTest, AFerieKontoStoreShowsTheOtherTextAsAnotherWorkstationStoredIt)
+{
+    auto* form = new CFerieKontoForm(m_frame, m_doc, m_alene.Kontekst());
+    form->OnInitialUpdate();
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        {
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+            anden.GetDatabase().Execute(
+                "update Virksomhedsdata set mailadr = 'b@bager.dk' where se_nr = '12345678'",
+                {});
+        }
+        anden.CloseAll();
+    }
+    wxTextCtrl* linje = form->GetText(CFerieKontoForm::ID_BETALINGSLINJE);
+    wxTextCtrl* mail = form->GetText(CFerieKontoForm::ID_MAIL);
+    for (const char* tekst : {"+71<1>", "+71<2>"})
+    {
+        linje->ChangeValue(tekst);
+        wxFocusEvent tab(wxEVT_KILL_FOCUS, linje->GetId());
+        tab.SetEventObject(linje);
+        linje->GetEventHandler()->ProcessEvent(tab);
+        EXPECT_EQ(mail->GetValue(), "b@bager.dk");
+    }
+    EXPECT_EQ(form->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &firma));
+    EXPECT_EQ(firma.feriebetalingslinje, "+71<2>");
+    EXPECT_EQ(firma.mailadr, "b@bager.dk");
 }
 
 TEST_F(FerieViewTest, AFerieKontoTextThatCannotBeStoredStaysAndIsToldOnce)

@@ -6,7 +6,10 @@
 
 #include "data/ui/CFeltKontrol.h"
 
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereExtraData.h"
+
+#include "platform/db/Aendring.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -70,6 +73,62 @@ TEST_F(StatistikDlgTest, ThePageIsPlugInAndStoresWhatIsChosen)
     static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_DISCO))->ChangeValue("5120");
     m_messages.Expect("konverteringsnøgle");
     page->OnKillFocusDisco();
+}
+
+TEST_F(StatistikDlgTest, AStoreShowsTheRowAsStoredAndARefusalKeepsTheTyping)
+{
+    MakeSheet(false);
+    auto* page = dynamic_cast<CStatistikDlg*>(m_sheet->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(page, nullptr);
+    const CMedarbejderData marts = Periode(2024, 3);
+    page->LoadPage(marts, CMedarbejdereExtraData(), {});
+    auto* jobstatus = static_cast<wxChoice*>(page->Control(CStatistikDlg::ID_JOBSTATUS));
+    auto* normaluge = static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_NORMALUGE));
+    static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_DISCO08))->ChangeValue("512010");
+    static_cast<wxChoice*>(page->Control(CStatistikDlg::ID_VILKAAR))->SetSelection(0);
+    jobstatus->SetSelection(3);
+    ASSERT_TRUE(page->SaveToRecord());
+    const auto anden = [this](const std::string& sql) {
+        CLoenDatabase db;
+        db.Open(m_app.GetDatabase()->GetName(), false, "");
+        {
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+            db.GetDatabase().Execute(sql, {});
+        }
+        db.CloseAll();
+    };
+    // Another workstation stores the job status; this page stores its weekly hours twice.
+    anden("update Statistik set jobstatus = 3");
+    for (const char* timer : {"37", "38"})
+    {
+        normaluge->ChangeValue(timer);
+        // A message here (a refusal) fails the test: none is expected.
+        EXPECT_TRUE(page->SaveToRecord());
+        // Shown as stored: the other's job status beside this page's hours.
+        EXPECT_EQ(jobstatus->GetSelection(), 1);
+        EXPECT_EQ(normaluge->GetValue(), timer);
+    }
+    CStatistikData row;
+    ASSERT_TRUE(CStatistikTabel(m_app.GetDatabase())
+                    .FindValidAt(marts.se_nr, marts.cpr_nr, marts.startdato, row));
+    EXPECT_EQ(row.jobstatus, 3);
+    EXPECT_EQ(row.normaluge, 38.0);
+
+    // Both change the weekly hours: refused and told, the typing stays, the holiday days only
+    // the other changed are shown; stored again, the typing is written.
+    anden("update Statistik set normaluge = 30, feriedageaar = 25");
+    normaluge->ChangeValue("39");
+    m_messages.Expect("Antal normaltimer pr. uge: du har skrevet 39; gemt er nu 30");
+    EXPECT_FALSE(page->SaveToRecord());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(normaluge->GetValue(), "39");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_FERIEDAGE))->GetValue(),
+              "25");
+    EXPECT_TRUE(page->SaveToRecord());
+    ASSERT_TRUE(CStatistikTabel(m_app.GetDatabase())
+                    .FindValidAt(marts.se_nr, marts.cpr_nr, marts.startdato, row));
+    EXPECT_EQ(row.normaluge, 39.0);
+    EXPECT_EQ(row.feriedageaar, 25.0);
 }
 
 } // namespace
