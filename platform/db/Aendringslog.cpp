@@ -40,6 +40,11 @@ constexpr const char* kUkendt = "*";
 
 const std::string kStandTabel = std::string(kAendringslog) + "Stand";
 const std::string kProgramTabel = std::string(kAendringslog) + "Programmer";
+/// The count of changes: the newest entry's position, or the count kept in its own row where
+/// entries were removed (it is moved up before any removal, so it never goes back).
+const std::string kTaelling = "SELECT max(coalesce((SELECT pos FROM " + kStandTabel
+                              + " WHERE id = 1), 0), coalesce((SELECT max(pos) FROM "
+                              + std::string(kAendringslog) + "), 0))";
 
 /// Each running program's place in the users file: a lock on its bytes says it runs, and
 /// its first eight bytes hold its oldest look. The users file's first byte is the lock of
@@ -78,19 +83,22 @@ bool Foelges(std::string_view tabel)
     return !tabel.empty() && !begynder("sqlite_") && !begynder("MSys");
 }
 
-/// A key column's value as text: "" for none or NULL, kUkendt when the engine could not
-/// give it.
-std::string Felt(sqlite3* db, int (*hent)(sqlite3*, int, sqlite3_value**), int i)
+/// Appends a key column's value as text: nothing for none or NULL, kUkendt when the engine
+/// could not give it.
+void TilfoejFelt(std::string& ud, sqlite3* db, int (*hent)(sqlite3*, int, sqlite3_value**), int i)
 {
     if (i < 0)
-        return {};
+        return;
     sqlite3_value* v = nullptr;
     if (hent(db, i, &v) != SQLITE_OK)
-        return kUkendt;
+    {
+        ud += kUkendt;
+        return;
+    }
     if (v == nullptr || sqlite3_value_type(v) == SQLITE_NULL)
-        return {};
-    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return t ? std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string();
+        return;
+    if (const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v)))
+        ud.append(t, static_cast<std::size_t>(sqlite3_value_bytes(v)));
 }
 
 std::string Tekst(sqlite3_stmt* stmt, int i)
@@ -125,45 +133,8 @@ long long Tal(CDaoDatabase& db, const std::string& sql, const Params& params, lo
     return ingen;
 }
 
-/// An entry's columns: each changed column's index with the position of the program's last
-/// change of it; kHel for the row as a whole (added or deleted). Kept as text "3:17,*:20".
+/// A column of an entry that stands for the row as a whole (added or deleted).
 constexpr int kHel = -1;
-using Felter = std::vector<std::pair<int, long long>>;
-
-Felter LaesFelter(std::string_view tekst)
-{
-    Felter felter;
-    while (!tekst.empty())
-    {
-        const std::size_t slut = std::min(tekst.find(','), tekst.size());
-        const std::string_view del = tekst.substr(0, slut);
-        tekst.remove_prefix(std::min(slut + 1, tekst.size()));
-        const std::size_t kolon = del.find(':');
-        if (kolon == std::string_view::npos)
-            continue;
-        int kolonne = kHel;
-        long long pos = 0;
-        if (del.substr(0, kolon) != "*")
-            std::from_chars(del.data(), del.data() + kolon, kolonne);
-        std::from_chars(del.data() + kolon + 1, del.data() + del.size(), pos);
-        felter.emplace_back(kolonne, pos);
-    }
-    return felter;
-}
-
-std::string SkrivFelter(const Felter& felter)
-{
-    std::string tekst;
-    for (const auto& [kolonne, pos] : felter)
-    {
-        if (!tekst.empty())
-            tekst += ',';
-        tekst += kolonne == kHel ? std::string("*") : std::to_string(kolonne);
-        tekst += ':';
-        tekst += std::to_string(pos);
-    }
-    return tekst;
-}
 
 /// Whether two of the engine's values are the same: the same type and the same bytes.
 bool Ens(sqlite3_value* a, sqlite3_value* b)
@@ -391,35 +362,31 @@ void CAendringslog::Opret()
                       .c_str());
         return stmt && sqlite3_step(stmt.get()) == SQLITE_ROW;
     };
-    const bool findes = harKolonne(kStandTabel, "pos") && harKolonne(kAendringslog, "felter")
+    const bool findes = harKolonne(kStandTabel, "pos") && harKolonne(kAendringslog, "raekker")
                         && harKolonne(kProgramTabel, "start");
     TagPlads();
     if (findes)
     {
         // The count as it stands at the open is the first this program saw of it.
         const SqliteStatement stmt =
-            PrepareOwned(m_db, ("SELECT pos FROM " + kStandTabel + " WHERE id = 1").c_str());
+            PrepareOwned(m_db, kTaelling.c_str());
         if (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
             m_blikke->Set(sqlite3_column_int64(stmt.get(), 0));
     }
     if (findes && m_plads >= 0)
         return;
-    // One entry per row and program, replaced at each write of that program (so that a
-    // program's store after another's keeps the other's known) and holding the columns it
-    // changed with the position of each; the positions of the count keep growing (the count
-    // is its own row, never lowered), so that a look taken before entries were removed still
-    // finds every later write. An older form of the record is replaced.
+    // One entry per writing transaction, at the position of the count it moved to, holding
+    // each row it wrote with the columns it changed; every program reads the others' entries
+    // once, in order. The positions of the count keep growing (the count is its own row,
+    // never lowered), so that a look taken before entries were removed still finds every
+    // later write. An older form of the record is replaced.
     const std::string log = kAendringslog;
     std::string sql = "BEGIN IMMEDIATE;";
     if (!findes)
         sql += "DROP TABLE IF EXISTS " + log + ";"
                "DROP TABLE IF EXISTS " + kProgramTabel + ";"
-               "CREATE TABLE " + log + " (tabel TEXT NOT NULL, id INTEGER NOT NULL, "
-               "program TEXT NOT NULL, pos INTEGER NOT NULL, se TEXT, cpr TEXT, "
-               "felter TEXT NOT NULL DEFAULT '', "
-               "PRIMARY KEY (tabel, id, program)) WITHOUT ROWID;"
-               "CREATE INDEX " + log + "Pos ON " + log + " (pos);"
-               "CREATE INDEX " + log + "Noegle ON " + log + " (se, cpr, pos);"
+               "CREATE TABLE " + log + " (pos INTEGER PRIMARY KEY, program TEXT NOT NULL, "
+               "raekker BLOB NOT NULL);"
                "CREATE TABLE IF NOT EXISTS " + kStandTabel
                + " (id INTEGER PRIMARY KEY, pos INTEGER NOT NULL);"
                  "INSERT OR IGNORE INTO " + kStandTabel + " VALUES (1, 0);"
@@ -435,7 +402,7 @@ void CAendringslog::Opret()
             vaert += c == '\'' ? std::string("''") : std::string(1, c);
         const long long pid = ::getpid();
         sql += "INSERT OR REPLACE INTO " + kProgramTabel + " (program, blik, vaert, pid, start) "
-               "VALUES ('" + m_program + "', (SELECT pos FROM " + kStandTabel + " WHERE id = 1), '"
+               "VALUES ('" + m_program + "', (" + kTaelling + "), '"
                + vaert + "', " + std::to_string(pid) + ", " + std::to_string(StartTid(pid)) + ");";
     }
     int rc = sqlite3_exec(m_db, (sql + "COMMIT").c_str(), nullptr, nullptr, nullptr);
@@ -506,35 +473,44 @@ bool CAendringslog::AndreKoerer()
     return laas.l_type != F_UNLCK;
 }
 
+bool CAendringslog::AndresPladser(long long& aeldste)
+{
+    aeldste = Stand::kVedSkrivning;
+    if (!m_pladsFd.IsOpen())
+        return true;
+    // Each lock another program holds on the places, one after the other (this program's
+    // own never conflicts), with the look it published in its place.
+    bool andre = false;
+    off_t fra = kPladsStart;
+    const off_t slut = kPladsStart + kPladser * kPladsBredde;
+    while (fra < slut)
+    {
+        struct flock laas = PladsLaas(F_WRLCK, fra, slut - fra);
+        if (fcntl(m_pladsFd.Get(), F_OFD_GETLK, &laas) != 0)
+        {
+            aeldste = -1;
+            return true;
+        }
+        if (laas.l_type == F_UNLCK)
+            break;
+        andre = true;
+        long long pos = 0;
+        const off_t plads = laas.l_start - (laas.l_start - kPladsStart) % kPladsBredde;
+        if (::pread(m_pladsFd.Get(), &pos, sizeof pos, plads) != static_cast<ssize_t>(sizeof pos))
+            pos = 0;
+        aeldste = std::min(aeldste, pos);
+        fra = laas.l_len > 0 ? std::max(laas.l_start + laas.l_len, fra + 1) : slut;
+    }
+    return andre;
+}
+
 long long CAendringslog::AeldsteBlik(CDaoDatabase& db)
 {
-    long long aeldste = m_blikke->Aeldste();
-    if (m_pladsFd.IsOpen())
-    {
-        struct stat st{};
-        const long long pladser =
-            fstat(m_pladsFd.Get(), &st) == 0 && st.st_size > kPladsStart
-                ? std::min<long long>(kPladser, (st.st_size - kPladsStart + kPladsBredde - 1)
-                                                    / kPladsBredde)
-                : 0;
-        for (long long i = 0; i < pladser; ++i)
-        {
-            if (i == m_plads)
-                continue;
-            struct flock laas = PladsLaas(F_WRLCK, kPladsStart + i * kPladsBredde, kPladsBredde);
-            if (fcntl(m_pladsFd.Get(), F_OFD_GETLK, &laas) != 0)
-                return -1;
-            if (laas.l_type == F_UNLCK)
-                continue;   // nobody holds the place
-            long long pos = 0;
-            if (::pread(m_pladsFd.Get(), &pos, sizeof pos, kPladsStart + i * kPladsBredde)
-                != static_cast<ssize_t>(sizeof pos))
-                pos = 0;
-            aeldste = std::min(aeldste, pos);
-        }
-    }
-    return std::min(aeldste, Tal(db, "SELECT min(blik) FROM " + kProgramTabel + " WHERE program <> ?",
-                                 {m_program}, Stand::kVedSkrivning));
+    if (!m_pladserLaest)
+        AndresPladser(m_pladsernesBlik);
+    if (!m_udenPladsLaest)
+        AndreUdenPlads(db);
+    return std::min({m_blikke->Aeldste(), m_pladsernesBlik, m_udenPladsBlik});
 }
 
 void CAendringslog::LaesNoegler()
@@ -640,23 +616,40 @@ void CAendringslog::FoerSkrivning(void* log, sqlite3* db, int op, const char* db
     const int t = fundet->second.indeks;
     const Noegler& n = fundet->second;
     const bool kendte = n.antal > 0 && sqlite3_preupdate_count(db) >= n.antal;
-    const auto noegle = [&](int (*hent)(sqlite3*, int, sqlite3_value**), int i) {
-        if (self.m_andre == 0)
-            return std::string();
-        return kendte ? Felt(db, hent, i) : std::string(kUkendt);
-    };
-    // Every event marks where its columns would start, so that undoing back to it undoes
-    // the columns of those after it.
+    // Every event marks where its columns and keys would start, so that undoing back to it
+    // undoes those of the events after it.
     const auto kolFra = static_cast<std::uint32_t>(self.m_kolonner.size());
+    const auto haendelse = [&](long long raekke, Art art,
+                               int (*hent)(sqlite3*, int, sqlite3_value**)) -> Beroert& {
+        Beroert& b = self.m_loebende.emplace_back();
+        b.tabel = t;
+        b.id = raekke;
+        b.blik = blik;
+        b.art = art;
+        b.kolFra = kolFra;
+        std::string& tekst = self.m_noegleTekst;
+        b.tekstFra = static_cast<std::uint32_t>(tekst.size());
+        if (self.m_andre != 0)
+        {
+            const std::size_t fra = tekst.size();
+            if (kendte)
+                TilfoejFelt(tekst, db, hent, n.se);
+            else
+                tekst += kUkendt;
+            b.seLaengde = static_cast<std::uint32_t>(tekst.size() - fra);
+            if (kendte)
+                TilfoejFelt(tekst, db, hent, n.cpr);
+            else
+                tekst += kUkendt;
+            b.cprLaengde = static_cast<std::uint32_t>(tekst.size() - fra) - b.seLaengde;
+        }
+        return b;
+    };
     if (op == SQLITE_DELETE || (op == SQLITE_UPDATE && id != nytId))
-        self.m_loebende.push_back({t, id, blik, Art::Slettet,
-                                   noegle(&sqlite3_preupdate_old, n.se),
-                                   noegle(&sqlite3_preupdate_old, n.cpr), kolFra});
+        haendelse(id, Art::Slettet, &sqlite3_preupdate_old);
     else if (op == SQLITE_UPDATE)
     {
         // The columns whose value the update changes: only those are this change's.
-        Beroert b{t, id, blik, Art::Rettet, noegle(&sqlite3_preupdate_new, n.se),
-                  noegle(&sqlite3_preupdate_new, n.cpr), kolFra};
         const int antal = std::min(sqlite3_preupdate_count(db), 65535);
         for (int i = 0; i < antal; ++i)
         {
@@ -666,17 +659,17 @@ void CAendringslog::FoerSkrivning(void* log, sqlite3* db, int op, const char* db
                 || sqlite3_preupdate_new(db, i, &ny) != SQLITE_OK || !Ens(gammel, ny))
                 self.m_kolonner.push_back(static_cast<std::uint16_t>(i));
         }
-        b.kolAntal = static_cast<std::uint32_t>(self.m_kolonner.size()) - b.kolFra;
-        self.m_loebende.push_back(std::move(b));
+        haendelse(id, Art::Rettet, &sqlite3_preupdate_new).kolAntal =
+            static_cast<std::uint32_t>(self.m_kolonner.size()) - kolFra;
     }
     if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && id != nytId))
-        self.m_loebende.push_back({t, nytId, blik, Art::Ny, noegle(&sqlite3_preupdate_new, n.se),
-                                   noegle(&sqlite3_preupdate_new, n.cpr), kolFra});
+        haendelse(nytId, Art::Ny, &sqlite3_preupdate_new);
 }
 
 int CAendringslog::VedCommit(void* log)
 {
     auto& self = *static_cast<CAendringslog*>(log);
+    self.Lyt(true);
     if (SkemaAendretUdenforLaget(self.m_db) && self.AndreKoerer())
         return 1;
     if (!self.m_udenfor)
@@ -693,6 +686,7 @@ int CAendringslog::VedCommit(void* log)
 void CAendringslog::VedRollback(void* log)
 {
     auto& self = *static_cast<CAendringslog*>(log);
+    self.Lyt(true);
     if (!self.m_udenfor)
         return;
     self.m_udenfor = false;
@@ -711,8 +705,13 @@ void CAendringslog::LaesningSlutter() noexcept
 
 void CAendringslog::Afhaenger(std::string_view tabel, long long id)
 {
-    m_loebende.push_back({Indeks(tabel), id, AktueltBlik(), Art::Afhaenger, {}, {},
-                          static_cast<std::uint32_t>(m_kolonner.size())});
+    Beroert& b = m_loebende.emplace_back();
+    b.tabel = Indeks(tabel);
+    b.id = id;
+    b.blik = AktueltBlik();
+    b.art = Art::Afhaenger;
+    b.kolFra = static_cast<std::uint32_t>(m_kolonner.size());
+    b.tekstFra = static_cast<std::uint32_t>(m_noegleTekst.size());
 }
 
 void CAendringslog::Kendt(std::string_view tabel, long long id)
@@ -725,6 +724,7 @@ void CAendringslog::TilbageTil(std::size_t maerke)
     if (maerke < m_loebende.size())
     {
         m_kolonner.resize(m_loebende[maerke].kolFra);
+        m_noegleTekst.resize(m_loebende[maerke].tekstFra);
         m_loebende.resize(maerke);
     }
 }
@@ -746,19 +746,25 @@ void CAendringslog::SavepointRulletTilbage()
 void CAendringslog::Begyndt(CDaoDatabase& db)
 {
     // Under the write lock: no program can come or go before the commit.
-    m_andre = AndreKoerer() || AndreUdenPlads(db) ? 1 : 0;
+    const bool pladser = AndresPladser(m_pladsernesBlik);
+    m_pladserLaest = true;
+    m_andre = AndreUdenPlads(db) || pladser ? 1 : 0;
     // Alone now, but a program that ran since may have left entries this one's looks must be
     // checked against.
     if (m_andre == 0 && !m_ryddeligt)
         m_ryddeligt =
             Tal(db, "SELECT 1 FROM " + std::string(kAendringslog) + " LIMIT 1", {}, 0) != 0;
+    // Alone on a file whose record is empty, no row of the transaction needs to be known:
+    // the engine is spared the hook until the transaction ends.
+    if (m_andre == 0 && !m_ryddeligt)
+        Lyt(false);
 }
 
 bool CAendringslog::AndreUdenPlads(CDaoDatabase& db)
 {
     if (!m_programmer)
     {
-        m_programmer = PrepareOwned(m_db, ("SELECT program, coalesce(vaert, ''), pid, start FROM "
+        m_programmer = PrepareOwned(m_db, ("SELECT program, coalesce(vaert, ''), pid, start, blik FROM "
                                            + kProgramTabel + " WHERE program <> ?")
                                               .c_str());
         if (!m_programmer)
@@ -767,6 +773,7 @@ bool CAendringslog::AndreUdenPlads(CDaoDatabase& db)
     sqlite3_stmt* stmt = m_programmer.get();
     std::vector<std::string> doede;
     bool andre = false;
+    long long blik = Stand::kVedSkrivning;
     {
         CStatementReset nulstil(stmt);
         sqlite3_bind_text(stmt, 1, m_program.data(), static_cast<int>(m_program.size()),
@@ -783,21 +790,42 @@ bool CAendringslog::AndreUdenPlads(CDaoDatabase& db)
             if (doed)
                 doede.push_back(Tekst(stmt, 0));
             else
+            {
                 andre = true;
+                if (sqlite3_column_type(stmt, 4) != SQLITE_NULL)
+                    blik = std::min(blik, sqlite3_column_int64(stmt, 4));
+            }
         }
         if (rc != SQLITE_DONE)
             db.Throw(rc, true);
     }
     for (const std::string& program : doede)
         Koer(db, "DELETE FROM " + kProgramTabel + " WHERE program = ?", {program});
+    m_udenPladsLaest = true;
+    m_udenPladsBlik = blik;
     return andre;
+}
+
+void CAendringslog::Lyt(bool lyt)
+{
+    if (lyt == m_lytter)
+        return;
+    if (lyt)
+        sqlite3_preupdate_hook(m_db, &CAendringslog::FoerSkrivning, this);
+    else
+        sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+    m_lytter = lyt;
 }
 
 void CAendringslog::Nulstil()
 {
+    Lyt(true);
+    m_udenPladsLaest = false;
+    m_pladserLaest = false;
     m_skrevet = false;
     m_loebende.clear();
     m_kolonner.clear();
+    m_noegleTekst.clear();
     m_kendte.clear();
     m_savepoints.clear();
     m_andre = -1;
@@ -810,7 +838,161 @@ void CAendringslog::RulletTilbage()
     m_ryddeligt = true;
 }
 
-void CAendringslog::TjekOgOptag(CDaoDatabase& db, bool optag, long long ny, long long graense)
+namespace
+{
+// An entry's rows, packed: the tables' names, then for each row its table, id, keys and the
+// columns it changed (none: the row as a whole, added or deleted). Numbers as varints.
+void SkrivTal(std::string& ud, unsigned long long v)
+{
+    while (v >= 0x80)
+    {
+        ud += static_cast<char>((v & 0x7f) | 0x80);
+        v >>= 7;
+    }
+    ud += static_cast<char>(v);
+}
+
+void SkrivTekst(std::string& ud, std::string_view t)
+{
+    SkrivTal(ud, t.size());
+    ud.append(t);
+}
+
+/// Reads what SkrivTal and SkrivTekst wrote; false at the end or in a damaged entry.
+struct Laeser
+{
+    const unsigned char* p;
+    const unsigned char* slut;
+
+    bool Tal(unsigned long long& v)
+    {
+        v = 0;
+        for (int skift = 0; p < slut && skift < 64; skift += 7)
+        {
+            const unsigned char c = *p++;
+            v |= static_cast<unsigned long long>(c & 0x7f) << skift;
+            if ((c & 0x80) == 0)
+                return true;
+        }
+        return false;
+    }
+    bool Tekst(std::string_view& t)
+    {
+        unsigned long long n = 0;
+        if (!Tal(n) || n > static_cast<unsigned long long>(slut - p))
+            return false;
+        t = std::string_view(reinterpret_cast<const char*>(p), n);
+        p += n;
+        return true;
+    }
+};
+
+unsigned long long ZigZag(long long v)
+{
+    return (static_cast<unsigned long long>(v) << 1) ^ static_cast<unsigned long long>(v >> 63);
+}
+
+long long FraZigZag(unsigned long long v)
+{
+    return static_cast<long long>(v >> 1) ^ -static_cast<long long>(v & 1);
+}
+} // namespace
+
+void CAendringslog::LaesAndres(CDaoDatabase& db)
+{
+    if (!m_nye)
+    {
+        m_nye = PrepareOwned(m_db, ("SELECT pos, program, raekker FROM " + std::string(kAendringslog)
+                                    + " WHERE pos > ? ORDER BY pos")
+                                       .c_str());
+        if (!m_nye)
+            db.Throw(sqlite3_errcode(m_db));
+    }
+    sqlite3_stmt* stmt = m_nye.get();
+    CStatementReset nulstil(stmt);
+    sqlite3_bind_int64(stmt, 1, m_laestTil);
+    std::vector<int> tabeller;
+    int rc;
+    while ((rc = Step(stmt)) == SQLITE_ROW)
+    {
+        const long long pos = sqlite3_column_int64(stmt, 0);
+        m_laestTil = std::max(m_laestTil, pos);
+        const auto* program = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        if (program == nullptr || m_program == program)
+            continue;
+        const auto [p, nyt] =
+            m_programIndeks.try_emplace(program, static_cast<int>(m_programIndeks.size()));
+        const int prog = p->second;
+        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 2));
+        Laeser l{data, data + sqlite3_column_bytes(stmt, 2)};
+        unsigned long long antal = 0;
+        tabeller.clear();
+        if (data == nullptr || !l.Tal(antal))
+            continue;
+        std::string_view navn;
+        for (unsigned long long i = 0; i < antal && l.Tekst(navn); ++i)
+            tabeller.push_back(Indeks(navn));
+        unsigned long long t = 0;
+        unsigned long long id = 0;
+        unsigned long long n = 0;
+        std::string_view se;
+        std::string_view cpr;
+        while (l.Tal(t) && t < tabeller.size() && l.Tal(id) && l.Tekst(se) && l.Tekst(cpr)
+               && l.Tal(n))
+        {
+            AndenRaekke& r = m_andres[{tabeller[t], FraZigZag(id)}];
+            r.se.assign(se);
+            r.cpr.assign(cpr);
+            const auto saet = [&](int kolonne) {
+                for (AndenFelt& f : r.felter)
+                    if (f.program == prog && f.kolonne == kolonne)
+                    {
+                        f.pos = pos;
+                        return;
+                    }
+                r.felter.push_back({prog, kolonne, pos});
+                ++m_andreFelter;
+            };
+            if (n == 0)
+                saet(kHel);
+            unsigned long long kolonne = 0;
+            for (unsigned long long k = 0; k < n && l.Tal(kolonne); ++k)
+                saet(static_cast<int>(kolonne));
+        }
+    }
+    if (rc != SQLITE_DONE)
+        db.Throw(rc, true);
+    // What no look of this program can reach any more goes, once the kept entries have grown
+    // to twice what was left at the last time.
+    if (m_andreFelter > 2 * m_felterEfterRyd + 1024)
+    {
+        const long long graense = std::min(m_blikke->Aeldste(), m_blikke->SidstSet());
+        for (auto i = m_andres.begin(); i != m_andres.end();)
+        {
+            auto& felter = i->second.felter;
+            m_andreFelter -= felter.size();
+            std::erase_if(felter, [graense](const AndenFelt& f) { return f.pos <= graense; });
+            m_andreFelter += felter.size();
+            i = felter.empty() ? m_andres.erase(i) : std::next(i);
+        }
+        m_felterEfterRyd = m_andreFelter;
+    }
+}
+
+void CAendringslog::GlemAndres()
+{
+    m_andres.clear();
+    m_andreFelter = m_felterEfterRyd = 0;
+    m_laestTil = 0;
+}
+
+const CAendringslog::AndenRaekke* CAendringslog::Andres(int tabel, long long id) const
+{
+    const auto r = m_andres.find({tabel, id});
+    return r == m_andres.end() ? nullptr : &r->second;
+}
+
+bool CAendringslog::TjekOgOptag(CDaoDatabase& db, bool optag, long long stand)
 {
     // The transaction's rows, each once, in the order first written; each with its events.
     struct Raekke
@@ -820,120 +1002,95 @@ void CAendringslog::TjekOgOptag(CDaoDatabase& db, bool optag, long long ny, long
         std::uint32_t foerste;
         std::uint32_t sidste;
     };
+    // Grouped by a sort of the events by row (no allocation per row).
     std::vector<Raekke> raekker;
-    std::vector<std::uint32_t> naeste(m_loebende.size(), UINT32_MAX);
+    std::vector<std::uint32_t>& naeste = m_naeste;
+    naeste.assign(m_loebende.size(), UINT32_MAX);
+    bool tjekkes = false;
     {
-        std::unordered_map<std::pair<int, long long>, std::uint32_t, RaekkeHash> plads;
-        plads.reserve(m_loebende.size());
+        auto& orden = m_orden;
+        orden.clear();
         for (std::uint32_t i = 0; i < m_loebende.size(); ++i)
         {
             const Beroert& b = m_loebende[i];
-            const auto [fundet, ny_] =
-                plads.try_emplace({b.tabel, b.id}, static_cast<std::uint32_t>(raekker.size()));
-            if (ny_)
-                raekker.push_back({b.tabel, b.id, i, i});
-            else
+            tjekkes = tjekkes || (b.art != Art::Ny && b.blik != Stand::kVedSkrivning);
+            orden.push_back({b.tabel, b.id, i});
+        }
+        std::sort(orden.begin(), orden.end());
+        raekker.reserve(orden.size());
+        for (std::size_t k = 0; k < orden.size(); ++k)
+        {
+            const auto& [tabel, id, i] = orden[k];
+            if (k > 0 && std::get<0>(orden[k - 1]) == tabel && std::get<1>(orden[k - 1]) == id)
             {
-                Raekke& r = raekker[fundet->second];
-                naeste[r.sidste] = i;
-                r.sidste = i;
+                naeste[raekker.back().sidste] = i;
+                raekker.back().sidste = i;
             }
+            else
+                raekker.push_back({tabel, id, i, i});
         }
     }
-    const std::string log = kAendringslog;
-    if (!m_laes)
-    {
-        m_laes = PrepareOwned(m_db, ("SELECT program, pos, felter, coalesce(se, ''), "
-                                     "coalesce(cpr, '') FROM " + log + " WHERE tabel = ? AND id = ?")
-                                        .c_str());
-        if (!m_laes)
-            db.Throw(sqlite3_errcode(m_db));
-    }
-    if (optag && !m_indsaet)
-    {
-        m_indsaet = PrepareOwned(m_db, ("INSERT OR REPLACE INTO " + log
-                                        + " (tabel, id, program, pos, se, cpr, felter) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?)")
-                                           .c_str());
-        if (!m_indsaet)
-            db.Throw(sqlite3_errcode(m_db));
-    }
+    // The others' entries written since this program last read them: the check is then a
+    // lookup of each row in memory.
+    if (tjekkes && stand > m_laestTil)
+        LaesAndres(db);
     const auto harKolonne = [this](const Beroert& b, int kolonne) {
         const auto fra = m_kolonner.begin() + b.kolFra;
         return kolonne >= 0
                && std::binary_search(fra, fra + b.kolAntal, static_cast<std::uint16_t>(kolonne));
     };
-    std::vector<AndenAendring> fundne;
-    Felter egne;
-    Felter andres;
+    std::vector<std::pair<std::uint32_t, AndenAendring>> fundne;
     for (const Raekke& r : raekker)
     {
-        bool tjek = false;
-        bool skriver = false;
-        const bool kendt = !m_kendte.empty() && m_kendte.count({r.tabel, r.id});
-        for (std::uint32_t i = r.foerste; i != UINT32_MAX; i = naeste[i])
+        if (!tjekkes || (!m_kendte.empty() && m_kendte.count({r.tabel, r.id})))
+            continue;
+        const AndenRaekke* andres = m_andres.empty() ? nullptr : Andres(r.tabel, r.id);
+        if (andres == nullptr)
+            continue;
+        bool afvis = false;
+        for (std::uint32_t i = r.foerste; i != UINT32_MAX && !afvis; i = naeste[i])
         {
             const Beroert& b = m_loebende[i];
-            tjek = tjek || (b.art != Art::Ny && b.blik != Stand::kVedSkrivning && !kendt);
-            skriver = skriver || b.art != Art::Afhaenger;
-        }
-        skriver = skriver && optag && fundne.empty();
-        if (!tjek && !skriver)
-            continue;
-        const std::string& tabel = m_tabelnavne[static_cast<std::size_t>(r.tabel)];
-        // The row's entries: one key lookup, this program's among them.
-        sqlite3_stmt* stmt = m_laes.get();
-        CStatementReset nulstil(stmt);
-        sqlite3_bind_text(stmt, 1, tabel.data(), static_cast<int>(tabel.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(stmt, 2, r.id);
-        egne.clear();
-        int rc;
-        while ((rc = Step(stmt)) == SQLITE_ROW)
-        {
-            const auto* program = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            const auto* felter = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            if (program && m_program == program)
-            {
-                egne = LaesFelter(felter ? felter : "");
+            // An entry at the look is what the look saw.
+            if (b.art == Art::Ny || b.blik == Stand::kVedSkrivning)
                 continue;
-            }
-            if (!tjek)
-                continue;
-            const long long pos = sqlite3_column_int64(stmt, 1);
-            bool laest = false;
-            for (std::uint32_t i = r.foerste; i != UINT32_MAX; i = naeste[i])
-            {
-                const Beroert& b = m_loebende[i];
-                // An entry at the look is what the look saw.
-                if (b.art == Art::Ny || b.blik == Stand::kVedSkrivning || pos <= b.blik)
-                    continue;
-                bool afvis = b.art != Art::Rettet;
-                if (!afvis)
-                {
-                    if (!laest)
-                        andres = LaesFelter(felter ? felter : "");
-                    laest = true;
-                    for (const auto& [kolonne, p] : andres)
-                        afvis = afvis || (p > b.blik && (kolonne == kHel || harKolonne(b, kolonne)));
-                }
-                if (afvis)
-                {
-                    AndenAendring a{tabel, Tekst(stmt, 3), Tekst(stmt, 4)};
-                    if (std::find(fundne.begin(), fundne.end(), a) == fundne.end())
-                        fundne.push_back(std::move(a));
-                    break;
-                }
-            }
+            for (const AndenFelt& f : andres->felter)
+                afvis = afvis
+                        || (f.pos > b.blik
+                            && (b.art != Art::Rettet || f.kolonne == kHel
+                                || harKolonne(b, f.kolonne)));
         }
-        if (rc != SQLITE_DONE)
-            db.Throw(rc, true);
-        if (!skriver || !fundne.empty())
+        if (!afvis)
             continue;
-        // This program's entry of the row, merged: each column at its newest change, none
-        // that every running program's oldest look is past.
-        std::erase_if(egne, [graense](const auto& f) { return f.second <= graense; });
+        fundne.emplace_back(r.foerste, AndenAendring{m_tabelnavne[static_cast<std::size_t>(r.tabel)],
+                                                     andres->se, andres->cpr});
+    }
+    if (!fundne.empty())
+    {
+        // Each once, in the order the transaction first wrote them.
+        std::sort(fundne.begin(), fundne.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<AndenAendring> aendringer;
+        for (auto& [i, a] : fundne)
+            if (std::find(aendringer.begin(), aendringer.end(), a) == aendringer.end())
+                aendringer.push_back(std::move(a));
+        throw CAndenArbejdsstation(std::move(aendringer));
+    }
+    if (!optag)
+        return false;
+    // One entry for the whole transaction: each row with the columns it changed.
+    std::string& raekkerData = m_raekkerData;
+    raekkerData.clear();
+    std::string tabelData;
+    std::vector<int> blobIndeks;
+    unsigned long long tabeller = 0;
+    std::vector<std::uint16_t> kolonner;
+    static const std::string ukendt = kUkendt;
+    for (const Raekke& r : raekker)
+    {
         const Beroert* sidste = nullptr;
-        bool aendret = false;
+        bool hel = false;
+        kolonner.clear();
         for (std::uint32_t i = r.foerste; i != UINT32_MAX; i = naeste[i])
         {
             const Beroert& b = m_loebende[i];
@@ -941,57 +1098,74 @@ void CAendringslog::TjekOgOptag(CDaoDatabase& db, bool optag, long long ny, long
                 continue;
             sidste = &b;
             if (b.art != Art::Rettet)
-            {
-                egne.assign(1, {kHel, ny});
-                aendret = true;
-                continue;
-            }
-            for (std::uint32_t k = b.kolFra; k < b.kolFra + b.kolAntal; ++k)
-            {
-                const int kolonne = m_kolonner[k];
-                const auto f = std::find_if(egne.begin(), egne.end(),
-                                            [kolonne](const auto& e) { return e.first == kolonne; });
-                if (f != egne.end())
-                    f->second = ny;
-                else if (egne.empty() || egne.front() != std::pair<int, long long>{kHel, ny})
-                    egne.emplace_back(kolonne, ny);
-                aendret = true;
-            }
+                hel = true;
+            else
+                kolonner.insert(kolonner.end(), m_kolonner.begin() + b.kolFra,
+                                m_kolonner.begin() + b.kolFra + b.kolAntal);
         }
         // An update that changed no value wrote nothing.
-        if (!aendret || sidste == nullptr)
+        if (sidste == nullptr || (!hel && kolonner.empty()))
             continue;
-        sqlite3_stmt* indsaet = m_indsaet.get();
-        CStatementReset ryd(indsaet);
-        const auto bind = [&db, indsaet](int i, const std::string& vaerdi, bool nullTilladt) {
-            // An empty key is no key: NULL.
-            const int rc2 = vaerdi.empty() && nullTilladt
-                                ? sqlite3_bind_null(indsaet, i)
-                                : sqlite3_bind_text(indsaet, i, vaerdi.data(),
-                                                    static_cast<int>(vaerdi.size()), SQLITE_TRANSIENT);
-            if (rc2 != SQLITE_OK)
-                db.Throw(rc2);
-        };
-        bind(1, tabel, false);
-        sqlite3_bind_int64(indsaet, 2, r.id);
-        bind(3, m_program, false);
-        sqlite3_bind_int64(indsaet, 4, ny);
+        if (static_cast<std::size_t>(r.tabel) >= blobIndeks.size())
+            blobIndeks.resize(static_cast<std::size_t>(r.tabel) + 1, -1);
+        int& t = blobIndeks[static_cast<std::size_t>(r.tabel)];
+        if (t < 0)
+        {
+            t = static_cast<int>(tabeller++);
+            SkrivTekst(tabelData, m_tabelnavne[static_cast<std::size_t>(r.tabel)]);
+        }
+        SkrivTal(raekkerData, static_cast<unsigned long long>(t));
+        SkrivTal(raekkerData, ZigZag(r.id));
         // Rows recorded while this program thought itself alone carry no keys: they count
         // for every employee and company.
-        static const std::string ukendt = kUkendt;
-        bind(5, m_andre == 1 ? sidste->se : ukendt, true);
-        bind(6, m_andre == 1 ? sidste->cpr : ukendt, true);
-        bind(7, SkrivFelter(egne), false);
-        if (const int rc2 = Step(indsaet); rc2 != SQLITE_DONE)
-            db.Throw(rc2);
+        SkrivTekst(raekkerData, m_andre == 1 ? Se(*sidste) : std::string_view(ukendt));
+        SkrivTekst(raekkerData, m_andre == 1 ? Cpr(*sidste) : std::string_view(ukendt));
+        if (hel)
+            SkrivTal(raekkerData, 0);
+        else
+        {
+            std::sort(kolonner.begin(), kolonner.end());
+            kolonner.erase(std::unique(kolonner.begin(), kolonner.end()), kolonner.end());
+            SkrivTal(raekkerData, kolonner.size());
+            for (const std::uint16_t k : kolonner)
+                SkrivTal(raekkerData, k);
+        }
     }
-    if (!fundne.empty())
-        throw CAndenArbejdsstation(std::move(fundne));
+    if (tabeller == 0)
+        return false;
+    std::string& data = m_data;
+    data.clear();
+    SkrivTal(data, tabeller);
+    data += tabelData;
+    data += raekkerData;
+    if (!m_indsaet)
+    {
+        m_indsaet = PrepareOwned(m_db, ("INSERT INTO " + std::string(kAendringslog)
+                                        + " (pos, program, raekker) VALUES (?, ?, ?)")
+                                           .c_str());
+        if (!m_indsaet)
+            db.Throw(sqlite3_errcode(m_db));
+    }
+    sqlite3_stmt* indsaet = m_indsaet.get();
+    CStatementReset ryd(indsaet);
+    const long long ny = stand + 1;
+    sqlite3_bind_int64(indsaet, 1, ny);
+    sqlite3_bind_text(indsaet, 2, m_program.data(), static_cast<int>(m_program.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_blob(indsaet, 3, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+    if (const int rc = Step(indsaet); rc != SQLITE_DONE)
+        db.Throw(rc);
+    // Everything before this entry was read: the next read begins after it.
+    if (m_laestTil >= stand)
+        m_laestTil = ny;
+    return true;
 }
 
 void CAendringslog::Ryd(CDaoDatabase& db, long long til, bool alene)
 {
     const std::string log = kAendringslog;
+    // The count keeps its place when the entries that hold it go.
+    Koer(db, "UPDATE " + kStandTabel + " SET pos = (" + kTaelling + ") WHERE id = 1", {});
     if (alene
         && Tal(db, "SELECT 1 FROM " + log + " WHERE pos > ? AND program <> ? LIMIT 1",
                {til, m_program}, 0)
@@ -999,10 +1173,11 @@ void CAendringslog::Ryd(CDaoDatabase& db, long long til, bool alene)
     {
         // No look can reach any entry: the table is emptied as a whole (the engine's
         // truncate, which it does only while no hook is to hear of each row).
-        sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+        const bool lyttede = m_lytter;
+        Lyt(false);
         const int rc = sqlite3_exec(m_db, ("DELETE FROM " + log).c_str(), nullptr, nullptr,
                                     nullptr);
-        sqlite3_preupdate_hook(m_db, &CAendringslog::FoerSkrivning, this);
+        Lyt(lyttede);
         if (rc != SQLITE_OK)
             db.Throw(rc);
     }
@@ -1020,7 +1195,7 @@ void CAendringslog::RydAlene(CDaoDatabase& db)
     // layer's, and no change of the program's names it.
     CTransaction transaktion(db);
     Ryd(db, std::min(m_blikke->Aeldste(),
-                     Tal(db, "SELECT pos FROM " + kStandTabel + " WHERE id = 1", {}, 0)),
+                     Tal(db, kTaelling, {}, 0)),
         true);
     transaktion.Commit();
 }
@@ -1045,13 +1220,16 @@ void CAendringslog::Skriv(CDaoDatabase& db)
         return;
     if (m_andre < 0)
         Begyndt(db);
-    const long long stand = Tal(db, "SELECT pos FROM " + kStandTabel + " WHERE id = 1", {}, 0);
+    const long long stand = Tal(db, kTaelling, {}, 0);
+    // The count below what was read of it: the file's record was made again.
+    if (stand < m_laestTil)
+        GlemAndres();
     bool skriver = false;
     for (const Beroert& b : m_loebende)
         skriver = skriver || b.art != Art::Afhaenger;
     if (m_andre == 0 || !skriver)
     {
-        TjekOgOptag(db, false, 0, -1);
+        TjekOgOptag(db, false, stand);
         // Nobody else runs: what no look of this program can reach goes.
         if (m_andre == 0 && m_ryddeligt)
             Ryd(db, std::min(m_blikke->Aeldste(), stand), true);
@@ -1064,10 +1242,14 @@ void CAendringslog::Skriv(CDaoDatabase& db)
     // What every running program's oldest look is past: no check can reach it.
     const long long aeldste = AeldsteBlik(db);
     const long long graense = aeldste >= 0 ? std::min(aeldste, stand) : -1;
-    TjekOgOptag(db, true, ny, graense);
-    if (graense >= 0)
+    // The entry moves the count; a transaction that changed no value moves nothing.
+    if (!TjekOgOptag(db, true, stand))
+        return;
+    if (graense > m_ryddetTil)
+    {
         Ryd(db, graense, false);
-    Koer(db, "UPDATE " + kStandTabel + " SET pos = ? WHERE id = 1", {ny});
+        m_ryddetTil = graense;
+    }
     if (m_registreret)
         Koer(db, "UPDATE " + kProgramTabel + " SET blik = ? WHERE program = ?",
              {std::min(m_blikke->Aeldste(), ny), m_program});
@@ -1085,35 +1267,22 @@ Stand LaesStand(CDaoDatabase& db)
     // Held while the count is read, so that no program removes what the new look needs.
     const Stand foreloebig(blikke->SidstSet(), blikke);
     const long long pos =
-        Tal(db, "SELECT pos FROM " + kStandTabel + " WHERE id = 1", {}, 0);
+        Tal(db, kTaelling, {}, 0);
     blikke->Set(pos);
     return Stand(pos, blikke);
 }
 
 namespace
 {
-/// The columns of the row that other programs changed after blik, from their entries of it
-/// (one key lookup); kHel among them when one added or deleted the row after it.
+/// The columns of the row that other programs changed after blik; kHel among them when one
+/// added or deleted the row after it.
 std::set<int> AndresKolonner(CDaoDatabase& db, const Stand& blik, const std::string& tabel,
                              long long id)
 {
-    std::set<int> kolonner;
-    sqlite3_stmt* stmt = db.Prepare("SELECT pos, felter FROM " + std::string(kAendringslog)
-                                    + " WHERE tabel = ? AND id = ? AND program <> ?");
-    CStatementReset nulstil(stmt);
-    db.Bind(stmt, {tabel, id, db.Program()});
-    int rc;
-    while ((rc = Step(stmt)) == SQLITE_ROW)
-    {
-        if (sqlite3_column_int64(stmt, 0) <= blik.pos)
-            continue;
-        for (const auto& [kolonne, pos] : LaesFelter(Tekst(stmt, 1)))
-            if (pos > blik.pos)
-                kolonner.insert(kolonne);
-    }
-    if (rc != SQLITE_DONE)
-        db.Throw(rc, true);
-    return kolonner;
+    CAendringslog* log = db.Aendringslog();
+    if (!log)
+        throw CDaoException(jet::kGeneral, "The database is not open");
+    return log->AndresKolonner(db, blik.pos, tabel, id);
 }
 } // namespace
 
@@ -1174,52 +1343,61 @@ void Kendt(CDaoDatabase& db, const std::string& tabel, long long id)
 std::vector<AndenAendring> AndresAendringer(CDaoDatabase& db, Stand stand,
                                             const std::vector<Omfang>& omfang)
 {
-    std::vector<AndenAendring> fundne;
-    std::set<std::tuple<long long, std::string, std::string, std::string>> ordnet;
-    const std::string fra = std::string("SELECT pos, tabel, coalesce(se, ''), coalesce(cpr, '') FROM ")
-                            + kAendringslog + " WHERE pos > ? AND program <> ? AND ";
-    for (const Omfang& o : omfang)
+    CAendringslog* log = db.Aendringslog();
+    if (!log)
+        throw CDaoException(jet::kGeneral, "The database is not open");
+    return log->AndresAendringer(db, stand.pos, omfang);
+}
+
+std::set<int> CAendringslog::AndresKolonner(CDaoDatabase& db, long long blik,
+                                            std::string_view tabel, long long id)
+{
+    LaesAndres(db);
+    std::set<int> kolonner;
+    if (const AndenRaekke* r = Andres(Indeks(tabel), id))
+        for (const AndenFelt& f : r->felter)
+            if (f.pos > blik)
+                kolonner.insert(f.kolonne);
+    return kolonner;
+}
+
+std::vector<AndenAendring> CAendringslog::AndresAendringer(CDaoDatabase& db, long long stand,
+                                                           const std::vector<Omfang>& omfang)
+{
+    LaesAndres(db);
+    // Each row once, in the order of the others' newest write of it after the look.
+    std::vector<std::pair<long long, AndenAendring>> ordnet;
+    for (const auto& [noegle, r] : m_andres)
     {
-        std::string sql;
-        Params params{stand.pos, db.Program()};
-        if (!o.tabel.empty() && o.se.empty() && o.cpr.empty())
-        {
-            sql = fra + "tabel = ?";
-            params.emplace_back(o.tabel);
-        }
-        else if (!o.cpr.empty())
-        {
-            // The employee's rows in the company, rows that know him by CPR number alone, and
-            // rows whose keys were not known.
-            sql = fra + "((se = ? AND cpr = ?) OR (se IS NULL AND cpr = ?) OR se = '*')";
-            params.insert(params.end(), {o.se, o.cpr, o.cpr});
-        }
-        else
-        {
-            sql = fra + "(se = ? OR se = '*')";
-            params.emplace_back(o.se);
-        }
-        if (!o.tabel.empty() && !(o.se.empty() && o.cpr.empty()))
-        {
-            sql += " AND tabel = ?";
-            params.emplace_back(o.tabel);
-        }
-        sqlite3_stmt* stmt = db.Prepare(sql);
-        CStatementReset nulstil(stmt);
-        db.Bind(stmt, params);
-        int rc;
-        while ((rc = Step(stmt)) == SQLITE_ROW)
-            ordnet.emplace(sqlite3_column_int64(stmt, 0), Tekst(stmt, 1), Tekst(stmt, 2),
-                           Tekst(stmt, 3));
-        if (rc != SQLITE_DONE)
-            db.Throw(rc, true);
+        long long nyeste = -1;
+        for (const AndenFelt& f : r.felter)
+            nyeste = std::max(nyeste, f.pos);
+        if (nyeste <= stand)
+            continue;
+        const std::string& tabel = m_tabelnavne[static_cast<std::size_t>(noegle.first)];
+        const bool omfattet = std::any_of(omfang.begin(), omfang.end(), [&](const Omfang& o) {
+            if (!o.tabel.empty() && o.tabel != tabel)
+                return false;
+            if (!o.cpr.empty())
+                // The employee's rows in the company, rows that know him by CPR number alone,
+                // and rows whose keys were not known.
+                return (r.se == o.se && r.cpr == o.cpr) || (r.se.empty() && r.cpr == o.cpr)
+                       || r.se == kUkendt;
+            if (!o.se.empty())
+                return r.se == o.se || r.se == kUkendt;
+            return !o.tabel.empty();
+        });
+        if (omfattet)
+            ordnet.emplace_back(nyeste, AndenAendring{tabel, r.se, r.cpr});
     }
-    for (const auto& [pos, tabel, se, cpr] : ordnet)
-    {
-        AndenAendring a{tabel, se, cpr};
+    std::sort(ordnet.begin(), ordnet.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first, a.second.tabel, a.second.se, a.second.cpr)
+               < std::tie(b.first, b.second.tabel, b.second.se, b.second.cpr);
+    });
+    std::vector<AndenAendring> fundne;
+    for (auto& [pos, a] : ordnet)
         if (std::find(fundne.begin(), fundne.end(), a) == fundne.end())
             fundne.push_back(std::move(a));
-    }
     return fundne;
 }
 

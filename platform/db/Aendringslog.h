@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -213,6 +214,14 @@ public:
     /// no look of this program can reach.
     void RydAlene(CDaoDatabase& db);
 
+    /// The columns of the row that other programs changed after blik (kHel: added or
+    /// deleted it).
+    std::set<int> AndresKolonner(CDaoDatabase& db, long long blik, std::string_view tabel,
+                                 long long id);
+    /// The rows under omfang other programs wrote after stand.
+    std::vector<AndenAendring> AndresAendringer(CDaoDatabase& db, long long stand,
+                                                const std::vector<Omfang>& omfang);
+
     const std::string& Program() const { return m_program; }
     const std::shared_ptr<CLevendeBlikke>& Blikke() const { return m_blikke; }
 
@@ -236,12 +245,23 @@ private:
         long long id;
         long long blik;
         Art art;
-        std::string se;
-        std::string cpr;
         /// The columns an update changed: m_kolonner[kolFra, kolFra + kolAntal).
         std::uint32_t kolFra = 0;
         std::uint32_t kolAntal = 0;
+        /// The row's keys as written: SE number then CPR number, in m_noegleTekst from
+        /// tekstFra.
+        std::uint32_t tekstFra = 0;
+        std::uint32_t seLaengde = 0;
+        std::uint32_t cprLaengde = 0;
     };
+    std::string_view Se(const Beroert& b) const
+    {
+        return std::string_view(m_noegleTekst).substr(b.tekstFra, b.seLaengde);
+    }
+    std::string_view Cpr(const Beroert& b) const
+    {
+        return std::string_view(m_noegleTekst).substr(b.tekstFra + b.seLaengde, b.cprLaengde);
+    }
     struct Noegler
     {
         int antal = 0;
@@ -265,6 +285,25 @@ private:
         }
     };
 
+    /// What the other programs changed of a row, from their entries read so far: each
+    /// column (kHel for the row as a whole) with the position of each program's newest
+    /// change of it, and the row's keys as last written.
+    struct AndenFelt
+    {
+        int program;
+        int kolonne;
+        long long pos;
+    };
+    struct AndenRaekke
+    {
+        std::string se;
+        std::string cpr;
+        std::vector<AndenFelt> felter;
+    };
+    const AndenRaekke* Andres(int tabel, long long id) const;
+
+    /// Turns the engine's hook before each row's change on or off.
+    void Lyt(bool lyt);
     /// Forgets the transaction's rows (committed or not).
     void Nulstil();
     static void FoerSkrivning(void* log, sqlite3* db, int op, const char* dbNavn,
@@ -281,12 +320,19 @@ private:
     bool AndreUdenPlads(CDaoDatabase& db);
     /// The oldest look of every program running on the file, this one's included.
     long long AeldsteBlik(CDaoDatabase& db);
+    /// Whether another program holds a place in the users file (or may: no such locks), and
+    /// the oldest look published in those places (-1 when they cannot be read).
+    bool AndresPladser(long long& aeldste);
     void TagPlads();
     void Offentliggoer(long long pos);
     void Ryd(CDaoDatabase& db, long long til, bool alene);
-    /// Checks the transaction's rows against the others' entries and records this program's,
-    /// one key lookup per row; optag: whether to record.
-    void TjekOgOptag(CDaoDatabase& db, bool optag, long long ny, long long graense);
+    /// Checks the transaction's rows against the others' entries (a lookup in memory per
+    /// row) and records this program's as one entry after stand, the count; optag: whether to
+    /// record. Whether an entry was written.
+    bool TjekOgOptag(CDaoDatabase& db, bool optag, long long ny);
+    /// Reads the others' entries written since the last read into m_andres.
+    void LaesAndres(CDaoDatabase& db);
+    void GlemAndres();
 
     sqlite3* m_db;
     std::string m_program;
@@ -295,6 +341,7 @@ private:
     /// The rows of the running transaction, in their order.
     std::vector<Beroert> m_loebende;
     std::vector<std::uint16_t> m_kolonner;
+    std::string m_noegleTekst;
     std::unordered_set<std::pair<int, long long>, RaekkeHash> m_kendte;
     std::vector<std::size_t> m_savepoints;
     /// Whether another program ran when the transaction began (-1: not known yet).
@@ -305,7 +352,28 @@ private:
     /// row: the engine commits it alone, before the record could take its entries.
     bool m_udenfor = false;
     SqliteStatement m_indsaet;
-    SqliteStatement m_laes;
+    SqliteStatement m_nye;
+    /// The other programs' entries read so far, by row; the position read to.
+    std::unordered_map<std::pair<int, long long>, AndenRaekke, RaekkeHash> m_andres;
+    std::unordered_map<std::string, int> m_programIndeks;
+    long long m_laestTil = 0;
+    /// The engine's hook before each row's change is on.
+    bool m_lytter = true;
+    /// The oldest look of the running programs with a place, as read in this transaction.
+    bool m_pladserLaest = false;
+    long long m_pladsernesBlik = Stand::kVedSkrivning;
+    /// The oldest look of the running programs without a place, as read in this transaction.
+    bool m_udenPladsLaest = false;
+    long long m_udenPladsBlik = Stand::kVedSkrivning;
+    /// Kept between transactions so that a large one allocates once.
+    std::vector<std::tuple<int, long long, std::uint32_t>> m_orden;
+    std::vector<std::uint32_t> m_naeste;
+    std::string m_raekkerData;
+    std::string m_data;
+    /// Where this program last removed entries up to.
+    long long m_ryddetTil = -1;
+    std::size_t m_andreFelter = 0;
+    std::size_t m_felterEfterRyd = 0;
     SqliteStatement m_programmer;
     /// The program's place in the users file, held by a lock of its own.
     platform::file::CUniqueFd m_pladsFd;

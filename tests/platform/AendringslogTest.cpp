@@ -263,13 +263,13 @@ TEST_F(AendringslogTest, TheRecordKeepsOnlyWhatARunningProgramsLookCanReach)
     for (int i = 0; i < 50; ++i)
         m_a.Execute("INSERT INTO Linje VALUES ('1', '0909', " + std::to_string(i) + ")");
     EXPECT_LE(Poster(m_a), 1);
-    // A look of B holds what was written after it, row by row (a row written again is one
-    // entry), until the look goes.
+    // A look of B holds what was written after it, an entry per transaction, until the look
+    // goes.
     {
         const Stand bBlik = LaesStand(m_b);
         for (int i = 0; i < 20; ++i)
             m_a.Execute("UPDATE Linje SET beloeb = " + std::to_string(i) + " WHERE rowid <= 3");
-        EXPECT_EQ(Poster(m_a), 3);
+        EXPECT_EQ(Poster(m_a), 20);
         const CAendring navn("AendringslogTest", bBlik);
         CTransaction tr(m_b);
         m_b.Execute("DELETE FROM Linje WHERE rowid = 2");
@@ -334,6 +334,7 @@ TEST_F(AendringslogTest, ARowAddedOutsideATransactionKeepsItsOwnIdAfterItsEntryI
     // asked for afterwards is the added row's, never the entry's.
     m_a.Execute("INSERT INTO Linje VALUES ('1', '0303', 7)");
     EXPECT_EQ(sqlite3_last_insert_rowid(m_a.Handle()), 4);
+    const Stand bBlik = LaesStand(m_b);
     CDaoRecordset rs(&m_a);
     rs.OpenSql("SELECT * FROM Linje WHERE rowid = -1");
     rs.AddNew();
@@ -342,11 +343,10 @@ TEST_F(AendringslogTest, ARowAddedOutsideATransactionKeepsItsOwnIdAfterItsEntryI
     rs.Update();
     EXPECT_EQ(rs.GetLastAddedId(), 5);
     rs.Close();
-    sqlite3_stmt* stmt =
-        m_a.Prepare("SELECT count(*) FROM MSysAendringer WHERE cpr = '0404'");
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
-    sqlite3_reset(stmt);
+    // Its entry was written with its keys.
+    CTransaction skriv(m_b);
+    EXPECT_EQ(AndresAendringer(m_b, bBlik, {Omfang::Ansat("1", "0404")}),
+              (std::vector<AndenAendring>{{"Linje", "1", "0404"}}));
 }
 
 } // namespace
@@ -657,7 +657,7 @@ TEST_F(AendringslogTest, AProgramWithoutAPlaceWhoseProcessIsGoneNoLongerHoldsThe
         UdenPlads(m_b, blik.pos, t.pid, t.start, t.vaert);
         m_b.Close();
         m_a.Execute("UPDATE Post SET a = 8 WHERE rowid = 1");
-        EXPECT_EQ(Poster(m_a), t.holder ? 1 : 0);
+        EXPECT_EQ(Poster(m_a), t.holder ? 2 : 0);
     }
 }
 
