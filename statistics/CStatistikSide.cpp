@@ -236,15 +236,14 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
     CStatistikData vist = Byg(m_vist);
     if (nu != nullptr)
     {
-        // Read again under the write lock (nu): a field changed since only by this
-        // workstation's own stores takes the user's value.
+        // Read again under the write lock (nu): a field is another workstation's only when
+        // it changed that column after the page's look.
         const long long id = nu->id != -1 ? nu->id : m_loadedRow.id;
         ny = CStatistikData::Flet(vist, ny, *nu, plan.modstrid,
-                                  id == -1
-                                      || platform::db::AndreFelter(m_database->GetDatabase(),
-                                                                   m_blik,
-                                                                   m_statistik.GetTableName(), id)
-                                             .empty());
+                                  id == -1 ? std::vector<std::string>()
+                                           : platform::db::AndreFelter(
+                                                 m_database->GetDatabase(), m_blik,
+                                                 m_statistik.GetTableName(), id));
         if (!plan.modstrid.empty())
             return plan;
     }

@@ -58,10 +58,11 @@ bool CStatistikData::IsEqual(const CStatistikData& o) const
 }
 
 CStatistikData CStatistikData::Flet(const CStatistikData& vist, const CStatistikData& rettet,
-                                    const CStatistikData& nu, std::string& modstrid, bool egne)
+                                    const CStatistikData& nu, std::string& modstrid,
+                                    std::span<const std::string> andreFelter)
 {
     // Every column a field of its own: the user's value where the user changed it, refused
-    // where another workstation changed it too.
+    // where another workstation changed that column too.
     static const std::pair<const char*, const char*> kFeltnavne[] = {
         {"vilkaar", "Ansættelsesvilkår"},
         {"disco", "Arbejdsfunktion (DISCO-kode). Indtil 2009"},
@@ -76,7 +77,7 @@ CStatistikData CStatistikData::Flet(const CStatistikData& vist, const CStatistik
     };
     static const std::vector<fletning::Gruppe<S>> kFelter = fletning::Grupper<S>(
         std::span<const tabelkolonner::Kolonne<S>>(kKolonner), {}, kFeltnavne);
-    fletning::Resultat<S> flettet = fletning::Flet<S>(vist, vist, rettet, nu, kFelter, egne);
+    fletning::Resultat<S> flettet = fletning::Flet<S>(vist, rettet, nu, kFelter, andreFelter);
     modstrid = flettet.modstrid;
     CStatistikData& ny = flettet.raekke;
     ny.id = nu.id;

@@ -5,6 +5,7 @@
 #include "platform/DateTime.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,12 @@ struct CStatistikData
     /// The row a screen writes over the row as it now stands (nu): in each field the user
     /// changed (rettet differs from vist, the row as the screen showed it) the user's value,
     /// in every other field the stored one; id, employee and date are nu's. modstrid names
-    /// a field the user changed that another workstation changed too ("" when none); egne as
-    /// fletning::Flet.
+    /// a field the user changed that another workstation changed too (its column among
+    /// andreFelter, platform::db::AndreFelter of the row under the screen's look, to another
+    /// value than the user's); "" when none.
     static CStatistikData Flet(const CStatistikData& vist, const CStatistikData& rettet,
                                const CStatistikData& nu, std::string& modstrid,
-                               bool egne = false);
+                               std::span<const std::string> andreFelter);
 };
 
 /// Table class of "Statistik": constructing it brings an older table up to date.
