@@ -551,7 +551,7 @@ CVirksomhedsdataTabel::Flettet CVirksomhedsdataTabel::FletFelter(
     {
         const bool bruger = !fletning::Ens(rettet, vist, gruppe);
         const bool gemt = !fletning::Ens(nu, laest, gruppe);
-        if (bruger && gemt && !fletning::Ens(rettet, nu, gruppe) 
+        if (bruger && gemt && !fletning::Ens(rettet, nu, gruppe)
             && fletning::AndresGruppe(gruppe, std::span<const std::string>(andres)))
             ud.modstrider.push_back(fletning::Beskriv(gruppe, rettet, nu));
         else if (bruger || !gemt)
