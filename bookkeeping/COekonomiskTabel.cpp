@@ -12,7 +12,6 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
-#include "platform/db/Aendringslog.h"
 
 #include <optional>
 #include <utility>

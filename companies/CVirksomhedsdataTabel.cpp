@@ -10,7 +10,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
-#include "platform/db/VisteRaekker.h"
+#include "platform/db/Aendringslog.h"
 
 #include <algorithm>
 #include <array>

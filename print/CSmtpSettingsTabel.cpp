@@ -11,7 +11,6 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
-#include "platform/db/Aendringslog.h"
 
 #include <cstdint>
 #include <vector>
