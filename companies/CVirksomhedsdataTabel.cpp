@@ -449,7 +449,7 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(VistFirma& vist, CFirmaData& laest
     const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::GemRettet", platform::db::kDel);
     CFirmaData rettet = laest;
     ret(rettet);
-    std::string modstrid;
+    std::vector<fletning::Modstrid> modstrider;
     CFirmaData nu;
     platform::db::Stand efter;
     const Raekkeudfald udfald = GemAendring(
@@ -458,14 +458,18 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(VistFirma& vist, CFirmaData& laest
             // A field is another workstation's only when it changed that field after the
             // screen's look; the commit refuses the same, so the merge writes nothing it would.
             platform::db::CDaoDatabase& db = m_database->GetDatabase();
-            const fletning::Resultat<CFirmaData> flettet = fletning::Flet<F>(
-                laest, rettet, raekke, Grupper(),
-                platform::db::AndreFelter(db, vist.stand, GetTableName(), vist.id));
+            const std::vector<std::string> andre =
+                platform::db::AndreFelter(db, vist.stand, GetTableName(), vist.id);
+            const fletning::Resultat<CFirmaData> flettet =
+                fletning::Flet<F>(laest, rettet, raekke, Grupper(), andre);
             // Read under the write lock: no other program's row is newer than raekke.
             efter = blik::Laes(db);
-            modstrid = flettet.modstrid;
-            if (!modstrid.empty())
+            if (!flettet.modstrid.empty())
+            {
+                // Each group both changed, by its label with both values.
+                modstrider = fletning::Modstrider<F>(laest, rettet, raekke, Grupper(), andre);
                 return false;
+            }
             bool aendret = false;
             for (const auto& gruppe : Grupper())
                 aendret = aendret || !fletning::Ens(flettet.raekke, raekke, gruppe);
@@ -484,9 +488,9 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(VistFirma& vist, CFirmaData& laest
     }
     laest = nu;
     vist.stand = std::move(efter);
-    if (modstrid.empty())
+    if (modstrider.empty())
         return FirmaGemning::Gemt;
-    platform::ui::Warning(fletning::ModstridTekst(modstrid, tekster.derefter));
+    platform::ui::Warning(fletning::BevaretTekst(modstrider, tekster.derefter));
     return FirmaGemning::Afvist;
 }
 

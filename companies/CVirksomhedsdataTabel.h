@@ -31,7 +31,8 @@ struct FirmaGemTekster
     std::string fejl;
     /// What follows lagring::kFirmaVaek when the company is gone ("Filen er ikke dannet.").
     std::string vaek;
-    /// What follows a refusal (fletning::ModstridTekst), "" for nothing.
+    /// What follows a refusal, after the fields both changed with both values; "" for
+    /// nothing.
     std::string derefter;
 };
 

@@ -181,10 +181,12 @@ std::vector<Modstrid> Modstrider(const R& laest, const R& rettet, const R& nu,
 inline constexpr const char* kBevaret =
     "Det, du har skrevet, står stadig på skærmen; gem igen for at gemme det over det gemte.";
 
-/// What a refusal that keeps the user's typing tells of the groups both changed: that they
-/// were changed elsewhere and nothing is stored from here, then a line for each
-/// ("Fast løn: du har skrevet 31.000,00; gemt er nu 30.500,00"), then kBevaret.
-std::string BevaretTekst(std::span<const Modstrid> modstrider);
+/// What a refusal tells of the groups both changed: that they were changed elsewhere and
+/// nothing is stored from here, then a line for each ("Fast løn: du har skrevet 31.000,00;
+/// gemt er nu 30.500,00"), then what the screen does (derefter; by default kBevaret, for a
+/// screen that keeps the user's typing).
+std::string BevaretTekst(std::span<const Modstrid> modstrider,
+                         const std::string& derefter = kBevaret);
 
 template <class R>
 struct Resultat
