@@ -12,7 +12,6 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
-#include "platform/db/Aendringslog.h"
 
 #include <optional>
 #include <utility>
@@ -186,35 +185,35 @@ fletning::Udfald COekonomiskTabel::GemForbindelse(fletning::Laest<COekonomiskDat
     // The access values only work together, as do a journal's number and name. The login
     // is compared as stored too: a value another workstation stored that reads as the same
     // plain value (a seal this installation cannot open reads as empty) is its change.
+    // Each group with its columns: another workstation's change of a column outside it is
+    // no change of the group.
     static const std::vector<fletning::Gruppe<O>> kGrupper = {
         {"Aftaletype, aftalenummer, bruger-ID, adgangskode, kundenummer og adgangs-ID",
          {&O::brugertype, &O::aftalenr, &O::brugerid, &O::kodeord, &O::kundenr, &O::token,
-          &O::gemtBrugerid, &O::gemtKodeord, &O::gemtToken}},
-        {"Kassekladdens nummer og navn", {&O::kladdenr, &O::kladdenavn}}};
+          &O::gemtBrugerid, &O::gemtKodeord, &O::gemtToken},
+         nullptr,
+         {"brugertype", "aftalenr", "brugerid", "kodeord", "kundenr", "token"}},
+        {"Kassekladdens nummer og navn",
+         {&O::kladdenr, &O::kladdenavn},
+         nullptr,
+         {"kladdenr", "kladdenavn"}}};
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     std::string modstrid;
     O gemt = data;
     // The row read back after the write, so that the stored forms are those the table holds.
     std::optional<O> skrevet;
-    // The row's id, for the layer: the row read again here is merged field by field.
-    long long raekkeId = 0;
     // Silent: a failure is told once below, with its cause.
     const auto laes = [&](O& nu) {
         bool fejlet = false;
-        (void)tabelrows::ReadFirst(*this, TableSql("select rowid as raekke_id, * from %s"), {},
-                                   [&] {
-                                       raekkeId = Recordset().GetFieldValue("raekke_id").AsLong();
-                                       ReadRow(nu);
-                                   },
-                                   false, &fejlet);
+        (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
+                                   [&] { ReadRow(nu); }, false, &fejlet);
         return !fejlet;
     };
+    // The merge writes the user's groups over what is stored now and refuses a group both
+    // changed, as the commit would under the window's look.
     const fletning::Udfald udfald = fletning::GemFlettet<O>(
         m_database->GetDatabase(), GetTableName(), laest.blik, laest.raekke, gemt, kGrupper, laes,
         [&](const O& ny) {
-            // Merged here: another workstation's values are kept, one both changed refused.
-            if (raekkeId != 0)
-                platform::db::Kendt(m_database->GetDatabase(), GetTableName(), raekkeId);
             O efter;
             if (!Save(ny) || !laes(efter))
                 return false;

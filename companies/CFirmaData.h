@@ -65,11 +65,8 @@ struct VistFirma
     long long id = 0;
     std::string seNr;
     std::string navn;
-    /// Every stored field as the read found them (platform::db::VistRaekke::felter); empty
-    /// when not read.
-    std::string felter;
-    /// Where the record of changes stood when the row was read: a store asks it whether
-    /// another workstation changed the company since.
+    /// The look the row was read under: a store asks which fields another workstation
+    /// changed since, and runs under it.
     platform::db::Stand stand = {};
 
     /// Whether the row read under the id is still the company shown.

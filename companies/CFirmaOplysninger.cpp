@@ -250,8 +250,6 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
             modstrider = std::move(flettet.modstrider);
             return std::nullopt;
         }
-        // Merged field by field here: the commit does not refuse the row for it.
-        platform::db::Kendt(db, "Virksomhedsdata", m_vist.id);
         return flettet.raekke;
     };
 

@@ -1,5 +1,6 @@
 #include "companies/CVirksomhedsdataTabel.h"
 
+#include "data/Blik.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
@@ -9,7 +10,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
-#include "platform/db/VisteRaekker.h"
+#include "platform/db/Aendringslog.h"
 
 #include <algorithm>
 #include <array>
@@ -299,10 +300,12 @@ bool CVirksomhedsdataTabel::ReadFirma(const std::string& seNr, const std::string
     const auto read = [&] {
         ReadRecord(*firma, Recordset());
         if (vist != nullptr)
-            *vist = {Recordset().GetFieldValue(0).AsLong(), firma->se_nr, firma->navn, {}};
+            vist->id = Recordset().GetFieldValue(0).AsLong();
     };
-    // The fields as stored from the same snapshot.
+    // The look first, then the fields from the same snapshot: a change committed after the
+    // look counts against what was read.
     const platform::db::CReadTransaction laesning(m_database->GetDatabase());
+    platform::db::Stand blik = blik::Laes(m_database->GetDatabase());
     const bool fundet =
         seNr == kPlaceholderSeNr && !navn.empty()
             ? tabelrows::ReadFirst(*this,
@@ -312,20 +315,7 @@ bool CVirksomhedsdataTabel::ReadFirma(const std::string& seNr, const std::string
             : tabelrows::ReadFirst(*this, TableSql("select rowid, * from %s where se_nr = ?"),
                                    {CVariant(seNr)}, read, true, failed);
     if (fundet && vist != nullptr)
-        try
-        {
-            const std::vector<platform::db::VistRaekke> raekke = platform::db::LaesViste(
-                m_database->GetDatabase(), GetTableName(), "rowid = ?", {vist->id});
-            if (!raekke.empty())
-            {
-                vist->felter = raekke.front().felter;
-                vist->stand = raekke.front().stand;
-            }
-        }
-        catch (const CDaoException&)
-        {
-            // Without them a store takes every change since for another workstation's.
-        }
+        *vist = {vist->id, firma->se_nr, firma->navn, std::move(blik)};
     return fundet;
 }
 
@@ -452,32 +442,34 @@ Raekkeudfald CVirksomhedsdataTabel::GemAendring(const VistFirma& vist,
     return Raekkeudfald::Gjort;
 }
 
-FirmaGemning CVirksomhedsdataTabel::GemRettet(const VistFirma& vist, CFirmaData& laest,
+FirmaGemning CVirksomhedsdataTabel::GemRettet(VistFirma& vist, CFirmaData& laest,
                                               const std::function<void(CFirmaData&)>& ret,
                                               const FirmaGemTekster& tekster)
 {
     const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::GemRettet", platform::db::kDel);
     CFirmaData rettet = laest;
     ret(rettet);
-    std::string modstrid;
+    std::vector<fletning::Modstrid> modstrider;
     CFirmaData nu;
+    platform::db::Stand efter;
     const Raekkeudfald udfald = GemAendring(
         vist,
         [&](CFirmaData& raekke) {
-            // Changed since the read only by this workstation's own stores?
-            const bool egne =
-                !vist.felter.empty()
-                && platform::db::Tjek(m_database->GetDatabase(),
-                                      {{GetTableName(), vist.id, vist.felter, vist.stand}})
-                       == platform::db::Syn::Som;
+            // A field is another workstation's only when it changed that field after the
+            // screen's look; the commit refuses the same, so the merge writes nothing it would.
+            platform::db::CDaoDatabase& db = m_database->GetDatabase();
+            const std::vector<std::string> andre =
+                platform::db::AndreFelter(db, vist.stand, GetTableName(), vist.id);
             const fletning::Resultat<CFirmaData> flettet =
-                Flet(laest, laest, rettet, raekke, egne);
-            modstrid = flettet.modstrid;
-            if (!modstrid.empty())
+                fletning::Flet<F>(laest, rettet, raekke, Grupper(), andre);
+            // Read under the write lock: no other program's row is newer than raekke.
+            efter = blik::Laes(db);
+            if (!flettet.modstrid.empty())
+            {
+                // Each group both changed, by its label with both values.
+                modstrider = fletning::Modstrider<F>(laest, rettet, raekke, Grupper(), andre);
                 return false;
-            // Read again here and merged field by field: a field both changed is refused
-            // above, so the commit does not refuse the row under the screen's look.
-            platform::db::Kendt(m_database->GetDatabase(), GetTableName(), vist.id);
+            }
             bool aendret = false;
             for (const auto& gruppe : Grupper())
                 aendret = aendret || !fletning::Ens(flettet.raekke, raekke, gruppe);
@@ -495,9 +487,10 @@ FirmaGemning CVirksomhedsdataTabel::GemRettet(const VistFirma& vist, CFirmaData&
     case Raekkeudfald::Fejlet: return FirmaGemning::Fejlet;
     }
     laest = nu;
-    if (modstrid.empty())
+    vist.stand = std::move(efter);
+    if (modstrider.empty())
         return FirmaGemning::Gemt;
-    platform::ui::Warning(fletning::ModstridTekst(modstrid, tekster.derefter));
+    platform::ui::Warning(fletning::BevaretTekst(modstrider, tekster.derefter));
     return FirmaGemning::Afvist;
 }
 
@@ -543,45 +536,27 @@ const std::vector<fletning::Gruppe<CFirmaData>>& CVirksomhedsdataTabel::Grupper(
              {"HTS-kundenummer og overførselskode", {&F::hts_kundenr, &F::hts_ovkode}},
              {"Ferieordningen og feriekortet", {&F::feriepengeUdbetaler, &F::feriekort}}},
             kFeltnavne);
-        grupper.push_back({nullptr, {&F::pensionAfFerie}, "Beregn pension af feriepenge"});
+        // Stored negated, in a column of its own.
+        grupper.push_back({nullptr,
+                           {&F::pensionAfFerie},
+                           "Beregn pension af feriepenge",
+                           {"ejpensionafferie"}});
         return grupper;
     }();
     return kGrupper;
-}
-
-fletning::Resultat<CFirmaData> CVirksomhedsdataTabel::Flet(const CFirmaData& laest,
-                                                           const CFirmaData& vist,
-                                                           const CFirmaData& rettet,
-                                                           const CFirmaData& nu, bool egne)
-{
-    return fletning::Flet<F>(laest, vist, rettet, nu, Grupper(), egne);
 }
 
 CVirksomhedsdataTabel::Flettet CVirksomhedsdataTabel::FletFelter(
     const CFirmaData& laest, const CFirmaData& vist, const CFirmaData& rettet,
     const CFirmaData& nu, const std::vector<std::string>& andres)
 {
-    // Whether another workstation changed a column of the group: the column of each member
-    // (pensionAfFerie is stored negated, in a column of its own).
-    const auto andenAendrede = [&andres](const fletning::Gruppe<F>& gruppe) {
-        for (const fletning::Felt<F>& felt : gruppe.felter)
-        {
-            std::string_view kolonne =
-                felt == fletning::Felt<F>(&F::pensionAfFerie) ? "ejpensionafferie" : "";
-            for (const Kolonne& k : kKolonner)
-                if (kolonne.empty() && k.member.index() != 0 && k.member == felt)
-                    kolonne = k.field.name;
-            if (std::find(andres.begin(), andres.end(), kolonne) != andres.end())
-                return true;
-        }
-        return false;
-    };
     Flettet ud{nu, {}};
     for (const fletning::Gruppe<F>& gruppe : Grupper())
     {
         const bool bruger = !fletning::Ens(rettet, vist, gruppe);
         const bool gemt = !fletning::Ens(nu, laest, gruppe);
-        if (bruger && gemt && !fletning::Ens(rettet, nu, gruppe) && andenAendrede(gruppe))
+        if (bruger && gemt && !fletning::Ens(rettet, nu, gruppe)
+            && fletning::AndresGruppe(gruppe, std::span<const std::string>(andres)))
             ud.modstrider.push_back(fletning::Beskriv(gruppe, rettet, nu));
         else if (bruger || !gemt)
             fletning::Kopier(ud.raekke, rettet, gruppe);

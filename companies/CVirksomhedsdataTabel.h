@@ -31,7 +31,8 @@ struct FirmaGemTekster
     std::string fejl;
     /// What follows lagring::kFirmaVaek when the company is gone ("Filen er ikke dannet.").
     std::string vaek;
-    /// What follows a refusal (fletning::ModstridTekst), "" for nothing.
+    /// What follows a refusal, after the fields both changed with both values; "" for
+    /// nothing.
     std::string derefter;
 };
 
@@ -98,28 +99,19 @@ public:
                                            const std::string& fejl,
                                            CFirmaData* firma = nullptr);
     /// A screen's store of the fields its user changed in the company row it read (vist, and
-    /// laest the row as read): ret sets the user's values on a copy of laest, and the one merge
-    /// (Flet) lays them over the row as it now stands, in one transaction (GemAendring). A
-    /// field or group the user changed that another workstation changed too since laest is
-    /// refused (Afvist); a company gone or renumbered meanwhile is Borte; each told here, with
-    /// tekster. laest becomes the row as it now stands (Gemt and Afvist), so that a store
-    /// after a refusal is the user's own choice over what was told.
-    [[nodiscard]] FirmaGemning GemRettet(const VistFirma& vist, CFirmaData& laest,
+    /// laest the row as read), run under the screen's look vist.stand: ret sets the user's
+    /// values on a copy of laest, and the one merge (fletning::Flet) lays them over the row as
+    /// it now stands, in one transaction (GemAendring). A field or group the user changed
+    /// that another workstation changed too after the look is refused (Afvist); a company
+    /// gone or renumbered meanwhile is Borte; each told here, with tekster. laest becomes the
+    /// row as it now stands and vist.stand the look it was read under (Gemt and Afvist), so
+    /// that a store after a refusal is the user's own choice over what was told.
+    [[nodiscard]] FirmaGemning GemRettet(VistFirma& vist, CFirmaData& laest,
                                          const std::function<void(CFirmaData&)>& ret,
                                          const FirmaGemTekster& tekster);
     /// A store's outcome for a screen that tells nothing itself: Gjort when stored, Borte
     /// when the company is gone (told), Fejlet otherwise (told).
     static Raekkeudfald Raekke(FirmaGemning gemning);
-    /// The row a screen that shows the company writes over the row as it now stands (nu):
-    /// in each column the user changed (rettet differs from vist, the screen as it was
-    /// filled from laest) the user's value; in every other column the value stored since
-    /// the screen read it (nu differs from laest), else the screen's (rettet: a value in the
-    /// form the screen stores it). The columns of a group (Grupper) are one value: the
-    /// user's whole when the user changed any of them, and refused (modstrid) when another
-    /// workstation changed them too; egne as fletning::Flet.
-    static fletning::Resultat<CFirmaData> Flet(const CFirmaData& laest, const CFirmaData& vist,
-                                               const CFirmaData& rettet, const CFirmaData& nu,
-                                               bool egne = false);
     /// What FletFelter lays over the row: the row to write, or the groups both changed.
     struct Flettet
     {
@@ -129,10 +121,14 @@ public:
         /// raekke can be written.
         std::vector<fletning::Modstrid> modstrider;
     };
-    /// As Flet, but a group is another workstation's only when a column of it is among
-    /// andres (the columns platform::db::AndreFelter gives for the row since the screen's
-    /// look): one this workstation's own stores changed takes the user's value. Every group
-    /// both changed is named.
+    /// The row a screen that shows the company writes over the row as it now stands (nu):
+    /// in each group the user changed (rettet differs from vist, the screen as it was filled
+    /// from laest) the user's values; in every other group the values stored since the
+    /// screen read it (nu differs from laest), else the screen's. A group is another
+    /// workstation's only when a column of it is among andres (the columns
+    /// platform::db::AndreFelter gives for the row since the screen's look): one this
+    /// workstation's own stores changed takes the user's value. Every group both changed is
+    /// named.
     static Flettet FletFelter(const CFirmaData& laest, const CFirmaData& vist,
                               const CFirmaData& rettet, const CFirmaData& nu,
                               const std::vector<std::string>& andres);

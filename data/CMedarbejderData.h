@@ -43,10 +43,6 @@ public:
     /// True when nothing but bset, dabarsel and stoppet differs; amounts compared in øre.
     bool IsEqual(const CMedarbejderData& other) const;
 
-    /// Fingerprint of the stored current row read into this record, its printed mark left out
-    /// (0: none, or a closed row). A save over the current row writes only while the row has
-    /// it, and a save that wrote the row updates it. Not a column, never compared.
-    mutable std::uint64_t laestAftryk = 0;
     /// The engine's row id of that current row (0: none, or read without it): the save over
     /// it writes only onto that very row, never onto another that has the employee's numbers
     /// now. Not a column, never compared.

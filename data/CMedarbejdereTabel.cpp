@@ -1,7 +1,5 @@
 #include "data/CMedarbejdereTabel.h"
 
-#include "data/Blik.h"
-
 #include "data/CMedarbejderData.h"
 #include "data/Laesefejl.h"
 #include "data/MedarbejdereColumns.h"
@@ -450,19 +448,12 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Save", platform::db::kDel);
     m_saveError.clear();
     m_saveConflict = false;
-    const bool check = !addNew && record.laestAftryk != 0;
-    // The very row read, by its id where the read knew it, with the values it had: a row
-    // another workstation gave the numbers to meanwhile may hold the same values.
-    // A row changed since only by this workstation's own stores is no conflict: no other
-    // program wrote it after the look of the change storing it (one before every change
-    // where the change gave none).
-    const platform::db::Stand blik = blik::Aendringens();
+    // The very row read, by its id: a row another workstation made current since (a period
+    // closed or started) may hold the same values. The fields of that row another workstation
+    // changed are the layer's to judge, under the look of the change storing it.
+    const bool check = !addNew && record.laestId != 0;
     const auto unchanged = [&](const CTabelRecordset* current) {
-        m_saveConflict =
-            current == nullptr || (record.laestId != 0 && current->GetRowId() != record.laestId)
-            || (RowAftryk(*current) != record.laestAftryk
-                && platform::db::AndenSkrevRaekke(m_database->GetDatabase(), blik, kTableName,
-                                                  current->GetRowId()));
+        m_saveConflict = current == nullptr || current->GetRowId() != record.laestId;
         return !m_saveConflict;
     };
     std::int64_t skrevetId = 0;
@@ -500,10 +491,11 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     }
     if (saved)
     {
-        record.laestAftryk = record.nyeste ? m_skrevetAftryk : 0;
         record.laestId = record.nyeste ? skrevetId : 0;
         return true;
     }
+    // Refused at the commit: another workstation changed a field this store writes.
+    m_saveConflict = m_saveConflict || skrivning.Afvist();
     if (m_saveConflict)
         m_saveError = ConflictMessage(record);
     else if (m_database->GetDatabase().DuplicateKeyCount() != refused)

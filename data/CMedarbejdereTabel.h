@@ -165,9 +165,12 @@ public:
     /// Writes the record as a new row (addNew), or over the employee's current row in the
     /// record's company, adding one when there is none. False when nothing was written;
     /// GetSaveError() then says why.
-    /// A record read from the current row (laestAftryk set) is written over it only while
-    /// the row is still as it was read, checked in the write transaction; otherwise nothing
-    /// is written and IsSaveConflict() is true.
+    /// A record read from the current row (laestId set) is written over that very row only
+    /// while it is still the employee's current row, checked in the write transaction: never
+    /// over the row of a period another workstation closed or started since. Which fields
+    /// another workstation changed after the look of the change storing it is the layer's
+    /// check at the commit. A store refused either way writes nothing, and IsSaveConflict()
+    /// is true.
     [[nodiscard]] bool Save(const CMedarbejderData& record, bool addNew);
     const std::string& GetSaveError() const { return m_saveError; }
     /// The last Save refused because another copy of the program changed the row.
@@ -221,7 +224,6 @@ private:
                            const std::vector<const Kolonne*>& columns);
     /// Fills the record from the open recordset's row, every column as stored.
     void ReadRowAsStored(CMedarbejderData& record);
-    std::uint64_t RowAftryk(const CTabelRecordset& recordset);
     bool Upgrade();
     static void TellUpgradeFailed();
     static void CreateCurrentRowIndex(CTabelDefinition& definition);
@@ -235,8 +237,6 @@ private:
     std::unique_ptr<data::services::ILoenBeregning> m_beregning;
     std::string m_saveError;
     bool m_saveConflict = false;
-    /// The fingerprint of the values the last WriteRow put into its row.
-    std::uint64_t m_skrevetAftryk = 0;
     bool m_readFailed = false;
     /// Recordset position of each employee column (-1 when missing), so that a row is read
     /// and written by position. Kept per column set (its serial) for the few statements a

@@ -159,83 +159,6 @@ CVariant PackedValue(const PackedColumns& packed, const Kolonne& column)
     return CVariant(packed.sammensat_felt1);
 }
 
-// An FNV-style hash over the stored values, each normalised by its column's type so that
-// a value as written and as read back give the same fingerprint (a NULL counts as "" or
-// 0). The printed mark is left out: printing marks the row by its own statement, and a
-// store sets the mark itself.
-class CAftryk
-{
-public:
-    void Add(const Kolonne& column, const CVariant& value)
-    {
-        static const Member printed(&D::bset);
-        if (column.member == printed)
-            return;
-        switch (column.field.type)
-        {
-        case db::dbText:
-        case db::dbMemo:
-        {
-            value.AsText(m_text);
-            const std::uint64_t size = m_text.size();
-            Mix(&size, sizeof size);
-            Mix(m_text.data(), m_text.size());
-            break;
-        }
-        case db::dbBoolean:
-        {
-            const unsigned char b = value.AsBool() ? 1 : 0;
-            Mix(&b, 1);
-            break;
-        }
-        case db::dbByte:
-        case db::dbInteger:
-        case db::dbLong:
-        {
-            const std::int64_t n = value.AsLong();
-            Mix(&n, sizeof n);
-            break;
-        }
-        case db::dbDouble:
-        case db::dbDate:
-        {
-            double d = value.AsDouble();
-            if (d == 0.0)
-                d = 0.0;   // -0 and 0 alike
-            Mix(&d, sizeof d);
-            break;
-        }
-        }
-    }
-    // Never 0, which marks a record without a fingerprint.
-    std::uint64_t Value() const { return m_hash == 0 ? 1 : m_hash; }
-
-private:
-    // Eight bytes at a time: each step is a bijection of the hash, so a change in any one
-    // value always changes the fingerprint.
-    void Mix(const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        std::size_t i = 0;
-        for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t))
-        {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, sizeof word);
-            Step(word);
-        }
-        for (; i < size; ++i)
-            Step(bytes[i]);
-    }
-    void Step(std::uint64_t value)
-    {
-        m_hash ^= value;
-        m_hash *= 1099511628211ULL;
-    }
-
-    std::uint64_t m_hash = 14695981039346656037ULL;
-    std::string m_text;
-};
-
 // One stored value into the record; position is the column's place in the table.
 void ReadColumn(D& record, const Kolonne& column, std::size_t position, const CVariant& value)
 {
@@ -298,19 +221,6 @@ void CMedarbejdereTabel::ReadStoredRow(CMedarbejderData& record,
                    recordset.FieldValueRef(static_cast<int>(k)));
 }
 
-std::uint64_t CMedarbejdereTabel::RowAftryk(const CTabelRecordset& recordset)
-{
-    FindPositions(recordset);
-    CAftryk aftryk;
-    std::size_t position = 0;
-    for (const Kolonne& column : medarbejdere::kColumns)
-    {
-        const int field = (*m_positions)[position++];
-        aftryk.Add(column, field < 0 ? NullValue() : recordset.FieldValueRef(field));
-    }
-    return aftryk.Value();
-}
-
 void CMedarbejdereTabel::ReadRowAsStored(CMedarbejderData& record)
 {
     const CTabelRecordset& recordset = Recordset();
@@ -329,7 +239,6 @@ void CMedarbejdereTabel::ReadRowAsStored(CMedarbejderData& record)
                    field < 0 ? NullValue() : recordset.FieldValueRef(field));
         ++position;
     }
-    record.laestAftryk = record.nyeste ? RowAftryk(recordset) : 0;
     record.laestId = record.nyeste ? recordset.GetRowId() : 0;
 }
 
@@ -411,7 +320,6 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
     if (!packed)
         return false;
     FindPositions(recordset);
-    CAftryk aftryk;
     std::size_t position = 0;
     for (const Kolonne& column : medarbejdere::kColumns)
     {
@@ -423,7 +331,6 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
                 throw CDaoException(platform::db::jet::kItemNotFound,
                                     "Item not found in this collection: "
                                         + std::string(column.field.name));
-            aftryk.Add(column, NullValue());
             ++position;
             continue;
         }
@@ -442,7 +349,6 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
         try
         {
             recordset.SetFieldValue(field, value);
-            aftryk.Add(column, value);
         }
         catch (const CDaoException& e)
         {
@@ -454,6 +360,5 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
         }
         ++position;
     }
-    m_skrevetAftryk = aftryk.Value();
     return true;
 }

@@ -3,7 +3,7 @@
 namespace fletning
 {
 
-std::string BevaretTekst(std::span<const Modstrid> modstrider)
+std::string BevaretTekst(std::span<const Modstrid> modstrider, const std::string& derefter)
 {
     std::string tekst =
         modstrider.size() == 1
@@ -13,7 +13,7 @@ std::string BevaretTekst(std::span<const Modstrid> modstrider)
     tekst += "\n";
     for (const Modstrid& m : modstrider)
         tekst += "\n" + m.etiket + ": du har skrevet " + m.skrevet + "; gemt er nu " + m.gemt;
-    return tekst + "\n\n" + kBevaret;
+    return derefter.empty() ? tekst : tekst + "\n\n" + derefter;
 }
 
 } // namespace fletning

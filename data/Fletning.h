@@ -181,10 +181,12 @@ std::vector<Modstrid> Modstrider(const R& laest, const R& rettet, const R& nu,
 inline constexpr const char* kBevaret =
     "Det, du har skrevet, står stadig på skærmen; gem igen for at gemme det over det gemte.";
 
-/// What a refusal that keeps the user's typing tells of the groups both changed: that they
-/// were changed elsewhere and nothing is stored from here, then a line for each
-/// ("Fast løn: du har skrevet 31.000,00; gemt er nu 30.500,00"), then kBevaret.
-std::string BevaretTekst(std::span<const Modstrid> modstrider);
+/// What a refusal tells of the groups both changed: that they were changed elsewhere and
+/// nothing is stored from here, then a line for each ("Fast løn: du har skrevet 31.000,00;
+/// gemt er nu 30.500,00"), then what the screen does (derefter; by default kBevaret, for a
+/// screen that keeps the user's typing).
+std::string BevaretTekst(std::span<const Modstrid> modstrider,
+                         const std::string& derefter = kBevaret);
 
 template <class R>
 struct Resultat
@@ -229,42 +231,14 @@ void Kopier(R& til, const R& fra, const Gruppe<R>& gruppe)
             felt);
 }
 
-/// The row to write over nu, the row as it stands now: laest is the row as the screen read
-/// it, vist as it showed it, rettet as the user left it (a value in the form the screen
-/// stores it). In each group the user changed (rettet differs from vist) rettet's values,
-/// unless another workstation changed the group too (nu differs from laest, and from
-/// rettet): the row is then refused (modstrid naming the first such group or field). In
-/// every other group nu's values where they differ from laest, else rettet's. Fields in no
-/// group keep nu's values. egne: only this workstation's own stores changed the row since
-/// the screen read it (platform::db::Tjek), so a group both changed is no other's: the
-/// user's store is this workstation's latest word and takes it, and nothing is refused.
-template <class R>
-Resultat<R> Flet(const R& laest, const R& vist, const R& rettet, const R& nu,
-                 std::span<const Gruppe<R>> grupper, bool egne = false)
-{
-    Resultat<R> ud{nu, {}};
-    for (const Gruppe<R>& gruppe : grupper)
-    {
-        const bool bruger = !Ens(rettet, vist, gruppe);
-        const bool andre = !Ens(nu, laest, gruppe);
-        if (bruger && andre && !egne && !Ens(rettet, nu, gruppe))
-        {
-            ud.modstrid = Navn(gruppe);
-            return ud;
-        }
-        if (bruger || !andre)
-            Kopier(ud.raekke, rettet, gruppe);
-    }
-    return ud;
-}
-
 /// The row to write over nu, the row as it stands now, with laest the row as the screen read
 /// it and rettet as the user left it: in each group the user changed (rettet differs from
 /// laest) rettet's values, unless another workstation changed the group too (a column of it
 /// among andreFelter, platform::db::AndreFelter of the row under the screen's look, and nu
 /// differs from laest in it) to another value than the user's: the row is then refused
-/// (modstrid naming the first such group or field). Every other group, and every field in no group, keeps nu's values: what
-/// this workstation stored from another of its screens meanwhile included.
+/// (modstrid naming the first such group or field). Every other group, and every field in no
+/// group, keeps nu's values: what this workstation stored from another of its screens
+/// meanwhile included.
 template <class R>
 Resultat<R> Flet(const R& laest, const R& rettet, const R& nu, std::span<const Gruppe<R>> grupper,
                  std::span<const std::string> andreFelter)

@@ -207,7 +207,6 @@ std::optional<Udfald> Flet(CLoenDatabase& db, const Laest& laest, const Laest& n
     }
     if (!ud.modstrider.empty())
         return Udfald::Modstrid;
-    rettet.laestAftryk = nu.gemt.laestAftryk;
     rettet.laestId = nu.gemt.laestId;
     return std::nullopt;
 }

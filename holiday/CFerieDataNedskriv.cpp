@@ -297,8 +297,6 @@ void CFerieData::RedigerGammel()
         modstrid = flettet.modstrid;
         if (!modstrid.empty())
             return false;
-        // Merged field by field over the row as read here: the commit does not refuse it.
-        platform::db::Kendt(m_database->GetDatabase(), CFerieregnskabTabel::kTableName, nu.id);
         redigeret = flettet.raekke;
         return SameRow(redigeret, nu) || m_regnskab->WriteRow(redigeret, false) == 1;
     });
@@ -315,16 +313,10 @@ void CFerieData::RedigerGammel()
             IkkeGemt(skrivning);
         return;
     }
-    if (m_raekker.empty() || m_vist.empty() || m_vist.back().id != redigeret.id)
-    {
-        // The list shows what is stored, also where another workstation changed it.
-        FillFerieListe();
-        SetKnapper();
-        return;
-    }
-    m_vist.back() = redigeret;
-    m_raekker.back() = Raekke(redigeret.godtg, redigeret.brutto, redigeret.dage,
-                              redigeret.memo, SkaermDato(redigeret.tid));
+    // The list shows what is stored, also where another workstation changed it, with the
+    // look it was read under: the next store judges against what it shows.
+    FillFerieListe();
+    SetKnapper();
 }
 
 void CFerieData::RedigerNy()

@@ -56,6 +56,7 @@ struct CTaellerBeregner::Tabeller
     bool DeleteRow(int id)
     {
         const platform::db::CAendring aendringsnavn("CTaellerBeregner::DeleteRow", platform::db::kDel);
+        // Deleted for what the update computed from the row as stored now.
         platform::db::Kendt(b.m_tael->GetLoenDatabase()->GetDatabase(), CTaelTabel::kTableName, id);
         return b.m_tael->ExecuteSql(b.m_tael->TableSql("delete from %s where id = ?"), {id})
                != -1;

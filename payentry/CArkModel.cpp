@@ -492,7 +492,6 @@ bool CArkModel::CommitRow()
     std::vector<std::pair<std::size_t, CTillaegFradragData>> flettedeLinjer;
     m_linjeAfvisninger.clear();
     bool igen = false;
-    const std::uint64_t laest = m_working.laestAftryk;
     skrivefejl::Nulstil(*m_database);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     if (!changedLines.empty() || !m_working.IsEqual(m_stored) || m_linesChanged)
@@ -529,7 +528,8 @@ bool CArkModel::CommitRow()
                                                   true, std::move(flettet.modstrider)});
                     continue;
                 }
-                // Merged over the line as read here: a field both changed is refused above.
+                // Judged by the merge: the line as read moves on with each store of the row while
+                // the sheet keeps the look it activated the row with.
                 platform::db::Kendt(db, tabel, read.id);
                 if (!flettet.raekke.IsEqual(nu) && !m_tfTabel->WriteRow(flettet.raekke, false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
@@ -559,8 +559,8 @@ bool CArkModel::CommitRow()
             }
             // What the user changed, before the merge lays over it what is stored by now.
             const CMedarbejderData givet = m_working;
-            // The row as read is laid over what is stored by now, field by field: a field
-            // both changed is refused by the merge itself.
+            // The row as read is laid over what is stored by now, field by field, and its pay
+            // amounts are computed again from the merged row: the merge judges the row.
             if (m_laest && m_laest->raekke.id == m_working.laestId)
                 platform::db::Kendt(db, CMedarbejdereTabel::kTableName, m_laest->raekke.id);
             medarbejderfletning::Resultat gemt =
@@ -620,7 +620,6 @@ bool CArkModel::CommitRow()
         catch (const platform::db::CDaoException& e)
         {
             ok = false;
-            m_working.laestAftryk = laest;   // rolled back: the row is as it was read
             if (linjeKonflikt && m_lukkesTvunget)
             {
                 // The sheet closes whatever comes: nothing is kept to be stored again.
@@ -980,9 +979,11 @@ std::string CArkModel::Hvorfra(const platform::db::Stand& blik, const std::strin
 bool CArkModel::Restore()
 {
     // Under the sheet's look; each row and line taken back is read again in the write
-    // transaction and judged here against what the sheet left, field by field (Kendt), and a
-    // line goes back into its period only while no other workstation wrote the period since
-    // the sheet wrote there (Afhaenger under that look).
+    // transaction and judged here against what the sheet left, field by field: a line writes
+    // back only the fields its user typed, which the commit judges the same way, and a row's
+    // pay amounts are computed again (Kendt). A line goes back into its period only while no
+    // other workstation wrote the period since the sheet wrote there (Afhaenger under that
+    // look).
     const platform::db::CAendring aendringsnavn("CArkModel::Restore", m_blik);
     // Only what is still as this sheet left it is taken back; what others changed since
     // stays as they wrote it. That is decided under the write lock, just before the write:
@@ -1110,7 +1111,6 @@ bool CArkModel::Restore()
                 const platform::db::CAendring under("CArkModel::Restore", image.blik);
                 platform::db::Afhaenger(db, CMedarbejdereTabel::kTableName, image.periode);
             }
-            platform::db::Kendt(db, CTillaegFradragTabel::kTableName, id);
             if (!image.before && asLeft[id])
             {
                 if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"),
@@ -1144,6 +1144,7 @@ bool CArkModel::Restore()
             // back is handed out only where its pay is the same; unprinted since, the row
             // keeps the mark it had before the sheet changed it.
             record.bset = now.bset ? record.IsEqual(now) : image->before.bset;
+            // The pay amounts are computed again from the row as stored now: the merge's own.
             platform::db::Kendt(db, CMedarbejdereTabel::kTableName, now.laestId);
             if (!m_medarbejdere->Save(record, false))
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());

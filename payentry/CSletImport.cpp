@@ -177,8 +177,8 @@ std::optional<int> CSletImport::Slet(int importId, const VistUdvalg& vist, bool&
                 return std::nullopt;
             if (m.slutdato.GetOleDate() == 0.0)
                 continue;
-            // Read here and calculated again from what is stored now: what another
-            // workstation stored in the period is kept, so the commit does not refuse it.
+            // The pay amounts are computed again from the row as stored now, what another
+            // workstation stored in the period included: the calculation judges the row.
             platform::db::Kendt(m_db->GetDatabase(), CMedarbejdereTabel::kTableName, m.laestId);
             if (!m_tabeller->beregner.Compute(m, nullptr, nullptr))
                 return std::nullopt;

@@ -224,7 +224,7 @@ void RetBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& rettet)
         rettet.bankansitegn = valg.ansi;
 }
 
-BankGemning GemBankValg(CLoenDatabase* db, const VistFirma& vistFirma, const CFirmaData& laest,
+BankGemning GemBankValg(CLoenDatabase* db, VistFirma& vistFirma, const CFirmaData& laest,
                         const BankValg& vist, const BankValg& valg, CFirmaData& firma)
 {
     // Under the look the tab read the company under.

@@ -120,8 +120,8 @@ using BankGemning = FirmaGemning;
 /// stored in the others is kept; the reg.nr. and the account are one value with the bank's
 /// name and address, refused and told when another workstation changed any of them too. A
 /// company gone or renumbered meanwhile is told (Borte). firma gets the row as it now stands
-/// (Gemt and Afvist).
-[[nodiscard]] BankGemning GemBankValg(CLoenDatabase* db, const VistFirma& vistFirma,
+/// and vistFirma the look it was read under (Gemt and Afvist).
+[[nodiscard]] BankGemning GemBankValg(CLoenDatabase* db, VistFirma& vistFirma,
                                       const CFirmaData& laest, const BankValg& vist,
                                       const BankValg& valg, CFirmaData& firma);
 

@@ -394,7 +394,8 @@ void CAarstotaler::Gem()
                     fejl = kAendretAndetSted;
                     return false;
                 }
-                // Merged total by total here: the commit does not refuse the row for it.
+                // The receiving column is computed again from the row as stored now, another
+                // workstation's change of it included: the merge judges the row.
                 platform::db::Kendt(m_medarbejdere.GetLoenDatabase()->GetDatabase(),
                                     CMedarbejdereTabel::kTableName, m_raekkeId);
                 std::string skrivefejl;

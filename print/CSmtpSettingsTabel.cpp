@@ -11,7 +11,6 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
-#include "platform/db/Aendringslog.h"
 
 #include <cstdint>
 #include <vector>
@@ -102,11 +101,19 @@ bool CSmtpSettingsTabel::Save(const CMailData& data)
     {
         if (OpenSql(TableSql("select * from %s"), false) == 1)
         {
+            std::string segl = *sealed;
             if (HasRows())
+            {
                 Recordset().Edit();
+                // A password left as stored keeps its seal: a store of the other values
+                // changes no more than they.
+                const std::string gemt = Recordset().GetFieldValue("initsekvens").AsText();
+                if (const auto plain = seglettekst::Open(gemt); plain && *plain == data.kodeord)
+                    segl = gemt;
+            }
             else
                 Recordset().AddNew();
-            WriteRow(data, *sealed);
+            WriteRow(data, segl);
             Recordset().Update();
             saved = true;
         }
@@ -143,18 +150,20 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
 fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(fletning::Laest<CMailData>& laest,
                                                       CMailData& data)
 {
-    // Under the dialog's look: the row is merged field by field (GemFlettet), and a second
-    // row another workstation wrote after the look refuses the store.
+    // Under the dialog's look: the row is merged field by field (GemFlettet), and a field
+    // both changed, or a second row another workstation wrote after the look, refuses it.
     const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::GemIndstillinger",
                                                 laest.blik);
     // The server's values only work together; the sender, the copy and the choice of
     // server or mail program stand alone.
     static const std::vector<fletning::Gruppe<M>> kGrupper = {
         {"Mailserver, port, brugernavn, kodeord og ukrypteret login",
-         {&M::hostaddress, &M::hostport, &M::brugernavn, &M::kodeord, &M::tilladUkrypteret}},
-        {nullptr, {&M::bruges}, "Afsendelse via SMTP-server"},
-        {nullptr, {&M::frommail}, "Mail-adresse der sendes fra"},
-        {nullptr, {&M::bcc}, "Bcc-adresse"}};
+         {&M::hostaddress, &M::hostport, &M::brugernavn, &M::kodeord, &M::tilladUkrypteret},
+         nullptr,
+         {"hostaddress", "hostport", "brugernavn", "initsekvens", "tilladUkrypteret"}},
+        {nullptr, {&M::bruges}, "Afsendelse via SMTP-server", {"bruges"}},
+        {nullptr, {&M::frommail}, "Mail-adresse der sendes fra", {"frommail"}},
+        {nullptr, {&M::bcc}, "Bcc-adresse", {"bcc"}}};
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     std::string modstrid;
     M gemt = data;
@@ -166,19 +175,9 @@ fletning::Udfald CSmtpSettingsTabel::GemIndstillinger(fletning::Laest<CMailData>
                                        [&] { ReadRow(nu); }, false, &fejlet);
             return !fejlet;
         },
-        [&](const M& ny) {
-            // Merged field by field above: the commit does not refuse the row for it.
-            long long id = 0;
-            bool fejlet = false;
-            (void)tabelrows::ReadFirst(*this, TableSql("select rowid from %s order by rowid"), {},
-                                       [&] { id = Recordset().GetFieldValue(0).AsLong(); },
-                                       false, &fejlet);
-            if (fejlet)
-                return false;
-            if (id != 0)
-                platform::db::Kendt(m_database->GetDatabase(), GetTableName(), id);
-            return Save(ny);
-        },
+        // Only the groups the user changed differ from what is stored now: the commit
+        // refuses the same as the merge.
+        [&](const M& ny) { return Save(ny); },
         modstrid);
     switch (udfald)
     {

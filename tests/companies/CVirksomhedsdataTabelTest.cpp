@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 using platform::db::CVariant;
 namespace db = platform::db;
@@ -460,12 +462,21 @@ TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationCh
                                         {});
             anden.CloseAll();
         }
-        // The company dialog's merge over the row as it now stands gives the same answer.
+        // The company dialog's merge over the row as it now stands, with the columns the
+        // other changed, gives the same answer.
         CFirmaData rettet = laest;
         rettet.konto = "0000333333";
         CFirmaData nu;
         ASSERT_TRUE(tabel.ReadBySeNr(kSe, &nu));
-        EXPECT_EQ(CVirksomhedsdataTabel::Flet(laest, laest, rettet, nu).modstrid.empty(),
+        std::vector<std::string> andres;
+        for (std::string_view rest = c.andetSted != nullptr ? c.andetSted : ""; !rest.empty();)
+        {
+            andres.emplace_back(rest.substr(0, rest.find(' ')));
+            const std::size_t komma = rest.find(", ");
+            rest = komma == std::string_view::npos ? "" : rest.substr(komma + 2);
+        }
+        EXPECT_EQ(CVirksomhedsdataTabel::FletFelter(laest, laest, rettet, nu, andres)
+                      .modstrider.empty(),
                   !c.afvist);
 
         // The bank tab's store, by the same merge: refused and told, or the account stored.

@@ -193,29 +193,67 @@ const bool registreret[] = {
 
 } // namespace
 
-// The employee row's store is a building block of the screens' changes: under a look before
-// every change (none around it) a row another workstation renamed since it was read is not
-// written over, and the table says why.
+// The employee row's store is a building block of the screens' changes, run under the look
+// the screen read the row under: a rename another workstation made since is not written over,
+// and no more is the row of a period another workstation closed (its new current row is
+// another row); the table says why, and what the other stored stays.
 TEST(MedarbejdereTabelSave, KeepsWhatAnotherWorkstationStoredInTheRowItRead)
 {
-    CToStationer to;
+    struct Case
     {
-        const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
-        aendringer::Firma(to, kSe, "Smeden");
-        aendringer::Ansat(to, kSe, kCpr);
-    }
-    CMedarbejderData m;
-    ASSERT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, m));
-    m.navn = "Anna";
+        const char* navn;
+        void (*andenStation)(CToStationer&);
+        const char* navnBagefter;
+        int aktuelle;
+    };
+    const Case cases[] = {
+        {"renamed",
+         [](CToStationer& to) {
+             aendringer::Koer(to.B(), "update Medarbejdere set navn = ? where cpr_nr = ?",
+                              {"Bent", kCpr});
+         },
+         "Bent", 1},
+        {"the period closed",
+         [](CToStationer& to) {
+             CMedarbejderData ny;
+             ASSERT_TRUE(CMedarbejdereTabel(&to.B()).ReadCurrent(kSe, kCpr, ny));
+             aendringer::Koer(to.B(), "update Medarbejdere set nyeste = 0 where cpr_nr = ?",
+                              {kCpr});
+             ny.startdato = CDateTime(2026, 2, 1);
+             ny.slutdato = CDateTime(2026, 2, 28);
+             ny.navn = "Næste periode";
+             ASSERT_TRUE(CMedarbejdereTabel(&to.B()).Save(ny, true));
+         },
+         "Næste periode", 2},
+    };
+    for (const Case& c : cases)
     {
-        const platform::db::CAendring anden("anden arbejdsstation", platform::db::kUdenSkaerm);
-        aendringer::Koer(to.B(), "update Medarbejdere set navn = ? where cpr_nr = ?",
-                         {"Bent", kCpr});
+        SCOPED_TRACE(c.navn);
+        CToStationer to;
+        {
+            const platform::db::CAendring opsaetning("opsætning", platform::db::kUdenSkaerm);
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+        }
+        const platform::db::Stand blik = platform::db::LaesStand(to.A().GetDatabase());
+        CMedarbejderData m;
+        ASSERT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, m));
+        m.navn = "Anna";
+        {
+            const platform::db::CAendring anden("anden arbejdsstation", platform::db::kUdenSkaerm);
+            c.andenStation(to);
+        }
+        CMedarbejdereTabel tabel(&to.A());
+        {
+            const platform::db::CAendring skaerm("skærmen", blik);
+            EXPECT_FALSE(tabel.Save(m, false));
+        }
+        EXPECT_TRUE(tabel.IsSaveConflict());
+        EXPECT_NE(tabel.GetSaveError().find("ændret fra en anden"), std::string::npos)
+            << tabel.GetSaveError();
+        EXPECT_EQ(Navn(to.A()), c.navnBagefter);
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere where cpr_nr = ?",
+                                     {kCpr}),
+                  std::to_string(c.aktuelle));
     }
-    CMedarbejdereTabel tabel(&to.A());
-    EXPECT_FALSE(tabel.Save(m, false));
-    EXPECT_TRUE(tabel.IsSaveConflict());
-    EXPECT_NE(tabel.GetSaveError().find("ændret fra en anden"), std::string::npos)
-        << tabel.GetSaveError();
-    EXPECT_EQ(Navn(to.A()), "Bent");
 }

@@ -69,8 +69,17 @@ TEST(Fletning, AFieldChangedHereAndElsewhereIsRefusedByNameAndEveryOtherChangeIs
         c.her(rettet);
         Post nu = laest;
         c.andetSted(nu);
-        const fletning::Resultat<Post> r =
-            fletning::Flet<Post>(laest, laest, rettet, nu, Grupper());
+        // The record names each column the other workstation changed.
+        std::vector<std::string> andre;
+        for (const auto& [kolonne, aendret] :
+             {std::pair<const char*, bool>{"bemaerkning", nu.bemaerkning != laest.bemaerkning},
+              {"sats", nu.sats != laest.sats},
+              {"regnr", nu.regnr != laest.regnr},
+              {"konto", nu.konto != laest.konto}})
+            if (aendret)
+                andre.emplace_back(kolonne);
+        const fletning::Resultat<Post> r = fletning::Flet<Post>(
+            laest, rettet, nu, Grupper(), std::span<const std::string>(andre));
         EXPECT_EQ(r.modstrid, c.modstrid);
         if (!c.modstrid.empty())
             continue;

@@ -191,6 +191,12 @@ TEST_F(FerieKontoBeloebTest, ATextChangedHereAndElsewhereIsRefusedAndToldAnother
     m_messages.Expect("Feltet «Mail-adresse / info-felt» er ændret fra en anden arbejdsstation");
     EXPECT_EQ(b.SaveCompanyText(felter), Raekkeudfald::Fejlet);
     EXPECT_TRUE(m_messages.AllShown());
+    // By the field's label, with what the user typed and what is stored now.
+    ASSERT_FALSE(m_messages.Shown().empty());
+    EXPECT_NE(m_messages.Shown().back().find("Mail-adresse / info-felt: du har skrevet "
+                                             "\"info@bageriet.dk\"; gemt er nu \"c@d.dk\""),
+              std::string::npos)
+        << m_messages.Shown().back();
     EXPECT_EQ(stored(), std::make_pair(std::string("B-linje"), std::string("c@d.dk")));
     EXPECT_EQ(felter, (CFerieKontoTekster{"B-linje", "info@bageriet.dk"}));
     // Stored again once told, it is the user's choice.

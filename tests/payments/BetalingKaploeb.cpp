@@ -71,7 +71,7 @@ std::function<bool()> NyKonto(CToStationer& to, const std::string& seNr)
     const BankValg vist = BankValgAf(laest);
     BankValg valg = vist;
     valg.konto = "0000333333";
-    return [&to, vistFirma, laest, vist, valg] {
+    return [&to, vistFirma, laest, vist, valg]() mutable {
         CFirmaData firma;
         return GemBankValg(&to.A(), vistFirma, laest, vist, valg, firma) == BankGemning::Gemt;
     };

@@ -127,6 +127,29 @@ const bool registreret[] = {
         BeggeGemt,
     }),
     aendringer::Registrer({
+        "statistics/CStatistikSide.cpp CStatistikSide::Save",
+        "stores other weekly hours than the page's user typed on the same statistics row",
+        JanuarMedStatistik,
+        [](CToStationer& to) {
+            auto a = std::make_shared<Side>(to.A());
+            a->felter.normaluge = "35";
+            return [a] { return a->side.Save(a->periode, a->felter); };
+        },
+        AndenTimetal,
+        [](CToStationer& to, bool gjort) {
+            // Refused by the field's label; B's hours stay, and nothing of A's is stored.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(),
+                                          "Feltet «Antal normaltimer pr. uge» er ændret fra en "
+                                          "anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) || ':' || normaluge from "
+                                                 "Statistik where cpr_nr = ?",
+                                         {kCpr}),
+                      "1:30.0");
+        },
+    }),
+    aendringer::Registrer({
         "statistics/CDABarsel.cpp CDABarsel::SetOrdning",
         "chooses another scheme for both employees shown",
         [](CToStationer& to) {

@@ -1572,7 +1572,6 @@ TEST_F(DataViewTest, AnEmployeeDeletedElsewhereIsNeitherShownNorPreviewedAfterIt
         Pump();
 
         // Anna back, as before, for the next round.
-        gemtAnna.laestAftryk = 0;
         ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(gemtAnna, true));
         ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(feb, true));
     }
