@@ -45,8 +45,6 @@ template <class R>
         rettet = nu;
         return Raekkeudfald::Fejlet;
     }
-    // Merged field by field here: the commit does not refuse the row for it.
-    platform::db::Kendt(tabel.GetLoenDatabase()->GetDatabase(), tabel.GetTableName(), laest.id);
     const R& ny = flettet.raekke;
     if (!tabelkolonner::Equal(ny, nu, kolonner) && !skriv(ny))
         return Raekkeudfald::Fejlet;

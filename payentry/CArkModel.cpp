@@ -528,9 +528,6 @@ bool CArkModel::CommitRow()
                                                   true, std::move(flettet.modstrider)});
                     continue;
                 }
-                // Judged by the merge: the line as read moves on with each store of the row while
-                // the sheet keeps the look it activated the row with.
-                platform::db::Kendt(db, tabel, read.id);
                 if (!flettet.raekke.IsEqual(nu) && !m_tfTabel->WriteRow(flettet.raekke, false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
                 flettedeLinjer.emplace_back(j, std::move(flettet.raekke));
@@ -572,13 +569,18 @@ bool CArkModel::CommitRow()
                 modstrider = std::move(gemt.modstrider);
                 throw platform::db::CDaoException(0, konfliktTekst);
             }
+            m_taeller->Recompute(m_working);
+            // Where the count stands as the sheet writes, read under the write lock with the
+            // row and its lines as they now stand: the row's new look. "Nej" writes a line
+            // back into its period only while no other workstation wrote the period since.
+            const platform::db::Stand skrevet = blik::Laes(db);
             CMedarbejderData reread;
             if (!m_medarbejdere->ReadCurrent(m_seNr, m_working.cpr_nr, reread))
                 reread = m_working;
-            m_taeller->Recompute(m_working);
-            // Where the count stands as the sheet writes: "Nej" writes a line back into its
-            // period only while no other workstation wrote the period since.
-            const platform::db::Stand skrevet = platform::db::LaesStand(db);
+            std::vector<CTillaegFradragData> linjerNu;
+            if (m_valg.linjer
+                && !m_tfTabel->ReadPeriod(reread.cpr_nr, m_seNr, reread.slutdato, linjerNu))
+                throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke læses.");
             transaction.Commit();
             m_laest = std::move(gemt.skrevet);
             bool linjerFlettet = false;
@@ -589,9 +591,27 @@ bool CArkModel::CommitRow()
                 m_storedLines[j] = linje;
                 m_workingLines[j] = std::move(linje);
             }
+            // The next commit runs under the new look, over the lines read with it: a line
+            // another workstation changed since the row was activated shows as it stands,
+            // and one it added or deleted lays the row's lines out again.
+            m_blik = skrevet;
+            bool linjerFlyttet = false;
+            if (m_valg.linjer)
+            {
+                linjerFlyttet = linjerNu.size() != m_storedLines.size();
+                for (std::size_t j = 0; j < m_storedLines.size() && !linjerFlyttet; ++j)
+                {
+                    linjerFlyttet = linjerNu[j].id != m_storedLines[j].id;
+                    if (linjerFlyttet)
+                        continue;
+                    linjerFlettet = linjerFlettet || !linjerNu[j].Equals(m_workingLines[j]);
+                    m_storedLines[j] = linjerNu[j];
+                    m_workingLines[j] = linjerNu[j];
+                }
+            }
             // What was stored since into fields the user left is shown on the row, in its
             // edit boxes too: a later commit of the row stores what they show.
-            if (gemt.flettet || linjerFlettet)
+            if (!linjerFlyttet && (gemt.flettet || linjerFlettet))
                 ShowWorkingRow();
             auto [it, isNew] = m_rowImages.try_emplace(m_working.cpr_nr);
             if (isNew)
@@ -616,6 +636,13 @@ bool CArkModel::CommitRow()
                         f.text = cell->text;
                         f.readOnly = cell->readOnly;
                     }
+            // Lines another workstation added or deleted: the row is laid out and read again
+            // with a look of its own.
+            if (linjerFlyttet)
+            {
+                LaegLinjerUd(m_storedLines, linjerNu);
+                ActivateRow(m_current);
+            }
         }
         catch (const platform::db::CDaoException& e)
         {
@@ -712,6 +739,32 @@ void CArkModel::ShowWorkingRow()
     m_vindue->SyncCells();
 }
 
+void CArkModel::LaegLinjerUd(const std::vector<CTillaegFradragData>& vist,
+                             const std::vector<CTillaegFradragData>& nu)
+{
+    const auto har = [](const std::vector<CTillaegFradragData>& lines, int id) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [id](const CTillaegFradragData& l) { return l.id == id; });
+    };
+    // The row's lines laid out as they now stand: lines gone leave, lines stored since
+    // come in where their kind goes.
+    bool flyttet = false;
+    for (int j = static_cast<int>(vist.size()) - 1; j >= 0; --j)
+        if (!har(nu, vist[static_cast<std::size_t>(j)].id))
+        {
+            RemoveLineFields(j + 1);
+            flyttet = true;
+        }
+    for (std::size_t k = 0; k < nu.size(); ++k)
+        if (!har(vist, nu[k].id))
+        {
+            InsertLineFields(static_cast<int>(k) + 1, nu[k].kode);
+            flyttet = true;
+        }
+    if (flyttet)
+        m_vindue->LayoutChanged();
+}
+
 void CArkModel::KeepTypedLines()
 {
     const int row = m_current;
@@ -727,27 +780,9 @@ void CArkModel::KeepTypedLines()
                 return static_cast<int>(i);
         return -1;
     };
-    // The row's lines laid out as they now stand: lines gone leave, lines stored since
-    // come in where their kind goes.
     std::vector<CTillaegFradragData> nu;
     if (m_tfTabel->ReadPeriod(stored.cpr_nr, m_seNr, stored.slutdato, nu))
-    {
-        bool flyttet = false;
-        for (int j = static_cast<int>(read.size()) - 1; j >= 0; --j)
-            if (position(nu, read[static_cast<std::size_t>(j)].id) < 0)
-            {
-                RemoveLineFields(j + 1);
-                flyttet = true;
-            }
-        for (std::size_t k = 0; k < nu.size(); ++k)
-            if (position(read, nu[k].id) < 0)
-            {
-                InsertLineFields(static_cast<int>(k) + 1, nu[k].kode);
-                flyttet = true;
-            }
-        if (flyttet)
-            m_vindue->LayoutChanged();
-    }
+        LaegLinjerUd(read, nu);
     ActivateRow(row);
     if (m_current != row)
         return;

@@ -228,6 +228,10 @@ private:
     /// its lines laid out anew, and the user's typing laid over them (the row's own fields
     /// as typed, against the row as read before); the next commit stores them.
     void KeepTypedLines();
+    /// Lays the current row's line fields out again from the lines shown (vist) to the lines
+    /// as they now stand (nu): fields of lines gone leave, lines added come in.
+    void LaegLinjerUd(const std::vector<CTillaegFradragData>& vist,
+                      const std::vector<CTillaegFradragData>& nu);
     int InsertLine(const CTillaegFradragData& line);
     /// The current row's cells show m_working and m_workingLines, in the edit boxes too.
     void ShowWorkingRow();

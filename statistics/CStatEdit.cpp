@@ -183,13 +183,7 @@ bool CStatEdit::SaveSpell()
             borte = !fundet && !fejlet;
             return fundet;
         },
-        [&](const S& ny) {
-            // Read again and merged field by field: another workstation's field is kept, one
-            // both changed refused.
-            platform::db::Kendt(m_database->GetDatabase(), m_statcpr.GetTableName(),
-                                m_loadedSpell.id);
-            return m_statcpr.Save(ny, false) != -1;
-        },
+        [&](const S& ny) { return m_statcpr.Save(ny, false) != -1; },
         modstrid, m_loadedSpell.id);
     switch (udfald)
     {
@@ -349,7 +343,8 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
                 rettelserLaest = laesEfter();
                 return false;
             }
-            // Merged here field by field: the commit does not refuse the row for it.
+            // The total is computed again from the merged values and may differ from one
+            // another workstation wrote: judged here, not by the commit.
             platform::db::Kendt(db, statrec.GetTableName(), nu.id);
         }
         ny.ialt = ny.udtr + ny.korr;

@@ -153,12 +153,7 @@ bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
             borte = !fundet && !fejlet;
             return fundet;
         },
-        [&](const I& ny) {
-            // Read again and merged field by field: another workstation's field is kept,
-            // one both changed refused.
-            platform::db::Kendt(m_database->GetDatabase(), m_statinfo.GetTableName(), laest.id);
-            return m_statinfo.Save(ny, false) != -1;
-        },
+        [&](const I& ny) { return m_statinfo.Save(ny, false) != -1; },
         modstrid, laest.id);
     switch (udfald)
     {

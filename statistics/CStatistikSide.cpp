@@ -379,10 +379,6 @@ CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& r
         break;
     case Handling::Opdater:
     case Handling::Tilfoej:
-        // The row in force was read again here and merged field by field (a field both
-        // changed refused above): the layer leaves it to this merge.
-        if (nu.id != -1 && nu.id == plan.raekke.id)
-            platform::db::Kendt(m_database->GetDatabase(), m_statistik.GetTableName(), nu.id);
         // An update writes only the fields that differ from the row as read now: a value
         // another workstation stored that reads the same as the page's is left as stored.
         ok = m_statistik.Save(plan.raekke, plan.handling == Handling::Tilfoej,

@@ -392,10 +392,6 @@ lagring::Udfald CLetRegler::GemRapport()
                 modstrid = flettet.modstrid;
                 return false;
             }
-            // Read again here and merged field by field: another workstation's field is
-            // kept, and one both changed refused above.
-            platform::db::Kendt(m_database->GetDatabase(), m_letloendata.GetTableName(),
-                                m_vist.id);
             if (!flettet.raekke.IsEqual(gemt) && !m_letloendata.Save(flettet.raekke, false))
             {
                 fejl = "Indberetningen kunne ikke gemmes i registret (tabellen Letloendata).";

@@ -335,6 +335,69 @@ TEST(ArkOgLinjeside, TheSheetAndThePayLinesPageOfOneWorkstationKeepEachOthersSto
     }
 }
 
+// Each commit of the sheet takes a new look with the row's lines read again, and shows them:
+// the next commit of the row is judged from what the user then sees. What another workstation
+// stored before the first commit is neither refused at the second (this workstation's own
+// store made it the shown value) nor written over unseen (a line the first commit left, or
+// one added elsewhere, shows as it stands).
+TEST(ArkCommitRow, EachCommitTakesANewLookWithTheLinesAsTheyNowStand)
+{
+    struct Tilfaelde
+    {
+        const char* hvad;
+        // The first commit's typing, the other workstation's store before it, the second.
+        std::function<void(CArkModel&)> foerst;
+        const char* andens;
+        int linje;
+        int felt;
+        const char* vist;
+        // The second commit's typing: into this field of the line.
+        int igenFelt;
+        const char* igen;
+        const char* gemt;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"another's text on the line typed in, then the text typed",
+         [](CArkModel& a) { Tast(a, 1, arkfelt::kLinjeAntal, "7,5"); },
+         "update Tillaeg_fradrag set text = 'B'", 1, arkfelt::kLinjeTekst, "B",
+         arkfelt::kLinjeTekst, "C", "C: 7.5 x 10.0"},
+        {"another's quantity on a line left, then its rate typed",
+         [](CArkModel& a) { Tast(a, 0, 18, "25.000"); },
+         "update Tillaeg_fradrag set antal = 3, total = 30", 1, arkfelt::kLinjeAntal, "3,00",
+         arkfelt::kLinjeSats, "15", "Tillæg: 3.0 x 15.0"},
+        {"a line another added, then its quantity typed",
+         [](CArkModel& a) { Tast(a, 0, 18, "25.000"); },
+         "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, slutdato, text, antal, "
+         "sats, total) select kode, cpr_nr, se_nr, startdato, slutdato, 'Ny', 2, 10, 20 from "
+         "Tillaeg_fradrag",
+         2, arkfelt::kLinjeTekst, "Ny", arkfelt::kLinjeAntal, "4",
+         "Tillæg: 1.0 x 10.0, Ny: 4.0 x 10.0"},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        AnsatMedLinje(to);
+        auto ark = Ark(to);
+        t.foerst(*ark);
+        aendringer::Koer(to.B(), t.andens);
+        to.Beskeder().Nye();
+        EXPECT_TRUE(ark->CommitRow()) << to.Beskeder().Alle();
+        const CArkGitterFelt* celle = ark->FindLiveCell(t.linje, t.felt);
+        ASSERT_NE(celle, nullptr);
+        EXPECT_EQ(celle->windowText, t.vist);
+        Tast(*ark, t.linje, t.igenFelt, t.igen);
+        EXPECT_TRUE(ark->CommitRow()) << to.Beskeder().Alle();
+        platform::clock::Reset();
+        EXPECT_TRUE(to.Beskeder().Nye().empty()) << to.Beskeder().Alle();
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), "select group_concat(text || ': ' || antal || ' x ' "
+                                             "|| sats, ', ') from (select * from "
+                                             "Tillaeg_fradrag where cpr_nr = ? order by id)",
+                                     {kCpr}),
+                  t.gemt);
+    }
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "payentry/CArkLinjer.cpp CArkModel::DeleteLine",
