@@ -212,8 +212,9 @@ double CAarstotaler::Beregn(const M& m, int i) const
 
 bool CAarstotaler::BeregnesAf(int i, const tabelkolonner::Kolonne<M>& kolonne) const
 {
-    // Found by moving the column and computing the total again as a read does, so that it
-    // follows the sums of CMedarbejderData::ComputeTilDato whatever terms they take.
+    // Found by moving the column and computing the to-date sums again
+    // (CMedarbejderData::ComputeTilDato): the receiving column and the period's amounts the
+    // total is made of, whatever terms each sum takes.
     const auto* felt = std::get_if<double M::*>(&kolonne.member);
     if (felt == nullptr)
         return false;
