@@ -14,7 +14,9 @@
 #include "data/Numre.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
+#include <algorithm>
 #include <map>
 
 using platform::db::CDaoException;
@@ -217,10 +219,12 @@ std::string AendretTekst(const std::string& vist, const char* gjort)
 } // namespace
 
 FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const char* goeres,
-                                 const std::function<bool(std::string& afvist)>& aendring)
+                                 const std::function<bool(std::string& afvist)>& aendring,
+                                 const char* gjortVedAfvisning)
 {
     const platform::db::CAendring aendringsnavn("CFirmaListe::PaaVist", platform::db::kDel);
-    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
+    platform::db::CDaoDatabase& db = m_db->GetDatabase();
+    const skrivefejl::CSkrivning skrivning(db);
     std::string afvist;
     const bool gjort = tabelrows::StilleTransaktion(m_db, [&] { return aendring(afvist); });
     if (gjort)
@@ -231,6 +235,19 @@ FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const char* goeres,
         platform::ui::Warning(afvist);
         return FirmaUdfald::IkkeSomVist;
     }
+    // Refused at the commit for the company's own row, written elsewhere after the look:
+    // told as the company changed since the list read it.
+    const auto egenRaekke = [&] {
+        const std::string tabel = CVirksomhedsdataTabel(m_db).GetTableName();
+        const auto& raekker = db.LastRefusal();
+        return std::any_of(raekker.begin(), raekker.end(),
+                           [&](const platform::db::AndenAendring& r) { return r.tabel == tabel; });
+    };
+    if (gjortVedAfvisning != nullptr && skrivning.Afvist() && egenRaekke())
+    {
+        platform::ui::Warning(AendretTekst(Vist(firma), gjortVedAfvisning));
+        return FirmaUdfald::IkkeSomVist;
+    }
     platform::ui::Warning(skrivning.Tekst(platform::text::Format(
         "Virksomheden %s kunne ikke %s. Intet er ændret.", Vist(firma).c_str(), goeres)));
     // Refused at the commit: a row under the company was written elsewhere after the look.
@@ -239,26 +256,34 @@ FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const char* goeres,
 
 FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
 {
-    // Under the list's look: any row under the company that another workstation wrote since
-    // (statistics rows without an SE number included) refuses the delete at its commit.
+    // Under the list's look: the company's row, and any row under the company that another
+    // workstation wrote since (statistics rows without an SE number included), refuses the
+    // delete at its commit.
     const platform::db::CAendring aendringsnavn("CFirmaListe::Slet", firma.vist.stand);
     const char* gjort = "slettet";
-    return PaaVist(firma, "slettes", [&](std::string& afvist) {
-        // The row goes whole: it must be the very row the list read, every field as shown.
-        switch (platform::db::Tjek(m_db->GetDatabase(), {firma.vist}))
-        {
-        case platform::db::Syn::Som: break;
-        case platform::db::Syn::Borte: afvist = BorteTekst(Vist(firma), gjort); return false;
-        case platform::db::Syn::Aendret: afvist = AendretTekst(Vist(firma), gjort); return false;
-        }
-        // The employees go with the company: only those the list showed with it.
-        const auto aendret =
-            firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte, Vist(firma), gjort);
-        if (!aendret)
-            return false;
-        afvist = *aendret;
-        return afvist.empty() && firmatabeller::Delete(m_db, settings, firma.vist.id, firma.seNr);
-    });
+    CVirksomhedsdataTabel tabel(m_db);
+    return PaaVist(
+        firma, "slettes",
+        [&](std::string& afvist) {
+            // A row gone meanwhile is deleted by nothing, which the commit cannot tell.
+            bool fejlet = false;
+            if (!tabelrows::ReadFirst(tabel, tabel.TableSql("select rowid from %s where rowid = ?"),
+                                      {CVariant(firma.vist.id)}, [] {}, false, &fejlet))
+            {
+                if (!fejlet)
+                    afvist = BorteTekst(Vist(firma), gjort);
+                return false;
+            }
+            // The employees go with the company: only those the list showed with it.
+            const auto aendret = firmatabeller::AnsatteAendret(m_db, firma.seNr, firma.ansatte,
+                                                               Vist(firma), gjort);
+            if (!aendret)
+                return false;
+            afvist = *aendret;
+            return afvist.empty()
+                   && firmatabeller::Delete(m_db, settings, firma.vist.id, firma.seNr);
+        },
+        gjort);
 }
 
 FirmaUdfald CFirmaListe::Arkiver(const FirmaRaekke& firma)

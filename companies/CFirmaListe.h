@@ -59,9 +59,10 @@ public:
     /// Creates "Nyt firma %d" under the placeholder number; nothing when the names
     /// cannot be read or the row cannot be written (the user is told).
     std::optional<FirmaRaekke> NytFirma();
-    /// Deletes the company the row shows everywhere, with its settings entry: only while
-    /// its row is the very row the list read, unchanged, and its employees are those the
-    /// list read with it (checked in the write transaction; a difference is told).
+    /// Deletes the company the row shows everywhere, with its settings entry, under the
+    /// list's look: only while its row is still there and its employees are those the list
+    /// read with it (checked in the write transaction); the row or anything under the
+    /// company written elsewhere after the look is refused at the commit. Each is told.
     [[nodiscard]] FirmaUdfald Slet(const FirmaRaekke& firma, CSettings* settings);
     /// Archives the company the row shows: only its archived flag is written, by its row id
     /// while it is still active, so another workstation's store of its other fields since
@@ -80,9 +81,12 @@ private:
     /// Runs the change on the company in one write transaction: aendring returns true to
     /// commit; refusing for a cause it found (the row gone or not as shown), it sets afvist
     /// to the text that tells it, shown once the transaction is over. A failure is told as
-    /// "kunne ikke <goeres>".
+    /// "kunne ikke <goeres>"; a refusal at the commit for the company's own row, when
+    /// gjortVedAfvisning is given, as the company changed since the list read it ("Den er
+    /// ikke <gjortVedAfvisning>").
     FirmaUdfald PaaVist(const FirmaRaekke& firma, const char* goeres,
-                        const std::function<bool(std::string& afvist)>& aendring);
+                        const std::function<bool(std::string& afvist)>& aendring,
+                        const char* gjortVedAfvisning = nullptr);
 
     CLoenDatabase* m_db;
     bool m_real = false;

@@ -399,25 +399,62 @@ bool CTaellevaerkSide::Start(int row)
     return true;
 }
 
-void CTaellevaerkSide::Stop(int row)
+bool CTaellevaerkSide::Stop(int row)
 {
+    // Under the page's look: the mark is written against the counter's stop marks and values
+    // for the employee as the page showed them, so that one another workstation wrote, added
+    // or deleted after the look refuses the stop.
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Stop", m_blik);
     TaellerRaekke& r = Row(row);
+    CLoenDatabase* database = m_adm->GetLoenDatabase();
+    platform::db::CDaoDatabase& db = database->GetDatabase();
     CTaeladmData mark;
     mark.refid = r.def.id;
     mark.se_nr = m_seNr;
     mark.cpr_nr = m_cprNr;
     mark.ophoer = m_slut;
-    // The counter keeps running on screen as it does in the table.
-    if (!m_adm->WriteRow(mark, true))
+    const platform::db::Params hans{r.def.id, m_seNr, m_cprNr};
+    const char* betingelse = "refid = ? and se_nr = ? and cpr_nr = ?";
+    const skrivefejl::CSkrivning skriv(db);
+    bool skrivFejlet = false;
+    // Marks not known as shown cannot be judged: refused until the counters are read again.
+    bool afvist = r.vistStop.tabel.empty();
+    if (afvist
+        || !tabelrows::InTransaction(
+            database, CTaeladmTabel::kTableName,
+            [&] {
+                // The marks shown, wherever they are now, and the values shown: a row the
+                // condition no longer selects still counts by its id.
+                platform::db::Afhaenger(db, CTaeladmTabel::kTableName, betingelse, hans);
+                for (const platform::db::VistRaekke& vist : r.vistStop.viste)
+                    platform::db::Afhaenger(db, CTaeladmTabel::kTableName, vist.id);
+                platform::db::Afhaenger(db, CTaelTabel::kTableName, betingelse, hans);
+                if (r.g.id != -1)
+                    platform::db::Afhaenger(db, CTaelTabel::kTableName, r.g.id);
+                skrivFejlet = !m_adm->WriteRow(mark, true);
+                return !skrivFejlet;
+            },
+            &afvist))
     {
-        platform::ui::Warning("Tælleværket kunne ikke stoppes.");
-        return;
+        if (afvist)
+        {
+            platform::ui::Warning("Tælleværket eller dets værdier er ændret på en anden "
+                                  "arbejdsstation, efter det blev vist. Det er ikke stoppet; "
+                                  "værdierne er læst igen.");
+            // What the user typed in the counters stays.
+            BevarIndtastning();
+        }
+        else if (skrivFejlet)
+            platform::ui::Warning(skriv.Tekst("Tælleværket kunne ikke stoppes."));
+        return false;
     }
+    // Stopped on screen as in the table; refused or failed, it keeps running on both.
     r.opned = 0.0;
     r.periode = 0.0;
     r.kommentar.clear();
     r.txt.clear();
     r.koerer = false;
+    return true;
 }
 
 CTaellevaerkSide::Skrivning CTaellevaerkSide::Decide(const TaellerRaekke& r,

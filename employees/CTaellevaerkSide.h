@@ -89,8 +89,11 @@ public:
     /// when that failed or another workstation changed or added one after the look (the
     /// values are then read again, the user's typing kept).
     bool Start(int row);
-    /// Stops the counter for the employee from this period.
-    void Stop(int row);
+    /// Writes the employee's stop mark of the counter from this period, under the page's
+    /// look; false (told) when that failed or another workstation wrote, added or deleted one
+    /// of the counter's stop marks or values for the employee after the look (the values are
+    /// then read again, the user's typing kept).
+    bool Stop(int row);
     /// Writes the period's values in one transaction; only when editable. False when a
     /// write failed (told with its cause, nothing written) or another workstation changed
     /// a field the user changed too since the page's look (told with both values, nothing

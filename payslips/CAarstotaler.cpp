@@ -3,6 +3,7 @@
 #include "companies/CFirmaData.h"
 #include "data/Blik.h"
 #include "data/Laesefejl.h"
+#include "data/MedarbejdereColumns.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
@@ -14,6 +15,7 @@
 #include "platform/db/VisteRaekker.h"
 #include "print/CUdskrift.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/Aendringslog.h"
 
 #include <algorithm>
 
@@ -208,6 +210,22 @@ double CAarstotaler::Beregn(const M& m, int i) const
     }
 }
 
+bool CAarstotaler::BeregnesAf(int i, const tabelkolonner::Kolonne<M>& kolonne) const
+{
+    // Found by moving the column and computing the to-date sums again
+    // (CMedarbejderData::ComputeTilDato): the receiving column and the period's amounts the
+    // total is made of, whatever terms each sum takes.
+    const auto* felt = std::get_if<double M::*>(&kolonne.member);
+    if (felt == nullptr)
+        return false;
+    M proeve;
+    proeve.ComputeTilDato();
+    const double foer = Beregn(proeve, i);
+    proeve.*(*felt) += 1.0;
+    proeve.ComputeTilDato();
+    return Beregn(proeve, i) != foer;
+}
+
 std::string CAarstotaler::TelefonCaption() const
 {
     if (!m_harPerioder || (m_aar >= 2010 && m_aar <= 2011))
@@ -335,17 +353,26 @@ void CAarstotaler::Gem()
     std::vector<int> rettet;
     // Moves each change into the row's receiving column: false, changing nothing, when a
     // changed total of the row is no longer the one shown.
-    // A total changed since only by this workstation's own stores takes the user's total
-    // from what is stored now: no other program wrote the row after the look.
+    // A total is another workstation's only when another program changed a column it is
+    // computed from after the look; one changed since only by this workstation's own
+    // stores takes the user's total from what is stored now.
     const auto ret = [&](M& raekke) {
-        const bool egne = !platform::db::AndenSkrevRaekke(
-            m_medarbejdere.GetLoenDatabase()->GetDatabase(), m_blik,
-            CMedarbejdereTabel::kTableName, m_raekkeId);
+        const std::vector<std::string> andre =
+            m_raekkeId == 0 ? std::vector<std::string>{}
+                            : platform::db::AndreFelter(
+                                  m_medarbejdere.GetLoenDatabase()->GetDatabase(), m_blik,
+                                  CMedarbejdereTabel::kTableName, m_raekkeId);
+        const auto andens = [&](int i) {
+            return std::any_of(andre.begin(), andre.end(), [&](const std::string& navn) {
+                const auto* kolonne = medarbejdere::FindColumn(navn);
+                return kolonne != nullptr && BeregnesAf(i, *kolonne);
+            });
+        };
         std::vector<double> nu;
         for (const auto& [i, vist] : aendrede)
         {
             nu.push_back(m_fmt.Rounded(Beregn(raekke, i)));
-            if (nu.back() != vist && !egne)
+            if (nu.back() != vist && andens(i))
                 return false;
         }
         for (std::size_t n = 0; n < aendrede.size(); ++n)
@@ -394,8 +421,10 @@ void CAarstotaler::Gem()
                     fejl = kAendretAndetSted;
                     return false;
                 }
-                // The receiving column is computed again from the row as stored now, another
-                // workstation's change of it included: the merge judges the row.
+                // The only columns written are the receiving ones, each computed again from
+                // the row as stored now: another workstation's change of one is taken into
+                // the sum (a total it moved was refused above), so the commit must not refuse
+                // the row for it.
                 platform::db::Kendt(m_medarbejdere.GetLoenDatabase()->GetDatabase(),
                                     CMedarbejdereTabel::kTableName, m_raekkeId);
                 std::string skrivefejl;

@@ -3,6 +3,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/TabelKolonner.h"
 
 #include "platform/db/Stand.h"
 
@@ -69,6 +70,8 @@ private:
     double Beregn(int i) const;
     /// The total i of a row of the employee.
     double Beregn(const CMedarbejderData& raekke, int i) const;
+    /// Whether total i is computed from the stored column.
+    bool BeregnesAf(int i, const tabelkolonner::Kolonne<CMedarbejderData>& kolonne) const;
     bool TelefonErFritlf() const;
     /// Reads the period row of the year shown (index in the year list) with its row id, in
     /// one snapshot; m_laest says whether it was read.

@@ -87,7 +87,8 @@ std::vector<int> FillForuddefListe(wxListCtrl* liste, CTfStockTabel& tabel,
 CForuddefTFDlg::CForuddefTFDlg(const std::string& seNr, CLoenDatabase* database,
                                CSettings* settings, wxWindow* parent)
     : CStdDialog(parent, "Foruddefinerede tillæg og fradrag"), m_seNr(seNr),
-      m_tabel(std::make_unique<CTfStockTabel>(database))
+      m_tabel(std::make_unique<CTfStockTabel>(database)),
+      m_linje(std::make_unique<CForuddefTFLinje>(*m_tabel))
 {
     if (settings != nullptr)
         m_firma = settings->FindFirma(seNr);
@@ -254,25 +255,13 @@ void CForuddefTFDlg::FillList()
 void CForuddefTFDlg::SelectItem(int index)
 {
     m_filling = true;
-    const auto ingen = [] {
-        CTfStockData line;
-        line.id = -1;
-        line.persgrp = -1;
-        line.kode = -1;
-        return line;
-    };
-    m_stored = ingen();
     // A line that cannot be read (told by the table) or is gone is not edited.
-    std::optional<VistUdvalg> vist;
     const bool editing = index >= 0 && index < static_cast<int>(m_ids.size())
-                         && (vist = m_tabel->LaesVist(m_ids[static_cast<std::size_t>(index)]))
-                         && m_tabel->ReadById(m_ids[static_cast<std::size_t>(index)], m_stored);
-    m_vist = editing ? std::move(*vist) : VistUdvalg{};
-    m_blik = m_vist.stand;
-    m_current = editing ? index : -1;
+                         && m_linje->Laes(m_ids[static_cast<std::size_t>(index)]);
     if (!editing)
-        m_stored = ingen();
-    m_edited = m_stored;
+        m_linje->Ingen();
+    m_current = editing ? index : -1;
+    m_edited = m_linje->Vist();
     Edit(ID_NOEGLE)->ChangeValue(U(m_edited.key));
     int gruppe = 0;
     for (std::size_t i = 1; i < m_grupper.size(); ++i)
@@ -328,20 +317,15 @@ void CForuddefTFDlg::ShowRow()
 
 void CForuddefTFDlg::CommitCurrent()
 {
-    if (m_stored.id == -1 || m_edited.Equals(m_stored))
+    if (!m_linje->Valgt() || m_edited.Equals(m_linje->Vist()))
         return;
     // Only the fields changed here are written over the line as it stands now.
-    CTfStockData gemt = m_edited;
-    const Raekkeudfald udfald = m_tabel->GemRettet(m_stored, gemt, m_blik);
-    if (udfald == Raekkeudfald::Borte)
+    if (m_linje->Gem(m_edited) == Raekkeudfald::Borte)
         ui::Warning("Linien findes ikke længere og er ikke gemt.");
-    // Otherwise stored, with what another workstation stored in the other fields; or not
-    // stored (told): the line keeps what is stored, so that no change shows as saved. A
-    // field changed here and elsewhere gives back the line as stored now.
-    if (udfald == Raekkeudfald::Gjort
-        || (udfald == Raekkeudfald::Fejlet && !gemt.Equals(m_edited)))
-        m_stored = gemt;
-    m_edited = m_stored;
+    // Stored, the line shows as stored, with what another workstation stored in the other
+    // fields; refused for a field changed here and elsewhere, as stored now; not stored
+    // (told), as it was read, so that no change shows as saved.
+    m_edited = m_linje->Vist();
     ShowRow();
 }
 
@@ -382,7 +366,7 @@ void CForuddefTFDlg::OnDelete()
         return;
     // The row leaves the list only once the line is gone from the table.
     // A line gone already leaves the list as well; one changed elsewhere is shown again.
-    const Raekkeudfald udfald = m_tabel->Delete(m_vist);
+    const Raekkeudfald udfald = m_linje->Slet();
     if (udfald == Raekkeudfald::Fejlet)
     {
         SelectItem(m_current);

@@ -2,6 +2,7 @@
 
 #include "data/ui/CStdDialog.h"
 #include "data/CBeloebFormat.h"
+#include "employees/CForuddefTFLinje.h"
 #include "employees/CTfStockTabel.h"
 
 #include <memory>
@@ -78,11 +79,9 @@ private:
     const CFirmaSettings* m_firma = nullptr;
     std::vector<int> m_ids;
     std::vector<int> m_grupper;
-    CTfStockData m_stored;
-    /// The line edited as read with m_stored: Slet deletes it only while it is as shown.
-    VistUdvalg m_vist;
-    /// Where the count of changes stood when m_stored was read or last stored.
-    platform::db::Stand m_blik;
+    /// The line edited as read or last stored, with its look: the dialog's changes run
+    /// under it.
+    std::unique_ptr<CForuddefTFLinje> m_linje;
     CTfStockData m_edited;
     int m_current = -1;
     bool m_filling = false;

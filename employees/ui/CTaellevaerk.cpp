@@ -358,7 +358,14 @@ void CTaellevaerk::OnStop()
 {
     if (m_selected < 0 || m_selected >= m_side.GetCount())
         return;
-    m_side.Stop(m_selected);
+    // Refused, the counters are read again: every row shows them as stored now.
+    if (!m_side.Stop(m_selected))
+    {
+        for (int i = 0; i < m_side.GetCount(); ++i)
+            ShowState(i);
+        ShowSelected();
+        return;
+    }
     ShowState(m_selected);
     ShowSelected();
 }

@@ -16,10 +16,12 @@
 #include "data/MedarbejdereTestSupport.h"
 #include "data/VistAnsat.h"
 #include "employees/BeskedTilFlere.h"
+#include "employees/CForuddefTFLinje.h"
 #include "employees/CSkattekortSide.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTFLinjeListe.h"
 #include "employees/CTaellevaerkSide.h"
+#include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "holiday/CFerieData.h"
 #include "holiday/CFerieKontoBeloeb.h"
@@ -209,6 +211,38 @@ void AnsatMedKort(CToStationer& to)
 }
 
 // The tax-card page on the valid card: the monthly deduction typed over the fields as shown.
+// The company with one predefined line.
+void FirmaMedForuddef(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    CTfStockData linje;
+    linje.se_nr = kSe;
+    linje.key = "B";
+    linje.text = "Bonus";
+    linje.kode = 1;
+    ASSERT_GT(CTfStockTabel(&to.A()).Insert(linje), 0);
+}
+
+// The predefined-line dialog's line: its text typed.
+Aaben ForuddefLinje(CToStationer& to)
+{
+    struct Dialog
+    {
+        explicit Dialog(CLoenDatabase* db) : tabel(db), linje(tabel) {}
+        CTfStockTabel tabel;
+        CForuddefTFLinje linje;
+    };
+    auto dialog = std::make_shared<Dialog>(&to.A());
+    const int id = std::stoi(aendringer::Vaerdi(to.A(), "select id from TF_Stock"));
+    EXPECT_TRUE(dialog->linje.Laes(id));
+    return {[dialog](int runde) {
+                CTfStockData rettet = dialog->linje.Vist();
+                rettet.text = "Bonus " + std::to_string(runde);
+                return dialog->linje.Gem(rettet) == Raekkeudfald::Gjort;
+            },
+            [dialog] { return dialog->linje.Vist().key; }};
+}
+
 Aaben SkattekortSide(CToStationer& to)
 {
     auto side = std::make_shared<CSkattekortSide>(&to.A());
@@ -510,8 +544,8 @@ Aaben FerieKonto(CToStationer& to)
 //   counter's definition, the PDF settings; the year totals, which read and show the next
 //   year after each store; the pension export, which reads the company anew at each export;
 // - screens whose rules and look live in the window, which this test cannot drive without a
-//   display: the printout fields (the field list of "Egne udskrifter"), the lines of the
-//   company's predefined additions and deductions, and the pay dialog's holiday supplement.
+//   display: the printout fields (the field list of "Egne udskrifter") and the pay dialog's
+//   holiday supplement.
 const Skaerm kSkaerme[] = {
     {"Løn (lønvisningen)", FirmaMedAnsat, LoenVisning,
      "update Medarbejdere set stilling = 'Smed'",
@@ -530,6 +564,10 @@ const Skaerm kSkaerme[] = {
      "update Tael set kommentar = 'Fra B'",
      "select opned from Tael", "select kommentar from Tael",
      "6", "Fra B", "Fra B"},
+    {"Foruddefinerede tillæg og fradrag", FirmaMedForuddef, ForuddefLinje,
+     "update TF_Stock set key = 'K'",
+     "select text from TF_Stock", "select key from TF_Stock",
+     "Bonus 2", "K", "K"},
     {"Skattekort (siden)", AnsatMedKort, SkattekortSide,
      "update Skattekort set uge = 900",
      "select md from Skattekort", "select uge from Skattekort",

@@ -138,6 +138,26 @@ const bool registreret[] = {
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tael"), "2");
         },
     }),
+    aendringer::Registrer({
+        "employees/CTaellevaerkSide.cpp CTaellevaerkSide::Stop",
+        "stores an adjustment of the counter after the page showed it",
+        AnsatMedTaeller,
+        [](CToStationer& to) {
+            auto side = TaellerSide(to, to.A());
+            return [side] { return side->Stop(0); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Tael set opned = 7, ialt = 7 where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Taeladm"), "0");
+            EXPECT_EQ(Vaerdi(to, "opned"), "7");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "anden arbejdsstation"))
+                << to.Beskeder().Alle();
+        },
+    }),
 };
 
 // What the other station stores and when, against the page's user who typed 5 over the
@@ -274,6 +294,85 @@ TEST(TaellevaerkSide, ARefusedDeleteOrStartKeepsTheTypingInTheOtherCounters)
         ASSERT_EQ(side.GetCount(), 2);
         EXPECT_EQ(side.GetRows()[0].opned, 5);
         EXPECT_EQ(Vaerdi(to, "opned"), "3");
+    }
+}
+
+// "Stop" writes the stop mark against the counter's values and marks for the employee as the
+// page showed them: another workstation's change of one of them refuses it, with the user's
+// typing kept; its change of anything else, and this workstation's own stores, are kept.
+TEST(TaellevaerkSide, StopIsRefusedOnlyForTheCountersValuesAndMarksChangedElsewhere)
+{
+    struct StopTilfaelde
+    {
+        const char* hvad;
+        bool egen;
+        const char* sql;
+        bool stoppet;
+        const char* tjekSql;
+        const char* tjek;
+    };
+    const StopTilfaelde tilfaelde[] = {
+        {"the other workstation stored the counter's adjustment", false,
+         "update Tael set opned = 7, ialt = 7", false, "select opned from Tael", "7"},
+        {"the other workstation deleted the counter's value", false, "delete from Tael", false,
+         "select count(*) from Tael", "0"},
+        {"the other workstation stopped the counter from a later period", false,
+         "insert into Taeladm (refid, se_nr, cpr_nr, ophoer) select refid, se_nr, cpr_nr, "
+         "slut + 365 from Tael",
+         false, "select count(*) from Taeladm", "1"},
+        {"this workstation's other page stored the adjustment", true,
+         "update Tael set opned = 7, ialt = 7", true, "select opned from Tael", "7"},
+        {"the other workstation renamed the counter's payslip text", false,
+         "update Taellevaerk set udpertxt = 'Fra B' where navn = 'Kilometer'", true,
+         "select udpertxt from Taellevaerk where navn = 'Kilometer'", "Fra B"},
+        {"the other workstation stored a value of another counter", false,
+         "insert into Tael (refid, se_nr, cpr_nr, slut, opned, ialt) select t.id, v.se_nr, "
+         "v.cpr_nr, v.slut, 4, 4 from Taellevaerk t, Tael v where t.navn = 'Timer'",
+         true, "select count(*) from Tael", "2"},
+    };
+    for (const StopTilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+            AnsatMedTaeller(to);
+            CTaellevaerkData timer;
+            timer.se_nr = kSe;
+            timer.navn = "Timer";
+            ASSERT_GT(CTaellevaerkTabel(&to.A()).InsertRow(timer), 0);
+        }
+        CTaellevaerkSide side(&to.A());
+        side.FillList(kSe);
+        side.Load(Medarbejder(to), true);
+        ASSERT_EQ(side.GetCount(), 2);
+        ASSERT_EQ(side.GetRows()[0].def.navn, "Kilometer");
+        side.SetAdjustment(0, 5);
+        side.SetAdjustment(1, 2);
+        aendringer::Koer(t.egen ? to.A() : to.B(), t.sql);
+        to.Beskeder().Nye();
+        EXPECT_EQ(side.Stop(0), t.stoppet) << to.Beskeder().Alle();
+        EXPECT_EQ(aendringer::Vaerdi(to.A(), t.tjekSql), t.tjek);
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        const std::string marker = aendringer::Vaerdi(
+            to.A(), "select count(*) from Taeladm a join Taellevaerk t on t.id = a.refid "
+                    "where t.navn = 'Kilometer' and a.ophoer = ?",
+            {Medarbejder(to).slutdato});
+        EXPECT_EQ(marker, t.stoppet ? "1" : "0");
+        EXPECT_EQ(side.GetRows()[0].koerer, !t.stoppet);
+        // The other counter's typing stays either way.
+        EXPECT_EQ(side.GetRows()[1].opned, 2);
+        if (t.stoppet)
+        {
+            EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+            continue;
+        }
+        EXPECT_TRUE(aendringer::Viser(beskeder, "anden arbejdsstation")) << to.Beskeder().Alle();
+        // Read again, the counter is shown as stored now with the typing over it.
+        if (side.GetRows()[0].koerer)
+        {
+            EXPECT_EQ(side.GetRows()[0].opned, 5);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "payslips/CLoensedelKoersel.h"
 #include "data/SkriveFejl.h"
 #include "data/CMedarbejdereTabel.h"
+#include "platform/db/Aendring.h"
 
 #include <memory>
 
@@ -215,3 +216,65 @@ const bool registreret[] = {
 };
 
 } // namespace
+
+// The year totals judge a total by the columns it is computed from: a total the user changed
+// (A tax, typed 1000 over 0) is refused only when another workstation changed one of its
+// columns after the look; this workstation's own store of it takes the user's total, whatever
+// else the other changed in the row, and what the other stored is kept.
+TEST(AarstotalerGem, ATotalIsAnothersOnlyWhenAnotherChangedOneOfItsColumns)
+{
+    struct Tilfaelde
+    {
+        const char* hvad;
+        const char* egen;
+        const char* anden;
+        const char* andensKolonne;
+        bool gemt;
+        /// The receiving column afterwards (typed 1000: 500 stored here + 1000 - 500).
+        double sidstePeriode;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"this workstation's own store moved the total, the other moved it again",
+         "update Medarbejdere set a_skat_til_dato_sidste_periode = 500",
+         "update Medarbejdere set a_skat_til_dato_sidste_periode = 700",
+         "a_skat_til_dato_sidste_periode", false, 700.0},
+        {"the other workstation changed another total", nullptr,
+         "update Medarbejdere set b_indkomst_til_dato_sidste_periode = 200",
+         "b_indkomst_til_dato_sidste_periode", true, 1000.0},
+        {"this workstation's own store moved the total, the other renamed the employee",
+         "update Medarbejdere set a_skat_til_dato_sidste_periode = 500",
+         "update Medarbejdere set navn = 'Bent'", "navn", true, 1000.0},
+        {"this workstation's own store moved the total, the other changed another total",
+         "update Medarbejdere set a_skat_til_dato_sidste_periode = 500",
+         "update Medarbejdere set b_indkomst_til_dato_sidste_periode = 200",
+         "b_indkomst_til_dato_sidste_periode", true, 1000.0},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvad);
+        CToStationer to;
+        {
+            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+            Forbered(to);
+        }
+        const std::function<bool()> gem = RetASkat(to);
+        if (t.egen != nullptr)
+            aendringer::Koer(to.A(), t.egen);
+        aendringer::Koer(to.B(), t.anden);
+        const std::string andens = Kolonne(to, t.andensKolonne);
+        to.Beskeder().Nye();
+        EXPECT_EQ(gem(), t.gemt) << to.Beskeder().Alle();
+        EXPECT_EQ(std::stod(Kolonne(to, "a_skat_til_dato_sidste_periode")), t.sidstePeriode);
+        EXPECT_EQ(Kolonne(to, t.andensKolonne), andens);
+        const std::vector<std::string> beskeder = to.Beskeder().Nye();
+        if (t.gemt)
+        {
+            EXPECT_TRUE(beskeder.empty()) << to.Beskeder().Alle();
+        }
+        else
+        {
+            EXPECT_TRUE(aendringer::Viser(beskeder, "ændret fra en anden arbejdsstation"))
+                << to.Beskeder().Alle();
+        }
+    }
+}
