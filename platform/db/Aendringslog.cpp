@@ -687,6 +687,7 @@ void CAendringslog::VedRollback(void* log)
 {
     auto& self = *static_cast<CAendringslog*>(log);
     self.Lyt(true);
+    self.m_versionKendt = false;
     if (!self.m_udenfor)
         return;
     self.m_udenfor = false;
@@ -746,12 +747,20 @@ void CAendringslog::SavepointRulletTilbage()
 void CAendringslog::Begyndt(CDaoDatabase& db)
 {
     // Under the write lock: no program can come or go before the commit.
+    // No other connection committed since this one last read the file: what it read of the
+    // record's tables still holds (its own commits it knows).
+    unsigned int version = 0;
+    const bool kendt =
+        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+    m_uaendret = kendt && m_versionKendt && version == m_version;
+    m_version = version;
+    m_versionKendt = kendt;
     const bool pladser = AndresPladser(m_pladsernesBlik);
     m_pladserLaest = true;
     m_andre = AndreUdenPlads(db) || pladser ? 1 : 0;
     // Alone now, but a program that ran since may have left entries this one's looks must be
     // checked against.
-    if (m_andre == 0 && !m_ryddeligt)
+    if (m_andre == 0 && !m_ryddeligt && !m_uaendret)
         m_ryddeligt =
             Tal(db, "SELECT 1 FROM " + std::string(kAendringslog) + " LIMIT 1", {}, 0) != 0;
     // Alone on a file whose record is empty, no row of the transaction needs to be known:
@@ -770,9 +779,17 @@ bool CAendringslog::AndreUdenPlads(CDaoDatabase& db)
         if (!m_programmer)
             db.Throw(sqlite3_errcode(m_db));
     }
+    // Nobody was registered and no other connection wrote since: still nobody.
+    if (m_uaendret && m_ingenUdenPlads)
+    {
+        m_udenPladsLaest = true;
+        m_udenPladsBlik = Stand::kVedSkrivning;
+        return false;
+    }
     sqlite3_stmt* stmt = m_programmer.get();
     std::vector<std::string> doede;
     bool andre = false;
+    bool ingen = true;
     long long blik = Stand::kVedSkrivning;
     {
         CStatementReset nulstil(stmt);
@@ -781,6 +798,7 @@ bool CAendringslog::AndreUdenPlads(CDaoDatabase& db)
         int rc;
         while ((rc = Step(stmt)) == SQLITE_ROW)
         {
+            ingen = false;
             // A program of this host whose process is gone (or is another process now) ran
             // out without saying goodbye; one of another host cannot be proven gone.
             const bool doed = sqlite3_column_type(stmt, 2) != SQLITE_NULL && Tekst(stmt, 1) == Vaert()
@@ -803,6 +821,7 @@ bool CAendringslog::AndreUdenPlads(CDaoDatabase& db)
         Koer(db, "DELETE FROM " + kProgramTabel + " WHERE program = ?", {program});
     m_udenPladsLaest = true;
     m_udenPladsBlik = blik;
+    m_ingenUdenPlads = ingen;
     return andre;
 }
 
@@ -820,6 +839,7 @@ void CAendringslog::Lyt(bool lyt)
 void CAendringslog::Nulstil()
 {
     Lyt(true);
+    m_uaendret = false;
     m_udenPladsLaest = false;
     m_pladserLaest = false;
     m_skrevet = false;
@@ -834,6 +854,7 @@ void CAendringslog::Nulstil()
 void CAendringslog::RulletTilbage()
 {
     Nulstil();
+    m_versionKendt = false;
     // A removal of entries may have gone with it.
     m_ryddeligt = true;
 }
@@ -1220,7 +1241,9 @@ void CAendringslog::Skriv(CDaoDatabase& db)
         return;
     if (m_andre < 0)
         Begyndt(db);
-    const long long stand = Tal(db, kTaelling, {}, 0);
+    const long long stand = m_uaendret && m_standKendt ? m_stand : Tal(db, kTaelling, {}, 0);
+    m_stand = stand;
+    m_standKendt = true;
     // The count below what was read of it: the file's record was made again.
     if (stand < m_laestTil)
         GlemAndres();
@@ -1245,6 +1268,7 @@ void CAendringslog::Skriv(CDaoDatabase& db)
     // The entry moves the count; a transaction that changed no value moves nothing.
     if (!TjekOgOptag(db, true, stand))
         return;
+    m_stand = ny;
     if (graense > m_ryddetTil)
     {
         Ryd(db, graense, false);

@@ -357,6 +357,16 @@ private:
     std::unordered_map<std::pair<int, long long>, AndenRaekke, RaekkeHash> m_andres;
     std::unordered_map<std::string, int> m_programIndeks;
     long long m_laestTil = 0;
+    /// The file's data version when this connection last began writing, and whether no other
+    /// connection committed between then and the running transaction's begin.
+    unsigned int m_version = 0;
+    bool m_versionKendt = false;
+    bool m_uaendret = false;
+    /// What this connection knows of the file while no other connection commits: the count
+    /// of changes, and that no program without a place is registered.
+    long long m_stand = 0;
+    bool m_standKendt = false;
+    bool m_ingenUdenPlads = false;
     /// The engine's hook before each row's change is on.
     bool m_lytter = true;
     /// The oldest look of the running programs with a place, as read in this transaction.
