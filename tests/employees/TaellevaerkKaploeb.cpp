@@ -252,6 +252,23 @@ TEST(TaellevaerkSideGem, AValueRowAnotherWroteIsNotDeletedUnseen)
     EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tael"), "0");
 }
 
+/// The employee with two counters, Kilometer and Timer, shown on A's page.
+void ToTaellere(CToStationer& to, CTaellevaerkSide& side)
+{
+    {
+        const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
+        AnsatMedTaeller(to);
+        CTaellevaerkData timer;
+        timer.se_nr = kSe;
+        timer.navn = "Timer";
+        ASSERT_GT(CTaellevaerkTabel(&to.A()).InsertRow(timer), 0);
+    }
+    side.FillList(kSe);
+    side.Load(Medarbejder(to), true);
+    ASSERT_EQ(side.GetCount(), 2);
+    ASSERT_EQ(side.GetRows()[0].def.navn, "Kilometer");
+}
+
 // A delete or a start refused for another workstation's change reads the counters again and
 // keeps what the user typed in the other counters.
 TEST(TaellevaerkSide, ARefusedDeleteOrStartKeepsTheTypingInTheOtherCounters)
@@ -270,19 +287,8 @@ TEST(TaellevaerkSide, ARefusedDeleteOrStartKeepsTheTypingInTheOtherCounters)
     {
         SCOPED_TRACE(k.hvad);
         CToStationer to;
-        {
-            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
-            AnsatMedTaeller(to);
-            CTaellevaerkData timer;
-            timer.se_nr = kSe;
-            timer.navn = "Timer";
-            ASSERT_GT(CTaellevaerkTabel(&to.A()).InsertRow(timer), 0);
-        }
         CTaellevaerkSide side(&to.A());
-        side.FillList(kSe);
-        side.Load(Medarbejder(to), true);
-        ASSERT_EQ(side.GetCount(), 2);
-        ASSERT_EQ(side.GetRows()[0].def.navn, "Kilometer");
+        ASSERT_NO_FATAL_FAILURE(ToTaellere(to, side));
         side.SetAdjustment(0, 5);
         // Started again: the page's own stop, then the other's change of its mark.
         if (k.start)
@@ -334,19 +340,8 @@ TEST(TaellevaerkSide, StopIsRefusedOnlyForTheCountersValuesAndMarksChangedElsewh
     {
         SCOPED_TRACE(t.hvad);
         CToStationer to;
-        {
-            const platform::db::CAendring forbered("forbered", platform::db::kUdenSkaerm);
-            AnsatMedTaeller(to);
-            CTaellevaerkData timer;
-            timer.se_nr = kSe;
-            timer.navn = "Timer";
-            ASSERT_GT(CTaellevaerkTabel(&to.A()).InsertRow(timer), 0);
-        }
         CTaellevaerkSide side(&to.A());
-        side.FillList(kSe);
-        side.Load(Medarbejder(to), true);
-        ASSERT_EQ(side.GetCount(), 2);
-        ASSERT_EQ(side.GetRows()[0].def.navn, "Kilometer");
+        ASSERT_NO_FATAL_FAILURE(ToTaellere(to, side));
         side.SetAdjustment(0, 5);
         side.SetAdjustment(1, 2);
         aendringer::Koer(t.egen ? to.A() : to.B(), t.sql);

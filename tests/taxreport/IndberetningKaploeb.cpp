@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using aendringer::CToStationer;
@@ -71,16 +72,20 @@ CSkattekortData FilKort()
     return kort;
 }
 
+// A's request dialog asks for a secondary card for the report's first employee, then OK.
+std::function<bool()> BedOmBikortTilDenFoerste(CToStationer& to)
+{
+    auto a = std::make_shared<CHentSkattekort>(&to.A(), Nyeste(to), kSe, true);
+    a->SetKind({0}, 1, true);
+    return [a] { return a->Ok(); };
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "taxreport/CHentSkattekort.cpp CHentSkattekort::Ok",
         "asks for a secondary card for the other employee of the same report",
         RapportMedAnmodninger,
-        [](CToStationer& to) {
-            auto a = std::make_shared<CHentSkattekort>(&to.A(), Nyeste(to), kSe, true);
-            a->SetKind({0}, 1, true);
-            return [a] { return a->Ok(); };
-        },
+        BedOmBikortTilDenFoerste,
         [](CToStationer& to) {
             CHentSkattekort b(&to.B(), Nyeste(to), kSe, true);
             b.SetKind({1}, 1, true);
@@ -96,11 +101,7 @@ const bool registreret[] = {
         "taxreport/CHentSkattekort.cpp CHentSkattekort::Ok",
         "asks for another kind of card for the same employee",
         RapportMedAnmodninger,
-        [](CToStationer& to) {
-            auto a = std::make_shared<CHentSkattekort>(&to.A(), Nyeste(to), kSe, true);
-            a->SetKind({0}, 1, true);
-            return [a] { return a->Ok(); };
-        },
+        BedOmBikortTilDenFoerste,
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "update LetloenCPRdata set skattekort = 2 where cpr = ?",
                              {kCpr});
@@ -116,11 +117,7 @@ const bool registreret[] = {
         "taxreport/CHentSkattekort.cpp CHentSkattekort::Ok",
         "deletes the request the user changes",
         RapportMedAnmodninger,
-        [](CToStationer& to) {
-            auto a = std::make_shared<CHentSkattekort>(&to.A(), Nyeste(to), kSe, true);
-            a->SetKind({0}, 1, true);
-            return [a] { return a->Ok(); };
-        },
+        BedOmBikortTilDenFoerste,
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "delete from LetloenCPRdata where cpr = ?", {kCpr});
         },
