@@ -941,9 +941,9 @@ void CAendringslog::LaesAndres(CDaoDatabase& db)
         const auto* program = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         if (program == nullptr || m_program == program)
             continue;
-        const auto [p, nyt] =
-            m_programIndeks.try_emplace(program, static_cast<int>(m_programIndeks.size()));
-        const int prog = p->second;
+        const int prog =
+            m_programIndeks.try_emplace(program, static_cast<int>(m_programIndeks.size()))
+                .first->second;
         const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 2));
         Laeser l{data, data + sqlite3_column_bytes(stmt, 2)};
         unsigned long long antal = 0;

@@ -30,21 +30,22 @@ class CDaoDatabase;
 /// The record of who wrote which row, kept in the file beside the program's tables, and the
 /// check every commit makes against it: first writer wins.
 ///
-/// - While another program runs on the file, every committed writing transaction stores, for
-///   each row it inserted, updated or deleted, which columns the program changed and at which
-///   position of the file's count of changes it changed each of them last (one entry per row
-///   and program; an added or deleted row counts as every column).
+/// - While another program runs on the file, every committed writing transaction stores one
+///   entry at the next position of the file's count of changes: each row it inserted, updated
+///   or deleted, with the columns it changed (an added or deleted row counts as every column).
+///   Each program reads the others' entries once, in order, into memory.
 /// - A screen reads where the count stands (LaesStand: its look) with what it shows, and
 ///   the change it stores runs under that look (CAendring with the look). Before its commit
 ///   the layer looks up every row the transaction updates or deletes, and every row it says
-///   it depends on (Afhaenger), by its key: a column both this change and another running
+///   it depends on (Afhaenger), by its key among the others' changes read: a column both this change and another running
 ///   program changed after the look, or a row this change deletes or depends on and another
 ///   wrote after it, or a row another added or deleted after it, refuses the whole change
 ///   (CAndenArbejdsstation, nothing committed). An entry at the look is no change after it.
 ///   This program's own stores never count. A row added by another under what a change
 ///   deletes is deleted by it, and so refuses it too.
-/// - A screen that merges a row field by field (it read the row again in the transaction and
-///   refuses only a field both changed) says so with Kendt: the row is then its own check's.
+/// - A merge that writes values computed again from the merged row (pay amounts, totals),
+///   which another program may have changed too, says so with Kendt: the row is then its own
+///   check's.
 /// - The record keeps only what a running program's look can reach: every program publishes
 ///   its oldest look in its place in the users file (or, without a place, in the file, with
 ///   its host, process id and the process's start time, so that a later program on the same
